@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqt6sql6-sqlite libqt6sql6-psql
-  qcoro-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libsodium-dev libssl-dev
+  qcoro-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libsodium-dev libssl-dev libsqlite3-dev
   qtkeychain-qt6-dev libbenchmark-dev libgl-dev
   fonts-inter fonts-manrope fonts-liberation2
   poppler-utils openssl postgresql
@@ -25,4 +25,12 @@ if ((${#missing[@]})); then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The icon fonts come from the npm package pinned in assets/icons/package-lock.json;
+# the build copies its two font files into the application's resources.
+icons="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/assets/icons"
+icon_fonts="$icons/node_modules/@fluentui/react-icons/lib/utils/fonts"
+if [ ! -f "$icon_fonts/FluentSystemIcons-Regular.ttf" ] || [ ! -f "$icon_fonts/FluentSystemIcons-Filled.ttf" ]; then
+  (cd "$icons" && npm ci --no-audit --no-fund)
 fi

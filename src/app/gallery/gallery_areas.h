@@ -1,0 +1,6 @@
+#pragma once
+
+class GalleryRegistry;
+
+// One function per area, each in its own file named <area>_gallery_entries.cpp.
+void addThemeGalleryEntries(GalleryRegistry &registry);

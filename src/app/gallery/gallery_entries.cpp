@@ -1,0 +1,10 @@
+#include "app/gallery/gallery_areas.h"
+#include "app/gallery/gallery_registry.h"
+
+// The areas of the gallery, one line each.
+GalleryRegistry galleryEntries()
+{
+    GalleryRegistry registry;
+    addThemeGalleryEntries(registry);
+    return registry;
+}

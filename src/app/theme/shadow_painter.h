@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/theme/shadow_layer.h"
+
+#include <QImage>
+#include <QPainterPath>
+
+class QPainter;
+
+// Soft shadows under any shape, which QPainter cannot blur by itself: each
+// layer is the shape filled in its colour, moved by its offset and blurred by
+// three box passes (close to a Gaussian). Results are cached by shape size,
+// layer and device pixel ratio, so a card repainting costs one image blit.
+namespace ShadowPainter {
+
+// How far the layers reach beyond the shape on each side.
+QMarginsF extent(const ShadowLayers &layers);
+
+void paint(QPainter &painter, const QPainterPath &shape, const ShadowLayers &layers);
+
+// The blurred alpha of `shape` (which must start at the origin) grown by
+// `blur` on each side: one layer, without offset or colour.
+QImage blurredMask(const QPainterPath &shape, double blur, double devicePixelRatio);
+
+// Blurs the alpha channel of an ARGB32 premultiplied image in place.
+void boxBlurAlpha(QImage &image, int radius);
+
+} // namespace ShadowPainter
