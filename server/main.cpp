@@ -1,7 +1,10 @@
-#include <cstdio>
+#include "server/app/commands.h"
 
-int main()
+#include <QCoreApplication>
+
+int main(int argc, char *argv[])
 {
-    std::fputs("usage: orbalend-server init|serve|outbox --data DIR\n", stderr);
-    return 2;
+    // Qt's SQL drivers are plugins; the application object finds them.
+    QCoreApplication application(argc, argv);
+    return server::runCommandLine(QCoreApplication::arguments().mid(1));
 }

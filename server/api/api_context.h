@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace auth {
+class AuthStore;
+}
+
+namespace server {
+
+class Database;
+class FaultInjector;
+
+// What the "/v1" routes share: the database, the authentication stand-in's
+// store (accounts, sessions, links, outbox) and, in test runs only, the
+// fault injector. None is owned.
+struct ApiContext
+{
+    Database &db;
+    const auth::AuthStore &auth;
+    FaultInjector *faults = nullptr;
+    // Where invitation links lead after redemption (the application's own
+    // link address); empty: the authentication stand-in's site address.
+    QString appLinkAddress;
+    // Registrations accepted from one network address within an hour.
+    int registrationsPerHour = 10;
+};
+
+} // namespace server

@@ -1,0 +1,47 @@
+#include "server/api/collection_routes.h"
+
+#include "server/api/path_ids.h"
+#include "server/http/http_error.h"
+
+namespace server {
+
+void registerCollectionRoutes(ApiRoutes &routes, const std::string &path,
+                              std::shared_ptr<const WritableCollection> collection, CollectionRoutes which)
+{
+    if (which.list) {
+        routes.get(path, [collection](const Request &request, const Caller &caller, Transaction &tx) {
+            return Answer::ok(listRecords(tx, collection->spec, caller.organizationId(), parseListQuery(request)));
+        });
+    }
+    if (which.readOne) {
+        routes.get(path + "/{id}", [collection](const Request &request, const Caller &caller, Transaction &tx) {
+            const QString id = pathId(request);
+            const std::optional<SqlRow> row = findRecord(tx, collection->spec, caller.organizationId(), id);
+            if (!row)
+                throw NotFound();
+            return Answer::ok(collection->spec.toJson(*row));
+        });
+    }
+    if (which.create) {
+        routes.add(Method::Post, path, [collection](const Request &request, const Caller &caller, Transaction &tx) {
+            return Answer::created(createRecord(tx, caller, *collection, request.json()));
+        });
+    }
+    if (which.update) {
+        routes.add(*which.update, path + "/{id}",
+                   [collection](const Request &request, const Caller &caller, Transaction &tx) {
+                       const QString id = pathId(request);
+                       return Answer::ok(updateRecord(tx, caller, *collection, id, request.json()));
+                   });
+    }
+    if (which.remove) {
+        routes.add(Method::Delete, path + "/{id}",
+                   [collection](const Request &request, const Caller &caller, Transaction &tx) {
+                       const QString id = pathId(request);
+                       deleteRecord(tx, caller, *collection, id);
+                       return Answer::ok(Json::object());
+                   });
+    }
+}
+
+} // namespace server

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Human codes of records: PREFIX-YEAR-NNNNNN, one counter per
+// (organisation, prefix, year), moved on in the creating transaction so a
+// rolled-back write leaves no gap.
+namespace server {
+
+class Transaction;
+
+QString formatRecordCode(const QString &prefix, int year, qint64 number);
+QString nextRecordCode(Transaction &tx, const QString &organizationId, const QString &prefix, QDate today);
+// Today in the institution's time zone (Africa/Maputo).
+QDate institutionToday();
+
+} // namespace server

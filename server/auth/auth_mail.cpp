@@ -1,0 +1,67 @@
+#include "server/auth/auth_mail.h"
+
+namespace auth {
+
+namespace {
+
+QString greeting(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    return trimmed.isEmpty() ? QStringLiteral("Olá,") : QStringLiteral("Olá %1,").arg(trimmed);
+}
+
+} // namespace
+
+QString defaultSenderName()
+{
+    return QStringLiteral("Orbalend");
+}
+
+QString senderNameOf(const QString &tradeName, const QString &legalName)
+{
+    if (!tradeName.trimmed().isEmpty())
+        return tradeName.trimmed();
+    if (!legalName.trimmed().isEmpty())
+        return legalName.trimmed();
+    return defaultSenderName();
+}
+
+OutboxMessage recoveryMail(const QString &recipient, const QString &senderName, const QString &link)
+{
+    OutboxMessage message;
+    message.recipient = recipient;
+    message.senderName = senderName;
+    message.kind = QStringLiteral("recovery");
+    message.link = link;
+    message.subject = QStringLiteral("Recuperação da palavra-passe");
+    message.body = greeting(QString()) + u"\n\n"
+        + QStringLiteral("Recebemos um pedido para definir uma nova palavra-passe para o acesso de %1.").arg(recipient)
+        + u"\n\n"
+        + QStringLiteral("Para escolher a nova palavra-passe, abra o endereço abaixo. "
+                         "O endereço é válido durante 1 hora e só pode ser usado uma vez.")
+        + u"\n\n" + link + u"\n\n"
+        + QStringLiteral("Se não fez este pedido, ignore esta mensagem: a sua palavra-passe actual continua válida.")
+        + u"\n\n" + senderName + u'\n';
+    return message;
+}
+
+OutboxMessage invitationMail(const QString &recipient, const QString &inviteeName, const QString &senderName,
+                             const QString &organizationName, const QString &link)
+{
+    OutboxMessage message;
+    message.recipient = recipient;
+    message.senderName = senderName;
+    message.kind = QStringLiteral("invite");
+    message.link = link;
+    message.subject = QStringLiteral("Convite para aceder a %1").arg(organizationName);
+    message.body = greeting(inviteeName) + u"\n\n"
+        + QStringLiteral("Foi convidado para aceder ao sistema de gestão de crédito de %1.").arg(organizationName)
+        + u"\n\n"
+        + QStringLiteral("Para aceitar o convite e definir a sua palavra-passe, abra o endereço abaixo. "
+                         "O endereço é válido durante 7 dias e só pode ser usado uma vez.")
+        + u"\n\n" + link + u"\n\n" + QStringLiteral("Se não esperava este convite, ignore esta mensagem.")
+        + u"\n\n" + senderName + u'\n';
+    return message;
+}
+
+} // namespace auth

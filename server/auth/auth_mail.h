@@ -1,0 +1,20 @@
+#pragma once
+
+#include "server/auth/auth_outbox.h"
+
+// The texts of the mails this service writes to the outbox.
+namespace auth {
+
+// The sender name when the institution has neither trade nor legal name.
+QString defaultSenderName();
+
+// The trade name, else the legal name, else "Orbalend" (blank counts as none).
+QString senderNameOf(const QString &tradeName, const QString &legalName);
+
+OutboxMessage recoveryMail(const QString &recipient, const QString &senderName, const QString &link);
+
+// `inviteeName` may be blank.
+OutboxMessage invitationMail(const QString &recipient, const QString &inviteeName, const QString &senderName,
+                             const QString &organizationName, const QString &link);
+
+} // namespace auth

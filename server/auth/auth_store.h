@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/domain/json.h"
+#include "server/auth/auth_clock.h"
+#include "server/auth/auth_links.h"
+#include "server/auth/auth_outbox.h"
+#include "server/auth/auth_sessions.h"
+#include "server/auth/auth_settings.h"
+#include "server/auth/auth_users.h"
+#include "server/auth/password_hasher.h"
+#include "server/auth/sign_in_guard.h"
+
+// The authentication stand-in's stored state, for its own routes and for the
+// REST backend's onboarding and administration. Every call takes the
+// caller's open transaction (server::Transaction) and never commits, so an
+// account, its membership and its session are written all or nothing:
+//
+//   registration (POST /v1/organizations/register), in one db.write:
+//       if (auto weak = auth::passwordWeakness(password)) → 422 *weak
+//       if (store.users.byEmail(tx, email)) → 409 "O email indicado já está registado."
+//       AuthUser user = store.users.createWithPassword(tx, email, name, password);
+//       … organisation, membership …
+//       answer {"session": store.issueSessionAnswer(tx, user), …}
+//   a repeated registration: store.users.verifyPassword(tx, user.id, password)
+//       before issuing a new session.
+//
+//   invitation (POST /v1/organizations/members/invite), in one db.write:
+//       auto [user, created] = store.users.createOrReuseInvited(tx, email, name);
+//       QString url = store.createInvitationLink(tx, user.id, requestedRedirect);
+//       store.outbox.add(tx, auth::invitationMail(email, name, senderName, organizationName, url));   (auth_mail.h)
+//
+//   bearer token of every "/v1" request and of the activation body:
+//       std::optional<AccessIdentity> who = store.sessions.verifyAccessToken(tx, token);
+//       (nothing → 401; who->userId is the auth user id)
+//
+//   member removed, password reset by an administrator, account disabled:
+//       store.sessions.revokeAllOfUser(tx, userId);   store.users.remove(tx, userId);
+//
+//   `orbalend-server outbox`: store.outbox.all(tx).
+//
+// The object holds no state of its own beyond its settings; one instance is
+// shared by all worker threads.
+namespace auth {
+
+class AuthStore
+{
+public:
+    // `clock` is not owned and must outlive the store.
+    AuthStore(const AuthSettings &settings, const AuthClock &clock);
+    AuthStore(const AuthStore &) = delete;
+    AuthStore &operator=(const AuthStore &) = delete;
+
+    const AuthSettings &settings() const { return m_settings; }
+    const AuthClock &clock() const { return m_clock; }
+    const PasswordHasher &hasher() const { return m_hasher; }
+
+    // A new session (token family) for `user`, as the token answer
+    // ({"access_token", "token_type", "expires_in", "expires_at",
+    // "refresh_token", "user"}).
+    Json issueSessionAnswer(server::Transaction &tx, const AuthUser &user) const;
+
+    // A new invitation link for the user (valid 7 days; earlier invitation
+    // links of the user stop working): the redemption address, leading to
+    // `requestedRedirect` when the allow-list admits it, else to the site
+    // address.
+    QString createInvitationLink(server::Transaction &tx, const QString &userId,
+                                 const QString &requestedRedirect) const;
+
+private:
+    AuthSettings m_settings;
+    const AuthClock &m_clock;
+    PasswordHasher m_hasher;
+
+public:
+    // Declared after what they refer to, so they are built after it.
+    const AuthUsers users;
+    const AuthSessions sessions;
+    const AuthLinks links;
+    const AuthOutbox outbox;
+    const SignInGuard guard;
+};
+
+} // namespace auth

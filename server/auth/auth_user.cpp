@@ -1,0 +1,10 @@
+#include "server/auth/auth_user.h"
+
+namespace auth {
+
+QString normalizedEmail(const QString &email)
+{
+    return email.trimmed().toLower();
+}
+
+} // namespace auth
