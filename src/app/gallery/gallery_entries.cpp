@@ -6,5 +6,6 @@ GalleryRegistry galleryEntries()
 {
     GalleryRegistry registry;
     addThemeGalleryEntries(registry);
+    addSharedWidgetGalleryEntries(registry);
     return registry;
 }

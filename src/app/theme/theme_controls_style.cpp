@@ -40,6 +40,8 @@ QPushButton[variant="icon"]:hover, QToolButton:hover { background: {iconHover}; 
 QPushButton[variant="icon"]:pressed, QToolButton:pressed { background: {iconPressed}; }
 QPushButton[variant="icon"]:focus, QToolButton:focus { background: {iconFocus}; }
 QPushButton[variant="icon"]:disabled, QToolButton:disabled { color: {mutedHalf}; }
+/* The action icons inside a line edit are tool buttons too: keep them inside the field. */
+QLineEdit QToolButton { min-width: 0px; min-height: 0px; padding: 0px; border-radius: 0px; }
 
 QLineEdit, QPlainTextEdit, QTextEdit, QAbstractSpinBox, QComboBox {
     background: {field}; color: {ink}; border: 1px solid {fieldEdge}; border-radius: 10px;
