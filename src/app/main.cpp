@@ -1,13 +1,64 @@
+#include "app/bootstrap/cached_appearance.h"
+#include "app/bootstrap/composition.h"
+#include "app/bootstrap/launch_address.h"
+#include "app/bootstrap/orbalend_app.h"
+#include "app/bootstrap/secret_store_choice.h"
+#include "app/config/built_in_app_config.h"
+#include "app/theme/theme_fonts.h"
+#include "core/domain/clock.h"
+#include "core/domain/errors.h"
+#include "core/storage/memory_key_value_store.h"
+#include "core/storage/sqlite_key_value_store.h"
+#include "core/widgets/qt_dialog_service.h"
+#include "core/widgets/qt_url_launcher.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QDir>
+#include <QStandardPaths>
+#include <memory>
+
+namespace {
+
+// The device's preferences file; memory for this run when it cannot be opened,
+// so that a damaged file never keeps the application from starting.
+std::unique_ptr<KeyValueStore> openPreferences()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    try {
+        return std::make_unique<SqliteKeyValueStore>(QDir(folder).filePath(QStringLiteral("preferences.sqlite")));
+    } catch (const std::exception &failure) {
+        qWarning().noquote() << "The local preferences could not be opened:" << errorText(failure);
+        return std::make_unique<MemoryKeyValueStore>();
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbalend"));
-    QLabel window(QStringLiteral("A ligar ao servidor seguro…"));
-    window.setAlignment(Qt::AlignCenter);
-    window.resize(960, 640);
+    QApplication::setOrganizationName(QStringLiteral("Orbalend"));
+    ThemeFonts::registerBundled();
+
+    const std::unique_ptr<KeyValueStore> preferences = openPreferences();
+    // The first frame already has the institution's look and language.
+    applyCachedAppearance(*preferences);
+
+    SystemClock clock;
+    SecretStoreChoice secrets;
+    QtDialogService dialogs;
+    QtUrlLauncher launcher;
+
+    ConnectOptions options;
+    options.config = builtInAppConfig();
+    options.launchAddress = launchAddressFrom(QApplication::arguments());
+    options.openSecretStore = [&secrets] { return secrets.open(); };
+    options.preferences = preferences.get();
+    options.clock = &clock;
+
+    OrbalendApp window([options] { return composition::connect(options); }, dialogs, launcher);
+    window.resize(1280, 820);
     window.show();
     return application.exec();
 }

@@ -1,0 +1,42 @@
+#include "app/bootstrap/orbalend_app.h"
+
+#include "app/brand/brand_notifiers.h"
+#include "app/theme/app_theme.h"
+#include "app/theme/widgets/active_theme.h"
+#include "core/localization/label_translation.h"
+
+#include <QVBoxLayout>
+
+OrbalendApp::OrbalendApp(Root::Connector connector, DialogService &dialogs, UrlLauncher &launcher, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("orbalendApp"));
+    setWindowTitle(QStringLiteral("Orbalend"));
+    m_root = new Root(std::move(connector), dialogs, launcher,
+                      [](ThemeMode mode) { brandNotifiers().themeMode.setValue(mode); }, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_root);
+    connect(&brandNotifiers(), &BrandNotifiers::brandChanged, this, &OrbalendApp::rebuild);
+    rebuild();
+}
+
+QLocale OrbalendApp::localeFor(const QString &code)
+{
+    const QString language = code.section(u'_', 0, 0);
+    if (!code.contains(u'_'))
+        return QLocale(QLocale::codeToLanguage(language));
+    const QString country = code.section(u'_', -1);
+    return QLocale(QLocale::codeToLanguage(language), QLocale::codeToTerritory(country));
+}
+
+void OrbalendApp::rebuild()
+{
+    const BrandNotifiers &brand = brandNotifiers();
+    labelLanguageCode().setValue(brand.localeCode.value());
+    const ThemeMode mode = brand.themeMode.value();
+    const bool dark = mode == ThemeMode::dark || (mode == ThemeMode::system && systemPrefersDark());
+    activeTheme().apply(buildAppTheme(dark, brand.brandPalette.value(), brand.brandVisuals.value()));
+    QLocale::setDefault(localeFor(brand.localeCode.value()));
+    setLocale(QLocale());
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/brand/theme_mode.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class AppConnection;
+class DialogService;
+class QStackedLayout;
+class UrlLauncher;
+
+// The root view: runs start-up and then chooses, again on every change of
+// the session, what fills the window — the connection progress, the
+// connection error with its retry, the password set-up page, the sign-in page
+// or the workspace. The workspace is identified by the user's id and role:
+// another user or another role gets a fresh one, any other profile change
+// keeps the one that is open.
+class Root : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Showing { Nothing, Progress, ConnectionError, PasswordSetup, SignIn, Workspace };
+    Q_ENUM(Showing)
+
+    using Connector = std::function<QCoro::Task<std::unique_ptr<AppConnection>>()>;
+    using ThemeChange = std::function<void(ThemeMode)>;
+
+    // `dialogs` and `launcher` are not owned and must outlive the root.
+    Root(Connector connector, DialogService &dialogs, UrlLauncher &launcher, ThemeChange onThemeChange,
+         QWidget *parent = nullptr);
+    ~Root() override;
+
+    // Starts the connection (on the first show, or when called).
+    void start();
+    // Replaces the connection by a fresh one.
+    void retry();
+
+    Showing showing() const { return m_showing; }
+    QWidget *currentPage() const { return m_page.data(); }
+    // The key of the workspace shown ("<id>:<role>"), empty otherwise.
+    QString workspaceKey() const { return m_workspaceKey; }
+    AppConnection *connection() const { return m_connection.get(); }
+
+signals:
+    // After every change of what is shown (for tests and the window title).
+    void pageChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<> runConnection(int generation);
+    void sync();
+    void showPage(Showing showing, QWidget *page, const QString &workspaceKey = {});
+
+    Connector m_connector;
+    DialogService &m_dialogs;
+    UrlLauncher &m_launcher;
+    ThemeChange m_onThemeChange;
+    QStackedLayout *m_stack;
+    std::unique_ptr<AppConnection> m_connection;
+    bool m_started = false;
+    int m_generation = 0;
+    Showing m_showing = Showing::Nothing;
+    QString m_workspaceKey;
+    QPointer<QWidget> m_page;
+};

@@ -1,0 +1,122 @@
+#include "features/auth/presentation/auth_card.h"
+
+#include "app/brand/brand_notifiers.h"
+#include "app/theme/app_palette.h"
+#include "app/theme/color_rules.h"
+#include "app/theme/continuous_corners.h"
+#include "app/theme/shadow_painter.h"
+#include "app/theme/widgets/active_theme.h"
+
+#include <QLinearGradient>
+#include <algorithm>
+#include <cmath>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double radius = 28;
+const QColor indigo(0x58, 0x56, 0xD6);
+
+QPainterPath circle(const QPointF &centre, double diameter)
+{
+    QPainterPath path;
+    path.addEllipse(centre, diameter / 2, diameter / 2);
+    return path;
+}
+
+// The brand glow under the card; it sits 10 inside the card's outline
+// before it is blurred.
+ShadowLayers glow(const QColor &primary, bool dark)
+{
+    return {ShadowLayer{{0, 24}, 60, atPercent(primary, dark ? 18 : 10)}};
+}
+
+} // namespace
+
+int AuthCard::shadowReach()
+{
+    const QMarginsF strong = ShadowPainter::extent(AppPalette::shadowStrong(activeTheme().dark()));
+    const QMarginsF brand = ShadowPainter::extent(glow(Qt::black, false)) - QMarginsF(10, 10, 10, 10);
+    return int(std::ceil(std::max({strong.left(), strong.right(), strong.bottom(), brand.bottom(), brand.left()})));
+}
+
+void AuthCard::paintBackdrop(QPainter &painter, const QRectF &card)
+{
+    const bool dark = activeTheme().dark();
+    const QColor primary = brandNotifiers().brandPalette.value().primary;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    ShadowPainter::paint(painter, circle(card.topRight() + QPointF(-20, 20), 180),
+                         {ShadowLayer{{0, 0}, 48, atPercent(primary, dark ? 30 : 22)}});
+    ShadowPainter::paint(painter, circle(card.bottomLeft() + QPointF(20, -20), 200),
+                         {ShadowLayer{{0, 0}, 48, atPercent(indigo, dark ? 26 : 16)}});
+    painter.restore();
+}
+
+AuthCard::AuthCard(QWidget *content, QMargins padding, int bleed, QWidget *parent)
+    : QWidget(parent), m_content(content), m_padding(padding), m_bleed(bleed)
+{
+    setObjectName(QStringLiteral("authCard"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(content);
+    updateMargins();
+    connect(&activeTheme(), &ActiveTheme::changed, this, qOverload<>(&QWidget::update));
+    connect(&brandNotifiers().brandPalette, &Notifier::changed, this, qOverload<>(&QWidget::update));
+}
+
+void AuthCard::setPadding(QMargins padding)
+{
+    m_padding = padding;
+    updateMargins();
+}
+
+void AuthCard::setBleed(int bleed)
+{
+    m_bleed = bleed;
+    updateMargins();
+}
+
+void AuthCard::updateMargins()
+{
+    layout()->setContentsMargins(m_padding + QMargins(m_bleed, m_bleed, m_bleed, m_bleed));
+    update();
+}
+
+QRectF AuthCard::cardRect() const
+{
+    return QRectF(rect()).adjusted(m_bleed, m_bleed, -m_bleed, -m_bleed);
+}
+
+void AuthCard::paintEvent(QPaintEvent *)
+{
+    const AppTheme &theme = activeTheme().current();
+    const bool dark = theme.dark;
+    const QColor primary = brandNotifiers().brandPalette.value().primary;
+    const QColor base = dark ? QColor(0x1C, 0x1C, 0x1E) : QColor(Qt::white);
+    const QRectF card = cardRect();
+    const QPainterPath shape = continuousRectPath(card, radius);
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    ShadowPainter::paint(painter, shape, AppPalette::shadowStrong(dark));
+    ShadowPainter::paint(painter, continuousRectPath(card.adjusted(10, 10, -10, -10), radius), glow(primary, dark));
+
+    QLinearGradient fill(card.topLeft(), card.bottomRight());
+    fill.setColorAt(0, lerpColor(base, primary, dark ? 0.18 : 0.11));
+    fill.setColorAt(0.45, base);
+    fill.setColorAt(1, lerpColor(base, indigo, dark ? 0.12 : 0.07));
+    painter.fillPath(shape, fill);
+
+    const QColor border = dark ? atPercent(Qt::white, 8) : atPercent(theme.scheme.outlineVariant, 70);
+    painter.strokePath(continuousRectPath(card.adjusted(0.4, 0.4, -0.4, -0.4), radius), QPen(border, 0.8));
+
+    const QLineF highlight(card.left() + 40, card.top() + 0.5, card.right() - 40, card.top() + 0.5);
+    QLinearGradient line(highlight.p1(), highlight.p2());
+    line.setColorAt(0, Qt::transparent);
+    line.setColorAt(0.5, atPercent(Qt::white, dark ? 22 : 90));
+    line.setColorAt(1, Qt::transparent);
+    painter.setPen(QPen(QBrush(line), 1));
+    painter.drawLine(highlight);
+}

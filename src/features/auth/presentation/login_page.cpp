@@ -1,0 +1,276 @@
+#include "features/auth/presentation/login_page.h"
+
+#include "app/brand/brand_notifiers.h"
+#include "app/theme/color_rules.h"
+#include "app/theme/widgets/active_theme.h"
+#include "core/application/failure_message.h"
+#include "core/widgets/dialog_service.h"
+#include "core/widgets/operation_feedback.h"
+#include "features/auth/presentation/auth_card.h"
+#include "features/auth/presentation/auth_field.h"
+#include "features/auth/presentation/auth_form_rules.h"
+#include "features/auth/presentation/auth_primary_button.h"
+#include "features/auth/presentation/first_user_dialog.h"
+#include "features/auth/presentation/login_brand_panel.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QRadialGradient>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+// The side of the page that carries the card: a soft radial brand glow in
+// the wide layout, the sign-in picture under a dark veil in the narrow one.
+class LoginFormSide : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    bool wide = true;
+    QPointer<AuthCard> card;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const AppTheme &theme = activeTheme().current();
+        const bool dark = theme.dark;
+        const QColor background = theme.tokens.bg;
+        const QRectF box = rect();
+        QPainter painter(this);
+        if (wide) {
+            const QColor primary = brandNotifiers().brandPalette.value().primary;
+            const QPointF centre(box.width() / 2 * (1 + 0.15), box.height() / 2 * (1 - 0.25));
+            QRadialGradient glow(centre, std::min(box.width(), box.height()));
+            glow.setColorAt(0, lerpColor(background, primary, dark ? 0.10 : 0.06));
+            glow.setColorAt(1, background);
+            painter.fillRect(box, glow);
+            paintBackdrop(painter);
+            return;
+        }
+        const QPixmap picture = signInBackground();
+        if (picture.isNull()) {
+            painter.fillRect(box, QColor(0x1D, 0x1D, 0x1F));
+        } else {
+            const QSizeF scaled = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(QRectF(QPointF(box.center().x() - scaled.width() / 2,
+                                              box.center().y() - scaled.height() / 2), scaled),
+                               picture, QRectF(picture.rect()));
+        }
+        painter.fillRect(box, atPercent(Qt::black, dark ? 72 : 48));
+        paintBackdrop(painter);
+    }
+
+private:
+    void paintBackdrop(QPainter &painter)
+    {
+        if (card && card->isVisible())
+            AuthCard::paintBackdrop(painter, card->cardRect().translated(card->mapTo(this, QPoint(0, 0))));
+    }
+};
+
+} // namespace
+
+LoginPage::LoginPage(LoginActions actions, DialogService &dialogs, UrlLauncher &launcher, bool sessionOutlivesRun,
+                     QWidget *parent)
+    : QWidget(parent), m_actions(std::move(actions)), m_dialogs(dialogs), m_launcher(launcher),
+      m_sessionOutlivesRun(sessionOutlivesRun)
+{
+    setObjectName(QStringLiteral("loginPage"));
+    setAutoFillBackground(true);
+
+    m_brandPanel = new LoginBrandPanel(this);
+    auto *formSide = new LoginFormSide(this);
+    m_formSide = formSide;
+    m_card = new AuthCard(formContent(), QMargins(32, 34, 32, 20), AuthCard::shadowReach());
+    formSide->card = m_card;
+
+    auto *scroll = new QScrollArea(formSide);
+    scroll->setObjectName(QStringLiteral("loginScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto *holder = new QWidget;
+    holder->setAutoFillBackground(false);
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->addStretch(1);
+    holderLayout->addWidget(m_card, 0, Qt::AlignHCenter);
+    holderLayout->addStretch(1);
+    scroll->setWidget(holder);
+    // setWidget makes the content fill its background; it must stay clear so
+    // that what is painted behind the scroll area shows.
+    holder->setAutoFillBackground(false);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The circles behind the card are painted by the side under the scroll area.
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, formSide, qOverload<>(&QWidget::update));
+
+    auto *sideLayout = new QVBoxLayout(formSide);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->addWidget(scroll);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_brandPanel, 5);
+    layout->addWidget(m_formSide, 6);
+
+    connect(&activeTheme(), &ActiveTheme::changed, this, &LoginPage::restyle);
+    restyle();
+    syncLayout();
+}
+
+void LoginPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    syncLayout();
+}
+
+void LoginPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_email->input()->setFocus();
+}
+
+void LoginPage::syncLayout()
+{
+    const bool wide = isWide(width());
+    m_wide = wide;
+    m_brandPanel->setVisible(wide);
+    static_cast<LoginFormSide *>(m_formSide)->wide = wide;
+    m_narrowLogoRow->setVisible(!wide);
+    if (wide) {
+        // At most 400 wide, within the form side (6 parts of 11).
+        const int reach = AuthCard::shadowReach();
+        m_card->setBleed(reach);
+        m_card->setPadding(QMargins(32, 34, 32, 20));
+        m_card->setFixedWidth(std::min(400 + 2 * reach, width() * 6 / 11));
+    } else {
+        // The card is the page's width less 20 on each side.
+        m_card->setBleed(20);
+        m_card->setPadding(QMargins(26, 26, 26, 26));
+        m_card->setFixedWidth(std::max(0, width()));
+    }
+    m_formSide->update();
+}
+
+void LoginPage::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_submit->setBusy(busy);
+    m_forgot->setEnabled(!busy);
+    m_guest->setEnabled(!busy);
+    m_firstUser->setEnabled(!busy);
+}
+
+void LoginPage::togglePasswordVisible()
+{
+    m_passwordVisible = !m_passwordVisible;
+    m_password->setTextVisible(m_passwordVisible);
+}
+
+bool LoginPage::validate()
+{
+    const std::optional<QString> emailProblem = auth_form_rules::signInEmail(m_email->text());
+    const std::optional<QString> passwordProblem = auth_form_rules::signInPassword(m_password->text());
+    m_email->setError(emailProblem);
+    m_password->setError(passwordProblem);
+    return !emailProblem && !passwordProblem;
+}
+
+QCoro::Task<> LoginPage::submit()
+{
+    // Enter in the password field still reaches here while a sign-in runs; a
+    // second one would only race the first and clear its busy state early.
+    if (m_busy || !validate())
+        co_return;
+    const QPointer<LoginPage> self = this;
+    setBusy(true);
+    std::exception_ptr failure;
+    try {
+        co_await m_actions.onLogin(m_email->text().trimmed(), m_password->text());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self && failure) {
+        try {
+            co_await showFeedbackDialog(m_dialogs, self.data(), feedbackMessage(failure), FeedbackKind::Error,
+                                        std::nullopt, QStringLiteral("Não foi possível entrar"));
+        } catch (...) {
+            // The page must come back usable even when the dialog could not be shown.
+        }
+    }
+    if (self)
+        setBusy(false);
+}
+
+QCoro::Task<> LoginPage::recoverPassword()
+{
+    const QPointer<LoginPage> self = this;
+    const QString email = m_email->text().trimmed();
+    if (!auth_form_rules::isRecoveryAddress(email)) {
+        co_await showFeedbackDialog(m_dialogs, self.data(), QStringLiteral("Indique primeiro um email válido."),
+                                    FeedbackKind::Info);
+        co_return;
+    }
+    setBusy(true);
+    std::exception_ptr failure;
+    try {
+        co_await m_actions.onRecoverPassword(email);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        if (self && !failure)
+            co_await showFeedbackDialog(m_dialogs, self.data(),
+                                        QStringLiteral("Enviámos as instruções de recuperação para o seu email."),
+                                        FeedbackKind::Info, std::nullopt, QStringLiteral("Verifique o seu email"));
+        else if (self)
+            co_await showFeedbackDialog(m_dialogs, self.data(), feedbackMessage(failure), FeedbackKind::Error,
+                                        std::nullopt, QStringLiteral("Não foi possível recuperar o acesso"));
+    } catch (...) {
+    }
+    if (self)
+        setBusy(false);
+}
+
+QCoro::Task<> LoginPage::createFirstUser()
+{
+    const QPointer<LoginPage> self = this;
+    OwnedDialog<FirstUserDialog> dialog(new FirstUserDialog(m_email->text(), window()));
+    const int result = co_await m_dialogs.run(dialog.get());
+    if (!self || !dialog || result != QDialog::Accepted)
+        co_return;
+    co_await registerFirstUser(dialog->fullName().trimmed(), dialog->email().trimmed(), dialog->password(),
+                               dialog->institutionName().trimmed());
+}
+
+QCoro::Task<> LoginPage::registerFirstUser(QString name, QString email, QString password, QString institution)
+{
+    const QPointer<LoginPage> self = this;
+    setBusy(true);
+    std::exception_ptr failure;
+    try {
+        co_await m_actions.onRegister(name, email, password, institution);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        // A registration that succeeds also signs the manager in, and the root
+        // then replaces this page: most often nobody is left to tell.
+        if (self && !failure)
+            co_await showFeedbackDialog(m_dialogs, self.data(), QStringLiteral("Acesso criado. Já pode entrar."),
+                                        FeedbackKind::Success, std::nullopt, QStringLiteral("Acesso criado"));
+        else if (self)
+            co_await showFeedbackDialog(m_dialogs, self.data(), feedbackMessage(failure), FeedbackKind::Error,
+                                        std::nullopt, QStringLiteral("Não foi possível criar o acesso"));
+    } catch (...) {
+    }
+    if (self)
+        setBusy(false);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "features/auth/presentation/glass_surface.h"
+
+// A fully rounded frosted label with a white icon, on the sign-in brand panel.
+class LoginPill : public GlassSurface
+{
+    Q_OBJECT
+
+public:
+    // `icon` is a code point of the design-system icon font.
+    LoginPill(char32_t icon, const QString &label, QWidget *parent = nullptr);
+};

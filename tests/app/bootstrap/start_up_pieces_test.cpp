@@ -1,0 +1,158 @@
+#include "app/bootstrap/cached_appearance.h"
+#include "app/bootstrap/launch_address.h"
+#include "app/bootstrap/orbalend_app.h"
+#include "app/brand/brand_notifiers.h"
+#include "core/localization/status_labels.h"
+#include "app/bootstrap/composition.h"
+#include "app/theme/widgets/active_theme.h"
+#include "core/domain/errors.h"
+#include "core/localization/label_translation.h"
+#include "core/platform/url_launcher.h"
+#include "core/storage/memory_key_value_store.h"
+#include "core/widgets/dialog_service.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class StartUpPiecesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void launchAddress_data();
+    void launchAddress();
+    void localeOfACode_data();
+    void localeOfACode();
+    void unusableCacheChangesNothing_data();
+    void unusableCacheChangesNothing();
+    void cachedAppearanceIsPublished();
+    void windowFollowsTheBrandNotifiers();
+};
+
+void StartUpPiecesTest::launchAddress_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("address");   // empty: none
+    const QString link = QStringLiteral("orbalend://password-setup#access_token=a&type=recovery");
+    QTest::newRow("none") << QStringList{QStringLiteral("orbalend")} << QString();
+    QTest::newRow("a link") << QStringList{QStringLiteral("orbalend"), link} << link;
+    QTest::newRow("options before the link")
+        << QStringList{QStringLiteral("orbalend"), QStringLiteral("--platform"), link} << link;
+    QTest::newRow("a plain word") << QStringList{QStringLiteral("orbalend"), QStringLiteral("olá")} << QString();
+    // The program's own path is never taken for an address.
+    QTest::newRow("program path only") << QStringList{QStringLiteral("C:/Programas/orbalend.exe")} << QString();
+}
+
+void StartUpPiecesTest::launchAddress()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, address);
+    const std::optional<QUrl> found = launchAddressFrom(arguments);
+    QCOMPARE(found ? found->toString() : QString(), address);
+}
+
+void StartUpPiecesTest::localeOfACode_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QLocale::Language>("language");
+    QTest::addColumn<QLocale::Territory>("territory");
+    QTest::newRow("pt_MZ") << QStringLiteral("pt_MZ") << QLocale::Portuguese << QLocale::Mozambique;
+    QTest::newRow("pt_PT") << QStringLiteral("pt_PT") << QLocale::Portuguese << QLocale::Portugal;
+    QTest::newRow("en alone") << QStringLiteral("en") << QLocale::English << QLocale(QLocale::English).territory();
+}
+
+void StartUpPiecesTest::localeOfACode()
+{
+    QFETCH(QString, code);
+    QFETCH(QLocale::Language, language);
+    QFETCH(QLocale::Territory, territory);
+    const QLocale locale = OrbalendApp::localeFor(code);
+    QCOMPARE(locale.language(), language);
+    QCOMPARE(locale.territory(), territory);
+}
+
+void StartUpPiecesTest::unusableCacheChangesNothing_data()
+{
+    QTest::addColumn<std::optional<QString>>("record");
+    QTest::newRow("nothing cached") << std::optional<QString>();
+    QTest::newRow("a list") << std::optional<QString>(QStringLiteral("[{\"theme\":\"Escuro\"}]"));
+    QTest::newRow("not JSON") << std::optional<QString>(QStringLiteral("theme=Escuro"));
+}
+
+void StartUpPiecesTest::unusableCacheChangesNothing()
+{
+    QFETCH(std::optional<QString>, record);
+    MemoryKeyValueStore store;
+    if (record)
+        store.put(QStringLiteral("appearance.cache.v1"), *record);
+    BrandNotifiers &brand = brandNotifiers();
+    QSignalSpy palette(&brand.brandPalette, &Notifier::changed);
+    QSignalSpy branding(&brand.institutionBranding, &Notifier::changed);
+    applyCachedAppearance(store);
+    QCOMPARE(palette.size(), 0);
+    QCOMPARE(branding.size(), 0);
+}
+
+void StartUpPiecesTest::cachedAppearanceIsPublished()
+{
+    MemoryKeyValueStore store;
+    store.put(QStringLiteral("appearance.cache.v1"),
+              QStringLiteral(R"({"theme":"Escuro","primaryColor":"#0B6E4F","tradeName":"Caixa Norte",)"
+                             R"("language":"English","secretKey":"not an appearance key"})"));
+    applyCachedAppearance(store);
+
+    BrandNotifiers &brand = brandNotifiers();
+    QCOMPARE(brand.themeMode.value(), ThemeMode::dark);
+    QCOMPARE(brand.brandPalette.value().primary, QColor(0x0B, 0x6E, 0x4F));
+    QCOMPARE(brand.brandVisuals.value().tradeName, std::optional<QString>(QStringLiteral("Caixa Norte")));
+    QCOMPARE(brand.localeCode.value(), QStringLiteral("en"));
+    QCOMPARE(statusLanguageCode().value(), QStringLiteral("en"));
+    // Only the keys of the appearance are taken over.
+    QVERIFY(!brand.institutionBranding.value().contains("secretKey"));
+    QCOMPARE(brand.institutionBranding.value().value("tradeName", std::string()), std::string("Caixa Norte"));
+}
+
+namespace {
+
+QCoro::Task<std::unique_ptr<AppConnection>> neverConnects()
+{
+    throw StateError(QStringLiteral("not in this test"));
+    co_return std::unique_ptr<AppConnection>();
+}
+
+class NoDialogs final : public DialogService
+{
+public:
+    QCoro::Task<int> run(QDialog *) override { co_return 0; }
+    void present(QDialog *) override {}
+};
+
+class NoLauncher final : public UrlLauncher
+{
+public:
+    QCoro::Task<bool> open(QUrl) override { co_return false; }
+};
+
+} // namespace
+
+void StartUpPiecesTest::windowFollowsTheBrandNotifiers()
+{
+    NoDialogs dialogs;
+    NoLauncher launcher;
+    BrandNotifiers &brand = brandNotifiers();
+    brand.themeMode.setValue(ThemeMode::light);
+    brand.localeCode.setValue(QStringLiteral("pt_MZ"));
+    OrbalendApp window([] { return neverConnects(); }, dialogs, launcher);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Orbalend"));
+    QVERIFY(!activeTheme().dark());
+
+    // Changes made in one turn are applied together on the next.
+    brand.themeMode.setValue(ThemeMode::dark);
+    brand.localeCode.setValue(QStringLiteral("pt_PT"));
+    QTRY_VERIFY(activeTheme().dark());
+    QCOMPARE(labelLanguageCode().value(), QStringLiteral("pt_PT"));
+    QCOMPARE(QLocale().territory(), QLocale::Portugal);
+}
+
+QTEST_MAIN(StartUpPiecesTest)
+#include "start_up_pieces_test.moc"

@@ -1,0 +1,338 @@
+#include "core/domain/errors.h"
+#include "core/platform/url_launcher.h"
+#include "features/auth/presentation/auth_field.h"
+#include "features/auth/presentation/auth_primary_button.h"
+#include "features/auth/presentation/login_page.h"
+#include "features/auth/presentation/tovira_signature.h"
+#include "support/scripted_dialog_service.h"
+
+#include <QCoroSignal>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace testing_support;
+
+namespace {
+
+// Holds a fake action until the test opens it.
+class Gate : public QObject
+{
+    Q_OBJECT
+signals:
+    void opened();
+};
+
+struct Recorder
+{
+    QStringList calls;
+    std::exception_ptr failure;
+    Gate *gate = nullptr;
+};
+
+QCoro::Task<> settle(Recorder *recorder, QString call)
+{
+    recorder->calls << call;
+    if (recorder->gate)
+        co_await qCoro(recorder->gate, &Gate::opened);
+    if (recorder->failure)
+        std::rethrow_exception(recorder->failure);
+}
+
+LoginActions recordingActions(Recorder &recorder)
+{
+    Recorder *r = &recorder;
+    LoginActions actions;
+    actions.onLogin = [r](QString email, QString password) {
+        return settle(r, QStringLiteral("login(%1|%2)").arg(email, password));
+    };
+    actions.onRecoverPassword = [r](QString email) { return settle(r, QStringLiteral("recover(%1)").arg(email)); };
+    actions.onEnterGuest = [r] { r->calls << QStringLiteral("guest"); };
+    actions.onRegister = [r](QString name, QString email, QString password, QString institution) {
+        return settle(r, QStringLiteral("register(%1|%2|%3|%4)").arg(name, email, password, institution));
+    };
+    return actions;
+}
+
+class RecordingLauncher final : public UrlLauncher
+{
+public:
+    QCoro::Task<bool> open(QUrl url) override
+    {
+        opened << url;
+        co_return true;
+    }
+    QList<QUrl> opened;
+};
+
+// Notes the result dialog's title and message, then closes it.
+ScriptedDialogService::Step noteResult(QStringList *seen)
+{
+    return [seen](QDialog &dialog) {
+        const auto *title = dialog.findChild<QLabel *>(QStringLiteral("resultTitleLabel"));
+        const auto *message = dialog.findChild<QLabel *>(QStringLiteral("resultMessageLabel"));
+        seen->append((title ? title->text() : QString()) + QStringLiteral(" | ") + (message ? message->text() : QString()));
+        dialog.done(QDialog::Accepted);
+    };
+}
+
+struct Page
+{
+    explicit Page(bool sessionOutlivesRun = true)
+        : page(recordingActions(recorder), dialogs, launcher, sessionOutlivesRun)
+    {
+        page.resize(1100, 760);
+        page.show();
+    }
+
+    QLineEdit *edit(const char *name) { return page.findChild<QLineEdit *>(QString::fromLatin1(name)); }
+    QPushButton *button(const char *name) { return page.findChild<QPushButton *>(QString::fromLatin1(name)); }
+    AuthField *field(const char *name) { return page.findChild<AuthField *>(QString::fromLatin1(name)); }
+
+    Recorder recorder;
+    ScriptedDialogService dialogs;
+    RecordingLauncher launcher;
+    LoginPage page;
+};
+
+} // namespace
+
+class LoginPageTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formChecksOnlyWhenAsked_data();
+    void formChecksOnlyWhenAsked();
+    void busyWhileSigningIn();
+    void failedSignInKeepsTheFields();
+    void recoveryNeedsAnAddressWithADot();
+    void recoverySent();
+    void firstUserDialogStartsWithTheTypedEmail();
+    void cancelledFirstUserSendsNothing();
+    void guestMode();
+    void passwordToggle();
+    void layoutByWidth_data();
+    void layoutByWidth();
+    void sessionNoteOnlyWithoutSecureStorage();
+    void signatureOpensTheMakersSite();
+};
+
+void LoginPageTest::formChecksOnlyWhenAsked_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("emailMessage");
+    QTest::addColumn<QString>("passwordMessage");
+    QTest::addColumn<QString>("call");   // empty: nothing sent
+    QTest::newRow("no at sign") << QStringLiteral("ana") << QStringLiteral("x") << QStringLiteral("Indique um email válido.") << QString() << QString();
+    QTest::newRow("no password") << QStringLiteral("ana@caixa.co.mz") << QString() << QString()
+                                 << QStringLiteral("Indique a sua palavra-passe.") << QString();
+    // The form needs only an at sign; the address is sent trimmed, the
+    // password exactly as typed.
+    QTest::newRow("no dot, blanks around") << QStringLiteral("  ana@caixa ") << QStringLiteral(" s e g ") << QString() << QString()
+                                           << QStringLiteral("login(ana@caixa| s e g )");
+}
+
+void LoginPageTest::formChecksOnlyWhenAsked()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, password);
+    QFETCH(QString, emailMessage);
+    QFETCH(QString, passwordMessage);
+    QFETCH(QString, call);
+    Page page;
+    page.edit("loginEmailInput")->setText(email);
+    page.edit("loginPasswordInput")->setText(password);
+    // Typing alone shows no message.
+    QCOMPARE(page.field("loginEmail")->errorText(), QString());
+
+    page.button("loginSubmitButton")->click();
+    QCOMPARE(page.field("loginEmail")->errorText(), emailMessage);
+    QCOMPARE(page.field("loginPassword")->errorText(), passwordMessage);
+    QCOMPARE(page.recorder.calls, call.isEmpty() ? QStringList() : QStringList{call});
+}
+
+void LoginPageTest::busyWhileSigningIn()
+{
+    Page page;
+    Gate gate;
+    page.recorder.gate = &gate;
+    page.edit("loginEmailInput")->setText(QStringLiteral("ana@caixa.co.mz"));
+    page.edit("loginPasswordInput")->setText(QStringLiteral("segredo"));
+    page.button("loginSubmitButton")->click();
+
+    QVERIFY(page.page.isBusy());
+    auto *submit = static_cast<AuthPrimaryButton *>(page.button("loginSubmitButton"));
+    QCOMPARE(submit->currentLabel(), QStringLiteral("A validar…"));
+    for (const char *name : {"loginSubmitButton", "loginForgotButton", "loginGuestButton", "loginFirstUserButton"})
+        QVERIFY2(!page.button(name)->isEnabled(), name);
+    // Enter in the password field does not start a second sign-in meanwhile.
+    emit page.edit("loginPasswordInput")->returnPressed();
+    QCOMPARE(page.recorder.calls.size(), 1);
+
+    emit gate.opened();
+    QTRY_VERIFY(!page.page.isBusy());
+    QCOMPARE(submit->currentLabel(), QStringLiteral("Entrar"));
+    for (const char *name : {"loginSubmitButton", "loginForgotButton", "loginGuestButton", "loginFirstUserButton"})
+        QVERIFY2(page.button(name)->isEnabled(), name);
+    QVERIFY(page.dialogs.shown().isEmpty());
+}
+
+void LoginPageTest::failedSignInKeepsTheFields()
+{
+    Page page;
+    QStringList seen;
+    page.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(&seen)});
+    page.recorder.failure = std::make_exception_ptr(
+        ApiFailure(QStringLiteral("Não foi possível entrar. Verifique o email, a palavra-passe e a ligação."), 401));
+    page.edit("loginEmailInput")->setText(QStringLiteral("ana@caixa.co.mz"));
+    page.edit("loginPasswordInput")->setText(QStringLiteral("errada"));
+    page.button("loginSubmitButton")->click();
+
+    QTRY_COMPARE(seen.size(), 1);
+    QCOMPARE(seen.first(), QStringLiteral("Não foi possível entrar | Não foi possível entrar. Verifique o email, a "
+                                          "palavra-passe e a ligação."));
+    QTRY_VERIFY(!page.page.isBusy());
+    QCOMPARE(page.edit("loginEmailInput")->text(), QStringLiteral("ana@caixa.co.mz"));
+    QCOMPARE(page.edit("loginPasswordInput")->text(), QStringLiteral("errada"));
+    QVERIFY(page.button("loginSubmitButton")->isEnabled());
+    QVERIFY(page.dialogs.failures().isEmpty());
+}
+
+void LoginPageTest::recoveryNeedsAnAddressWithADot()
+{
+    Page page;
+    QStringList seen;
+    page.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(&seen)});
+    page.edit("loginEmailInput")->setText(QStringLiteral("ana@caixa"));
+    page.button("loginForgotButton")->click();
+    QTRY_COMPARE(seen.size(), 1);
+    QCOMPARE(seen.first(), QStringLiteral("Informação | Indique primeiro um email válido."));
+    QVERIFY(page.recorder.calls.isEmpty());
+}
+
+void LoginPageTest::recoverySent()
+{
+    Page page;
+    QStringList seen;
+    page.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(&seen)});
+    page.edit("loginEmailInput")->setText(QStringLiteral(" ana@caixa.co.mz "));
+    page.button("loginForgotButton")->click();
+    QTRY_COMPARE(seen.size(), 1);
+    QCOMPARE(page.recorder.calls, QStringList{QStringLiteral("recover(ana@caixa.co.mz)")});
+    QCOMPARE(seen.first(),
+             QStringLiteral("Verifique o seu email | Enviámos as instruções de recuperação para o seu email."));
+    QTRY_VERIFY(!page.page.isBusy());
+}
+
+void LoginPageTest::firstUserDialogStartsWithTheTypedEmail()
+{
+    Page page;
+    using namespace dialog_steps;
+    QString prefilled;
+    QStringList seen;
+    page.dialogs.expect(QStringLiteral("firstUserDialog"),
+                        {[&prefilled](QDialog &dialog) {
+                             prefilled = dialog.findChild<QLineEdit *>(QStringLiteral("firstUserEmailInput"))->text();
+                         },
+                         type(QStringLiteral("firstUserNameInput"), QStringLiteral(" Graça Mondlane ")),
+                         type(QStringLiteral("firstUserInstitutionInput"), QStringLiteral(" Caixa Nova ")),
+                         type(QStringLiteral("firstUserPasswordInput"), QStringLiteral(" segredo-1")),
+                         // A confirmation that differs keeps the dialog open with its message...
+                         type(QStringLiteral("firstUserConfirmationInput"), QStringLiteral("segredo-1")),
+                         click(QStringLiteral("firstUserSubmit")),
+                         [](QDialog &dialog) {
+                             QCOMPARE(dialog.findChild<AuthField *>(QStringLiteral("firstUserConfirmation"))->errorText(),
+                                      QStringLiteral("As palavras-passe devem coincidir."));
+                         },
+                         // ...until it matches as typed.
+                         type(QStringLiteral("firstUserConfirmationInput"), QStringLiteral(" segredo-1")),
+                         click(QStringLiteral("firstUserSubmit"))});
+    page.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(&seen)});
+    page.edit("loginEmailInput")->setText(QStringLiteral("graca@caixa-nova.co.mz"));
+    page.button("loginFirstUserButton")->click();
+
+    QTRY_COMPARE(seen.size(), 1);
+    QCOMPARE(prefilled, QStringLiteral("graca@caixa-nova.co.mz"));
+    QCOMPARE(page.recorder.calls,
+             QStringList{QStringLiteral("register(Graça Mondlane|graca@caixa-nova.co.mz| segredo-1|Caixa Nova)")});
+    QCOMPARE(seen.first(), QStringLiteral("Acesso criado | Acesso criado. Já pode entrar."));
+    QVERIFY2(page.dialogs.failures().isEmpty(), qPrintable(page.dialogs.failures().join(u'\n')));
+}
+
+void LoginPageTest::cancelledFirstUserSendsNothing()
+{
+    Page page;
+    page.dialogs.expect(QStringLiteral("firstUserDialog"), {dialog_steps::click(QStringLiteral("firstUserCancel"))});
+    page.button("loginFirstUserButton")->click();
+    QTRY_COMPARE(page.dialogs.shown().size(), 1);
+    QTest::qWait(50);
+    QVERIFY(page.recorder.calls.isEmpty());
+    QVERIFY(!page.page.isBusy());
+    QVERIFY(page.dialogs.failures().isEmpty());
+}
+
+void LoginPageTest::guestMode()
+{
+    Page page;
+    page.button("loginGuestButton")->click();
+    QCOMPARE(page.recorder.calls, QStringList{QStringLiteral("guest")});
+}
+
+void LoginPageTest::passwordToggle()
+{
+    Page page;
+    QLineEdit *password = page.edit("loginPasswordInput");
+    auto *toggle = page.page.findChild<QToolButton *>(QStringLiteral("loginPasswordToggle"));
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    QCOMPARE(toggle->toolTip(), QStringLiteral("Mostrar palavra-passe"));
+    toggle->click();
+    QVERIFY(page.page.isPasswordVisible());
+    QCOMPARE(password->echoMode(), QLineEdit::Normal);
+    QCOMPARE(toggle->toolTip(), QStringLiteral("Ocultar palavra-passe"));
+    toggle->click();
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+}
+
+void LoginPageTest::layoutByWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("820 is wide") << 820 << true;
+    QTest::newRow("819 is narrow") << 819 << false;
+    QTest::newRow("phone-sized") << 420 << false;
+}
+
+void LoginPageTest::layoutByWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, wide);
+    Page page;
+    page.page.resize(width, 700);
+    QCOMPARE(page.page.showsWideLayout(), wide);
+    QCOMPARE(page.page.findChild<QWidget *>(QStringLiteral("loginBrandPanel"))->isVisible(), wide);
+    QCOMPARE(page.page.findChild<QLabel *>(QStringLiteral("loginProductName"))->isVisible(), !wide);
+}
+
+void LoginPageTest::sessionNoteOnlyWithoutSecureStorage()
+{
+    Page secure(true);
+    QVERIFY(!secure.page.findChild<QLabel *>(QStringLiteral("loginSessionNote"))->isVisible());
+    Page memoryOnly(false);
+    QVERIFY(memoryOnly.page.findChild<QLabel *>(QStringLiteral("loginSessionNote"))->isVisible());
+}
+
+void LoginPageTest::signatureOpensTheMakersSite()
+{
+    Page page;
+    auto *signature = page.page.findChild<ToviraSignature *>(QStringLiteral("tovira-signature"));
+    QCOMPARE(signature->accessibleName(), QStringLiteral("by TOVIRA"));
+    QTest::mouseClick(signature, Qt::LeftButton);
+    QCOMPARE(page.launcher.opened, QList<QUrl>{ToviraSignature::webSite()});
+}
+
+QTEST_MAIN(LoginPageTest)
+#include "login_page_test.moc"
