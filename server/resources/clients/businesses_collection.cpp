@@ -201,7 +201,7 @@ void registerBusinessRoutes(ApiRoutes &routes)
     auto creatable = businessesCollection();
     auto editable = std::make_shared<WritableCollection>(*creatable);
     editable->fields.push_back(activeField());
-    registerCollectionRoutes(routes, "/businesses", creatable, {.list = true, .create = true});
+    registerCollectionRoutes(routes, "/businesses", creatable, {.list = true, .create = true, .update = std::nullopt});
     registerCollectionRoutes(routes, "/businesses", editable,
                              {.list = false, .update = Method::Patch, .remove = true});
 }
