@@ -2,6 +2,7 @@
 
 #include "core/api/answer_decoding.h"
 #include "core/api/one_shot_body.h"
+#include "core/api/reply_deadline.h"
 #include "core/domain/errors.h"
 #include "core/localization/user_messages.h"
 
@@ -162,16 +163,7 @@ QCoro::Task<HttpTransport::Answer> HttpTransport::exchange(QNetworkRequest reque
     std::unique_ptr<QNetworkReply, LaterDeleter> reply(raw);
     m_inFlight.insert(raw);
 
-    bool timedOut = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, raw, [raw, &timedOut] {
-        timedOut = true;
-        raw->abort();
-    });
-    deadline.start(m_options.timeout);
-    co_await raw;
-    deadline.stop();
+    const bool timedOut = !co_await finishedBeforeDeadline(raw, m_options.timeout);
     // Only reached while this transport exists: close() aborts every reply
     // before the transport goes away.
     m_inFlight.remove(raw);

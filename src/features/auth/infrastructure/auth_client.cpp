@@ -1,6 +1,7 @@
 #include "features/auth/infrastructure/auth_client.h"
 
 #include "core/api/answer_decoding.h"
+#include "core/api/reply_deadline.h"
 #include "core/domain/clock.h"
 #include "core/domain/errors.h"
 #include "core/domain/json_reading.h"
@@ -139,16 +140,7 @@ QCoro::Task<Json> AuthClient::call(QByteArray verb, QString pathAndQuery, std::o
                                                             : m_network->sendCustomRequest(request, verb, payload));
     QNetworkReply *const raw = reply.get();
     liveness->inFlight.insert(raw);
-    bool timedOut = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, raw, [raw, &timedOut] {
-        timedOut = true;
-        raw->abort();
-    });
-    deadline.start(m_options.timeout);
-    co_await raw;
-    deadline.stop();
+    const bool timedOut = !co_await finishedBeforeDeadline(raw, m_options.timeout);
     liveness->inFlight.remove(raw);
     if (!liveness->open)
         throw ApiFailure(kUnavailable, 0);
