@@ -153,9 +153,14 @@ QCoro::Task<> SessionService::login(QString email, QString password)
 
 QCoro::Task<> SessionService::logout()
 {
+    co_await endSession(!isGuest());
+}
+
+QCoro::Task<> SessionService::endSession(bool signOutOfService)
+{
     const QPointer<SessionService> self = this;
     std::exception_ptr failure;
-    if (!isGuest()) {
+    if (signOutOfService) {
         ++m_signingOut;
         try {
             co_await m_gateway.logout();
@@ -165,6 +170,8 @@ QCoro::Task<> SessionService::logout()
         if (self)
             --m_signingOut;
     }
+    // The session is over on this device either way, even when the service
+    // could not be told.
     if (self) {
         clearProfile();
         announce();
@@ -252,23 +259,9 @@ QCoro::Task<> SessionService::updatePassword(QString password)
     co_await m_api.publicWrite(QStringLiteral("POST"), QStringLiteral("/organizations/members/activate"), body);
     if (!self)
         co_return;
-    m_passwordRecovery = false;
-    std::exception_ptr failure;
-    ++m_signingOut;
-    try {
-        co_await m_gateway.logout();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        --m_signingOut;
     // Set-up mode is over either way: the root must leave the set-up page.
-    if (self) {
-        clearProfile();
-        announce();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    m_passwordRecovery = false;
+    co_await endSession(true);
 }
 
 QCoro::Task<> SessionService::changePassword(QString currentPassword, QString newPassword)

@@ -62,6 +62,9 @@ signals:
 private:
     void onSessionChanged(bool hasSession);
     void onPasswordRecovery();
+    // Signs out of the authentication service when asked, then forgets the
+    // profile and tells the root, even when the service refused.
+    QCoro::Task<> endSession(bool signOutOfService);
     void clearProfile();
     void announce();
     bool isGuest() const;
