@@ -12,7 +12,7 @@ jobs=$(nproc)
 
 bash "$root/scripts/install-deps.sh"
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=Release \
   -DORBALEND_BUILD_TESTS=OFF -DORBALEND_BUILD_BENCH=OFF
 cmake --build "$build" -j "$jobs" --target orbalend-server
 server="$build/server/orbalend-server"

@@ -9,7 +9,7 @@ jobs=$(nproc)
 
 bash "$root/scripts/install-deps.sh"
 
-cmake -S "$root" -B "$build" -G Ninja \
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++-16 \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DORBALEND_SANITIZE=ON -DORBALEND_BUILD_TESTS=ON -DORBALEND_BUILD_BENCH=ON
 cmake --build "$build" -j "$jobs"
