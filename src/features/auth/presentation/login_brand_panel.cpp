@@ -7,6 +7,7 @@
 #include "app/theme/widgets/brand_logo.h"
 #include "app/theme/widgets/theme_properties.h"
 #include "core/widgets/flow_layout.h"
+#include "features/auth/presentation/auth_pictures.h"
 #include "features/auth/presentation/glass_surface.h"
 #include "features/auth/presentation/login_pill.h"
 
@@ -31,24 +32,7 @@ QLabel *whiteText(const QString &text, double size, int weight, double whitePerc
     return label;
 }
 
-// Draws `picture` so that it covers `box`, anchored at the left edge.
-void paintCovering(QPainter &painter, const QPixmap &picture, const QRectF &box)
-{
-    const QSizeF scaled = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-    const QRectF target(box.left(), box.center().y() - scaled.height() / 2, scaled.width(), scaled.height());
-    painter.save();
-    painter.setClipRect(box);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(target, picture, QRectF(picture.rect()));
-    painter.restore();
-}
-
 } // namespace
-
-QPixmap signInBackground()
-{
-    return QPixmap(QStringLiteral(":/orbalend/images/auth-background.png"));
-}
 
 LoginBrandPanel::LoginBrandPanel(QWidget *parent) : QWidget(parent)
 {
@@ -109,9 +93,9 @@ void LoginBrandPanel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(box, ink);
-    const QPixmap picture = signInBackground();
+    const QPixmap picture = auth_pictures::signInBackground(size(), devicePixelRatioF(), auth_pictures::Anchor::Left);
     if (!picture.isNull())
-        paintCovering(painter, picture, box);
+        painter.drawPixmap(0, 0, picture);
 
     // A ring past the top-right corner and a disc past the left edge.
     painter.setPen(QPen(atPercent(Qt::white, 10), 38));

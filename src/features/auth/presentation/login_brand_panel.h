@@ -15,6 +15,3 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
-
-// The sign-in picture, or a null pixmap when the bundle lacks it.
-QPixmap signInBackground();

@@ -119,7 +119,7 @@ QWidget *LoginPage::formContent()
     layout->addSpacing(12);
     auto *footerRow = new QHBoxLayout;
     footerRow->addWidget(m_footer, 1);
-    footerRow->addWidget(new ToviraSignature(m_launcher, form), 0, Qt::AlignRight | Qt::AlignVCenter);
+    footerRow->addWidget(new ToviraSignature(m_launcher, ToviraSignature::webSite(), form), 0, Qt::AlignRight | Qt::AlignVCenter);
     layout->addLayout(footerRow);
     return form;
 }

@@ -8,6 +8,7 @@
 #include "core/widgets/operation_feedback.h"
 #include "features/auth/presentation/auth_card.h"
 #include "features/auth/presentation/auth_field.h"
+#include "features/auth/presentation/auth_pictures.h"
 #include "features/auth/presentation/auth_form_rules.h"
 #include "features/auth/presentation/auth_primary_button.h"
 #include "features/auth/presentation/first_user_dialog.h"
@@ -51,16 +52,12 @@ protected:
             paintBackdrop(painter);
             return;
         }
-        const QPixmap picture = signInBackground();
-        if (picture.isNull()) {
+        const QPixmap picture =
+            auth_pictures::signInBackground(size(), devicePixelRatioF(), auth_pictures::Anchor::Centre);
+        if (picture.isNull())
             painter.fillRect(box, QColor(0x1D, 0x1D, 0x1F));
-        } else {
-            const QSizeF scaled = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawPixmap(QRectF(QPointF(box.center().x() - scaled.width() / 2,
-                                              box.center().y() - scaled.height() / 2), scaled),
-                               picture, QRectF(picture.rect()));
-        }
+        else
+            painter.drawPixmap(0, 0, picture);
         painter.fillRect(box, atPercent(Qt::black, dark ? 72 : 48));
         paintBackdrop(painter);
     }

@@ -5,6 +5,8 @@
 #include "app/theme/widgets/active_theme.h"
 #include "app/theme/widgets/theme_properties.h"
 #include "core/platform/url_launcher.h"
+#include "features/auth/presentation/auth_pictures.h"
+#include "features/auth/presentation/maker_site_value.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -15,22 +17,26 @@
 
 namespace {
 
-QPixmap wordmark(bool dark)
+QUrl webAddress(const QString &text)
 {
-    return QPixmap(dark ? QStringLiteral(":/orbalend/images/tovira-wordmark-dark.png")
-                        : QStringLiteral(":/orbalend/images/tovira-wordmark.png"));
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const bool web = url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http");
+    return url.isValid() && web && !url.host().isEmpty() ? url : QUrl();
 }
 
 } // namespace
 
-ToviraSignature::ToviraSignature(UrlLauncher &launcher, QWidget *parent) : QWidget(parent), m_launcher(launcher)
+ToviraSignature::ToviraSignature(UrlLauncher &launcher, QUrl site, QWidget *parent)
+    : QWidget(parent), m_launcher(launcher), m_site(webAddress(site.toString()))
 {
     setObjectName(QStringLiteral("tovira-signature"));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-    setToolTip(webSite().toString());
     setAccessibleName(QStringLiteral("by TOVIRA"));
-    setAccessibleDescription(QStringLiteral("Ligação"));
+    if (isLink()) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setToolTip(m_site.toString());
+        setAccessibleDescription(QStringLiteral("Ligação"));
+    }
     m_by = new QLabel(QStringLiteral("by"), this);
     m_by->setTextFormat(Qt::PlainText);
     m_mark = new QLabel(this);
@@ -47,7 +53,7 @@ ToviraSignature::ToviraSignature(UrlLauncher &launcher, QWidget *parent) : QWidg
 
 QUrl ToviraSignature::webSite()
 {
-    return QUrl(QStringLiteral("https://tovira.co.mz"));
+    return webAddress(QString::fromUtf8(build_values::makerWebsiteUrl));
 }
 
 bool ToviraSignature::showsPicture() const
@@ -65,7 +71,7 @@ void ToviraSignature::restyle()
     italic.setItalic(true);
     m_by->setFont(italic);
 
-    const QPixmap picture = wordmark(theme.dark);
+    const QPixmap picture = auth_pictures::makerWordmark(theme.dark, 11, devicePixelRatioF());
     if (picture.isNull()) {
         m_mark->setPixmap(QPixmap());
         m_mark->setText(QStringLiteral("TOVIRA"));
@@ -73,7 +79,7 @@ void ToviraSignature::restyle()
         m_mark->setGraphicsEffect(nullptr);
     } else {
         m_mark->setText(QString());
-        m_mark->setPixmap(picture.scaledToHeight(11, Qt::SmoothTransformation));
+        m_mark->setPixmap(picture);
         auto *fade = new QGraphicsOpacityEffect(m_mark);
         fade->setOpacity(0.8);
         m_mark->setGraphicsEffect(fade);
@@ -82,7 +88,8 @@ void ToviraSignature::restyle()
 
 void ToviraSignature::open()
 {
-    m_launcher.open(webSite());
+    if (isLink())
+        m_launcher.open(m_site);
 }
 
 void ToviraSignature::mouseReleaseEvent(QMouseEvent *event)
@@ -94,7 +101,7 @@ void ToviraSignature::mouseReleaseEvent(QMouseEvent *event)
 
 void ToviraSignature::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space) {
+    if (isLink() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
         open();
         return;
     }

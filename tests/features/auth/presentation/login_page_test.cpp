@@ -117,7 +117,9 @@ private slots:
     void layoutByWidth_data();
     void layoutByWidth();
     void sessionNoteOnlyWithoutSecureStorage();
-    void signatureOpensTheMakersSite();
+    void signatureOnThePage();
+    void signatureLinksOnlyToAWebAddress_data();
+    void signatureLinksOnlyToAWebAddress();
 };
 
 void LoginPageTest::formChecksOnlyWhenAsked_data()
@@ -325,13 +327,47 @@ void LoginPageTest::sessionNoteOnlyWithoutSecureStorage()
     QVERIFY(memoryOnly.page.findChild<QLabel *>(QStringLiteral("loginSessionNote"))->isVisible());
 }
 
-void LoginPageTest::signatureOpensTheMakersSite()
+void LoginPageTest::signatureOnThePage()
 {
     Page page;
     auto *signature = page.page.findChild<ToviraSignature *>(QStringLiteral("tovira-signature"));
+    QVERIFY(signature);
     QCOMPARE(signature->accessibleName(), QStringLiteral("by TOVIRA"));
+    // The wordmark picture is in the resources, so the name in letters is not needed.
+    QVERIFY(signature->showsPicture());
+    // The page links to the address the build was made with, if any.
+    QCOMPARE(signature->isLink(), !ToviraSignature::webSite().isEmpty());
     QTest::mouseClick(signature, Qt::LeftButton);
-    QCOMPARE(page.launcher.opened, QList<QUrl>{ToviraSignature::webSite()});
+    QCOMPARE(page.launcher.opened,
+             ToviraSignature::webSite().isEmpty() ? QList<QUrl>{} : QList<QUrl>{ToviraSignature::webSite()});
+}
+
+void LoginPageTest::signatureLinksOnlyToAWebAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("link");
+    QTest::newRow("https") << QStringLiteral("https://estudio.exemplo.co.mz/") << true;
+    QTest::newRow("http") << QStringLiteral("http://exemplo.co.mz") << true;
+    QTest::newRow("none") << QString() << false;
+    QTest::newRow("not the web") << QStringLiteral("file:///etc/passwd") << false;
+    QTest::newRow("no host") << QStringLiteral("https://") << false;
+    QTest::newRow("no address") << QStringLiteral("exemplo") << false;
+}
+
+void LoginPageTest::signatureLinksOnlyToAWebAddress()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, link);
+    RecordingLauncher launcher;
+    ToviraSignature signature(launcher, QUrl(address));
+    signature.show();
+    QCOMPARE(signature.isLink(), link);
+    QCOMPARE(signature.toolTip(), link ? address : QString());
+    QCOMPARE(signature.focusPolicy(), link ? Qt::TabFocus : Qt::NoFocus);
+    QTest::mouseClick(&signature, Qt::LeftButton);
+    QTest::keyClick(&signature, Qt::Key_Return);
+    const QList<QUrl> expected = link ? QList<QUrl>{QUrl(address), QUrl(address)} : QList<QUrl>{};
+    QCOMPARE(launcher.opened, expected);
 }
 
 QTEST_MAIN(LoginPageTest)

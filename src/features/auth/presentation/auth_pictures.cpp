@@ -1,0 +1,99 @@
+#include "features/auth/presentation/auth_pictures.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+
+namespace auth_pictures {
+
+namespace {
+
+const QString backgroundPath = QStringLiteral(":/orbalend/images/auth-background.svg");
+
+// One renderer per file for the whole run: parsing is the slow part.
+QSvgRenderer &renderer(const QString &path)
+{
+    static std::map<QString, std::unique_ptr<QSvgRenderer>> renderers;
+    std::unique_ptr<QSvgRenderer> &slot = renderers[path];
+    if (!slot)
+        slot = std::make_unique<QSvgRenderer>(path);
+    return *slot;
+}
+
+QPixmap render(QSvgRenderer &svg, QSize logical, double devicePixelRatio, const QRectF &target)
+{
+    const QSize pixels(int(std::ceil(logical.width() * devicePixelRatio)),
+                       int(std::ceil(logical.height() * devicePixelRatio)));
+    QPixmap pixmap(pixels);
+    pixmap.fill(Qt::transparent);
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    svg.render(&painter, target);
+    return pixmap;
+}
+
+struct CachedPicture
+{
+    QString key;
+    QPixmap pixmap;
+};
+
+QString cacheKey(const QString &path, QSizeF size, double devicePixelRatio, int variant)
+{
+    return QStringLiteral("%1|%2x%3|%4|%5")
+        .arg(path)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(devicePixelRatio)
+        .arg(variant);
+}
+
+} // namespace
+
+QRectF coverRect(QSizeF picture, QSizeF box, Anchor anchor)
+{
+    if (picture.isEmpty() || box.isEmpty())
+        return {};
+    const QSizeF scaled = picture.scaled(box, Qt::KeepAspectRatioByExpanding);
+    const double left = anchor == Anchor::Left ? 0 : (box.width() - scaled.width()) / 2;
+    return {QPointF(left, (box.height() - scaled.height()) / 2), scaled};
+}
+
+QPixmap signInBackground(QSize size, double devicePixelRatio, Anchor anchor)
+{
+    QSvgRenderer &svg = renderer(backgroundPath);
+    if (!svg.isValid() || size.isEmpty())
+        return {};
+    // The two layouts ask for two sizes: keep one of each anchor.
+    static CachedPicture cached[2];
+    CachedPicture &slot = cached[anchor == Anchor::Left ? 0 : 1];
+    const QString key = cacheKey(backgroundPath, size, devicePixelRatio, int(anchor));
+    if (slot.key != key) {
+        const QRectF target = coverRect(svg.defaultSize(), size, anchor);
+        slot = {key, render(svg, size, devicePixelRatio, target)};
+    }
+    return slot.pixmap;
+}
+
+QPixmap makerWordmark(bool dark, double height, double devicePixelRatio)
+{
+    const QString path = dark ? QStringLiteral(":/orbalend/images/tovira-wordmark-dark.svg")
+                              : QStringLiteral(":/orbalend/images/tovira-wordmark.svg");
+    QSvgRenderer &svg = renderer(path);
+    if (!svg.isValid() || height <= 0)
+        return {};
+    const QSizeF natural = svg.defaultSize();
+    const QSizeF shown(natural.width() * height / natural.height(), height);
+    static CachedPicture cached[2];
+    CachedPicture &slot = cached[dark ? 1 : 0];
+    const QString key = cacheKey(path, shown, devicePixelRatio, 0);
+    if (slot.key != key) {
+        const QSize logical(int(std::ceil(shown.width())), int(std::ceil(shown.height())));
+        slot = {key, render(svg, logical, devicePixelRatio, QRectF(QPointF(0, 0), shown))};
+    }
+    return slot.pixmap;
+}
+
+} // namespace auth_pictures
