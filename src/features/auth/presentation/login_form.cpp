@@ -82,7 +82,7 @@ QWidget *LoginPage::formContent()
             m_actions.onEnterGuest();
     });
     m_firstUser = textButton(QStringLiteral("Criar primeiro utilizador"), QStringLiteral("loginFirstUserButton"), form);
-    connect(m_firstUser, &QPushButton::clicked, this, [this] { createFirstUser(); });
+    connect(m_firstUser, &QPushButton::clicked, this, [this] { startFirstUser(); });
 
     m_sessionNote = plainLabel(QStringLiteral("Este computador não tem armazenamento seguro disponível: a sessão "
                                               "fica apenas em memória e termina quando fechar o Orbalend."),

@@ -211,8 +211,12 @@ QCoro::Task<> LoginPage::recoverPassword()
     const QPointer<LoginPage> self = this;
     const QString email = m_email->text().trimmed();
     if (!auth_form_rules::isRecoveryAddress(email)) {
-        co_await showFeedbackDialog(m_dialogs, self.data(), QStringLiteral("Indique primeiro um email válido."),
-                                    FeedbackKind::Info);
+        try {
+            co_await showFeedbackDialog(m_dialogs, self.data(), QStringLiteral("Indique primeiro um email válido."),
+                                        FeedbackKind::Info);
+        } catch (...) {
+            qWarning("The recovery address could not be questioned: the dialog did not open.");
+        }
         co_return;
     }
     setBusy(true);
@@ -234,6 +238,27 @@ QCoro::Task<> LoginPage::recoverPassword()
     }
     if (self)
         setBusy(false);
+}
+
+QCoro::Task<> LoginPage::startFirstUser()
+{
+    const QPointer<LoginPage> self = this;
+    std::exception_ptr failure;
+    try {
+        co_await createFirstUser();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !failure)
+        co_return;
+    try {
+        co_await showFeedbackDialog(m_dialogs, self.data(), feedbackMessage(failure), FeedbackKind::Error,
+                                    std::nullopt, QStringLiteral("Não foi possível criar o acesso"));
+    } catch (...) {
+        // The dialogs themselves fail: the log is the last place left to tell.
+        qWarning("The first user could not be created, and the error dialog did not open: %s",
+                 qPrintable(feedbackMessage(failure)));
+    }
 }
 
 QCoro::Task<> LoginPage::createFirstUser()

@@ -43,8 +43,12 @@ public:
     QCoro::Task<> submit();
     // Sends the recovery e-mail to the address in the e-mail field.
     QCoro::Task<> recoverPassword();
-    // Runs the first-user dialog and the registration.
+    // Runs the first-user dialog and the registration; raises when the
+    // dialog cannot be shown (the registration reports its own outcome).
     QCoro::Task<> createFirstUser();
+    // createFirstUser, with whatever it raises reported in the error dialog:
+    // what the "Criar primeiro utilizador" button runs.
+    QCoro::Task<> startFirstUser();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

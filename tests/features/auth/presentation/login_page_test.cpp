@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -78,6 +79,29 @@ ScriptedDialogService::Step noteResult(QStringList *seen)
     };
 }
 
+// A dialog layer that cannot show the dialogs named in `refused` (their
+// run fails as a broken one would) and answers every other from the script.
+class RefusingDialogs final : public DialogService
+{
+public:
+    RefusingDialogs(ScriptedDialogService &script, QStringList refused)
+        : m_script(script), m_refused(std::move(refused))
+    {
+    }
+
+    QCoro::Task<int> run(QDialog *dialog) override
+    {
+        if (m_refused.contains(dialog->objectName()))
+            throw StateError(QStringLiteral("A janela não abriu."));
+        co_return co_await m_script.run(dialog);
+    }
+    void present(QDialog *dialog) override { m_script.present(dialog); }
+
+private:
+    ScriptedDialogService &m_script;
+    QStringList m_refused;
+};
+
 struct Page
 {
     explicit Page(bool sessionOutlivesRun = true)
@@ -112,6 +136,8 @@ private slots:
     void recoverySent();
     void firstUserDialogStartsWithTheTypedEmail();
     void cancelledFirstUserSendsNothing();
+    void firstUserDialogThatCannotOpenIsReported();
+    void firstUserFailureWithNoDialogsLeavesThePageUsable();
     void guestMode();
     void passwordToggle();
     void layoutByWidth_data();
@@ -275,6 +301,44 @@ void LoginPageTest::cancelledFirstUserSendsNothing()
     QVERIFY(page.recorder.calls.isEmpty());
     QVERIFY(!page.page.isBusy());
     QVERIFY(page.dialogs.failures().isEmpty());
+}
+
+void LoginPageTest::firstUserDialogThatCannotOpenIsReported()
+{
+    Recorder recorder;
+    ScriptedDialogService script;
+    RefusingDialogs dialogs(script, {QStringLiteral("firstUserDialog")});
+    RecordingLauncher launcher;
+    LoginPage page(recordingActions(recorder), dialogs, launcher);
+    page.resize(1100, 760);
+    page.show();
+    QStringList seen;
+    script.expect(QStringLiteral("resultDialog"), {noteResult(&seen)});
+
+    page.findChild<QPushButton *>(QStringLiteral("loginFirstUserButton"))->click();
+    QTRY_COMPARE(seen.size(), 1);
+    QCOMPARE(seen.first(), QStringLiteral("Não foi possível criar o acesso | Bad state: A janela não abriu."));
+    QVERIFY(recorder.calls.isEmpty());
+    QVERIFY(!page.isBusy());
+    QVERIFY(page.findChild<QPushButton *>(QStringLiteral("loginFirstUserButton"))->isEnabled());
+    QVERIFY2(script.failures().isEmpty(), qPrintable(script.failures().join(u'\n')));
+}
+
+void LoginPageTest::firstUserFailureWithNoDialogsLeavesThePageUsable()
+{
+    Recorder recorder;
+    ScriptedDialogService script;
+    RefusingDialogs dialogs(script, {QStringLiteral("firstUserDialog"), QStringLiteral("resultDialog")});
+    RecordingLauncher launcher;
+    LoginPage page(recordingActions(recorder), dialogs, launcher);
+    page.show();
+    // With no dialog left to show it in, the failure goes to the log.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("first user could not be created.*"
+                                                                         "A janela não abriu")));
+    QCoro::waitFor(page.startFirstUser());
+    QVERIFY(recorder.calls.isEmpty());
+    QVERIFY(!page.isBusy());
+    QVERIFY(page.findChild<QPushButton *>(QStringLiteral("loginFirstUserButton"))->isEnabled());
 }
 
 void LoginPageTest::guestMode()
