@@ -35,8 +35,11 @@ AuthPrimaryButton::AuthPrimaryButton(char32_t icon, const QString &label, const 
     m_lead->addWidget(spinnerBox);
 
     m_text = new QLabel(label, this);
+    m_text->setObjectName(QStringLiteral("primaryButtonLabel"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Its room comes from the button's width (see showLabel), not the other way.
+    m_text->setMinimumWidth(1);
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(20, 0, 20, 0);
@@ -54,18 +57,42 @@ void AuthPrimaryButton::setBusy(bool busy)
 {
     m_busy = busy;
     m_lead->setCurrentIndex(busy ? 1 : 0);
-    m_text->setText(busy ? m_busyLabel : m_label);
     setEnabled(!busy);
+    showLabel();
 }
 
 QString AuthPrimaryButton::currentLabel() const
 {
-    return m_text->text();
+    return m_busy ? m_busyLabel : m_label;
 }
 
 QSize AuthPrimaryButton::sizeHint() const
 {
-    return QSize(layout()->sizeHint().width(), 48);
+    const QMargins margins = layout()->contentsMargins();
+    const int text = m_text->fontMetrics().horizontalAdvance(currentLabel());
+    return QSize(margins.left() + m_lead->width() + layout()->spacing() + text + margins.right(), 48);
+}
+
+QSize AuthPrimaryButton::minimumSizeHint() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    return QSize(margins.left() + m_lead->width() + layout()->spacing() + margins.right(), 48);
+}
+
+void AuthPrimaryButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    showLabel();
+}
+
+void AuthPrimaryButton::showLabel()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int room = width() - margins.left() - margins.right() - m_lead->width() - layout()->spacing();
+    const QString label = currentLabel();
+    m_text->ensurePolished();
+    m_text->setText(m_text->fontMetrics().elidedText(label, Qt::ElideRight, std::max(0, room)));
+    setToolTip(m_text->text() == label ? QString() : label);
 }
 
 void AuthPrimaryButton::restyle()
@@ -74,4 +101,5 @@ void AuthPrimaryButton::restyle()
     const QColor ink = theme.scheme.onPrimary;
     m_iconLabel->setPixmap(iconForGlyph(designSystemIcon(m_icon), ink).pixmap(18, 18));
     applyTextStyle(m_text, TextStyle{theme.fontFamily, 15, 600, 0, std::nullopt, ink});
+    showLabel();
 }

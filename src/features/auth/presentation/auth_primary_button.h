@@ -9,6 +9,8 @@ class QStackedWidget;
 
 // The main button of the sign-in and password forms, 48 high: an icon and a
 // label, or, while busy, a spinner and the busy label; busy also disables it.
+// A button narrower than its label shortens the label with an ellipsis rather
+// than holding the form wide.
 class AuthPrimaryButton : public QPushButton
 {
     Q_OBJECT
@@ -25,9 +27,14 @@ public:
     QString currentLabel() const;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void restyle();
+    void showLabel();
 
     char32_t m_icon;
     QString m_label;

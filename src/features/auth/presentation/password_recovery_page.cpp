@@ -6,6 +6,7 @@
 #include "core/application/failure_message.h"
 #include "core/widgets/operation_feedback.h"
 #include "features/auth/presentation/auth_card.h"
+#include "features/auth/presentation/auth_card_fit.h"
 #include "features/auth/presentation/auth_field.h"
 #include "features/auth/presentation/auth_form_rules.h"
 #include "features/auth/presentation/auth_popup_title.h"
@@ -67,12 +68,12 @@ PasswordRecoveryPage::PasswordRecoveryPage(UpdatePassword onUpdatePassword, Dial
     formLayout->addSpacing(24);
     formLayout->addWidget(m_submit);
 
-    const int reach = AuthCard::shadowReach();
-    auto *card = new AuthCard(form, QMargins(36, 36, 36, 36), reach);
-    card->setFixedWidth(460 + 2 * reach);
+    auto *card = new AuthCard(form, QMargins(36, 36, 36, 36), AuthCard::shadowReach());
     m_card = card;
 
     auto *scroll = new QScrollArea(this);
+    m_scroll = scroll;
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->viewport()->setAutoFillBackground(false);
@@ -80,9 +81,12 @@ PasswordRecoveryPage::PasswordRecoveryPage(UpdatePassword onUpdatePassword, Dial
     auto *holder = new QWidget;
     auto *holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
+    // 24 above and below the card: its shadow's room makes up the rest.
+    holderLayout->addSpacing(std::max(0, pageMargin - AuthCard::shadowReach()));
     holderLayout->addStretch(1);
     holderLayout->addWidget(card, 0, Qt::AlignHCenter);
     holderLayout->addStretch(1);
+    holderLayout->addSpacing(std::max(0, pageMargin - AuthCard::shadowReach()));
     scroll->setWidget(holder);
     // setWidget makes the content fill its background; it must stay clear so
     // that what is painted behind the scroll area shows.
@@ -94,6 +98,29 @@ PasswordRecoveryPage::PasswordRecoveryPage(UpdatePassword onUpdatePassword, Dial
 
     connect(&activeTheme(), &ActiveTheme::changed, this, &PasswordRecoveryPage::restyle);
     restyle();
+    scroll->viewport()->installEventFilter(this);
+    fitCard();
+}
+
+AuthCardFit PasswordRecoveryPage::cardFit(int pageWidth)
+{
+    return fitAuthCard(pageWidth, cardMaxWidth, pageMargin, AuthCard::shadowReach());
+}
+
+bool PasswordRecoveryPage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The scroll area's viewport is the page less the vertical scroll bar
+    // when that shows: the card fits what is left.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        fitCard();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PasswordRecoveryPage::fitCard()
+{
+    const AuthCardFit fit = cardFit(m_scroll->viewport()->width());
+    m_card->setBleed(fit.bleed);
+    m_card->setFixedWidth(fit.widgetWidth());
 }
 
 void PasswordRecoveryPage::showEvent(QShowEvent *event)

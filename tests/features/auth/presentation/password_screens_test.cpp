@@ -1,5 +1,8 @@
 #include "core/domain/errors.h"
+#include "features/auth/presentation/auth_card.h"
+#include "features/auth/presentation/auth_card_fit.h"
 #include "features/auth/presentation/auth_field.h"
+#include "features/auth/presentation/auth_primary_button.h"
 #include "features/auth/presentation/change_password_dialog.h"
 #include "features/auth/presentation/password_recovery_page.h"
 #include "support/await.h"
@@ -8,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
 
@@ -17,7 +21,8 @@ namespace {
 
 QCoro::Task<> recordPassword(QStringList *calls, QString password, std::exception_ptr failure)
 {
-    calls->append(password);
+    if (calls)
+        calls->append(password);
     if (failure)
         std::rethrow_exception(failure);
     co_return;
@@ -49,6 +54,10 @@ private slots:
     void recoveryPageChecks();
     void recoveryPageReportsTheOutcome_data();
     void recoveryPageReportsTheOutcome();
+    void cardFitOverWidths_data();
+    void cardFitOverWidths();
+    void recoveryCardShrinksWithThePage_data();
+    void recoveryCardShrinksWithThePage();
     void changeDialogChecks_data();
     void changeDialogChecks();
     void changeDialogOneToggleForAllFields();
@@ -114,6 +123,75 @@ void PasswordScreensTest::recoveryPageReportsTheOutcome()
     QCOMPARE(calls, QStringList{QStringLiteral(" nova-senha-1 ")});
     QCOMPARE(seen.first(), shown);
     QTRY_VERIFY(!page.isBusy());
+}
+
+void PasswordScreensTest::cardFitOverWidths_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("card");
+    QTest::addColumn<int>("bleed");
+    // A card of at most 460, 24 from the page's edges, with 36 of shadow room.
+    QTest::newRow("wide page") << 1280 << 460 << 36;
+    QTest::newRow("room for the shadow") << 532 << 460 << 36;
+    QTest::newRow("shadow squeezed") << 520 << 460 << 30;
+    QTest::newRow("exactly the margins") << 508 << 460 << 24;
+    QTest::newRow("card shrinks") << 507 << 459 << 24;
+    QTest::newRow("small window") << 320 << 272 << 24;
+    QTest::newRow("odd width") << 321 << 273 << 24;
+    QTest::newRow("only margins") << 48 << 0 << 24;
+    QTest::newRow("less than the margins") << 30 << 0 << 15;
+    QTest::newRow("nothing") << 0 << 0 << 0;
+    QTest::newRow("negative") << -5 << 0 << 0;
+}
+
+void PasswordScreensTest::cardFitOverWidths()
+{
+    QFETCH(int, page);
+    QFETCH(int, card);
+    QFETCH(int, bleed);
+    const AuthCardFit fit = fitAuthCard(page, 460, 24, 36);
+    QCOMPARE(fit.cardWidth, card);
+    QCOMPARE(fit.bleed, bleed);
+    // Never wider than the page.
+    QVERIFY(fit.widgetWidth() <= std::max(0, page));
+}
+
+void PasswordScreensTest::recoveryCardShrinksWithThePage_data()
+{
+    QTest::addColumn<int>("width");
+    for (int width : {1280, 600, 508, 460, 400, 360, 320})
+        QTest::newRow(qPrintable(QString::number(width))) << width;
+}
+
+void PasswordScreensTest::recoveryCardShrinksWithThePage()
+{
+    QFETCH(int, width);
+    ScriptedDialogService dialogs;
+    PasswordRecoveryPage page([](QString) { return recordPassword(nullptr, {}, nullptr); }, dialogs);
+    page.resize(width, 720);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto *scroll = page.findChild<QScrollArea *>();
+    auto *card = page.findChild<AuthCard *>(QStringLiteral("authCard"));
+    QVERIFY(scroll && card);
+    const int room = scroll->viewport()->width();
+    QVERIFY(room <= width);
+    const AuthCardFit fit = PasswordRecoveryPage::cardFit(room);
+    QCOMPARE(fit.cardWidth, std::min(460, room - 48));
+    QTRY_COMPARE(qRound(card->cardRect().width()), fit.cardWidth);
+    // Nothing inside holds the card (or the page) wider.
+    QVERIFY2(scroll->widget()->width() <= room, qPrintable(QString::number(scroll->widget()->width())));
+    QVERIFY(card->content()->width() <= fit.cardWidth - 72);
+    auto *button = page.findChild<AuthPrimaryButton *>(QStringLiteral("recoverySubmitButton"));
+    QCOMPARE(button->width(), card->content()->width());
+    // A button too narrow for its label shortens it, and says the whole in its tooltip.
+    const QString label = QStringLiteral("Guardar nova palavra-passe");
+    QCOMPARE(button->currentLabel(), label);
+    const bool shortened = button->width() < button->sizeHint().width();
+    const QString shown = button->findChild<QLabel *>(QStringLiteral("primaryButtonLabel"))->text();
+    QCOMPARE(shown == label, !shortened);
+    QCOMPARE(shown.endsWith(QChar(0x2026)), shortened);
+    QCOMPARE(button->toolTip(), shortened ? label : QString());
 }
 
 void PasswordScreensTest::changeDialogChecks_data()
