@@ -2,6 +2,7 @@
 
 #include "app/theme/color_rules.h"
 #include "app/theme/continuous_corners.h"
+#include "app/theme/widgets/active_theme.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -12,6 +13,11 @@ GlassSurface::GlassSurface(QWidget *child, double radius, QMargins padding, QWid
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(padding);
     layout->addWidget(child);
+    // A new theme may paint a new backdrop.
+    connect(&activeTheme(), &ActiveTheme::changed, this, [this] {
+        m_blur.invalidate();
+        update();
+    });
 }
 
 void GlassSurface::paintEvent(QPaintEvent *)
@@ -21,6 +27,7 @@ void GlassSurface::paintEvent(QPaintEvent *)
     const QPainterPath shape = continuousRectPath(box, radius);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    m_blur.paint(painter, this, shape);
     painter.fillPath(shape, atPercent(Qt::white, 14));
     painter.strokePath(shape, QPen(atPercent(Qt::white, 22), 1));
 }

@@ -37,6 +37,8 @@ QLabel *whiteText(const QString &text, double size, int weight, double whitePerc
 LoginBrandPanel::LoginBrandPanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("loginBrandPanel"));
+    // The frosted pills and note blur what this panel paints.
+    setProperty("glassBackdrop", true);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(52, 48, 52, 44);
     layout->setSpacing(0);

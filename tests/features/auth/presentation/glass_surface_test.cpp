@@ -1,0 +1,197 @@
+#include "app/theme/widgets/active_theme.h"
+#include "features/auth/presentation/backdrop_blur.h"
+#include "features/auth/presentation/glass_surface.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+// A backdrop that paints black, or black and white halves, and counts how
+// often it paints.
+class Backdrop : public QWidget
+{
+public:
+    explicit Backdrop(bool halves) : m_halves(halves)
+    {
+        setProperty("glassBackdrop", true);
+        resize(400, 300);
+    }
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        ++paints;
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::black);
+        if (m_halves)
+            painter.fillRect(QRect(width() / 2, 0, width() - width() / 2, height()), Qt::white);
+    }
+
+private:
+    bool m_halves;
+};
+
+struct Scene
+{
+    explicit Scene(bool halves) : backdrop(halves)
+    {
+        // The surface sits in a clear holder, as the pills do.
+        holder = new QWidget(&backdrop);
+        holder->setGeometry(0, 0, 400, 300);
+        surface = new GlassSurface(new QLabel(QStringLiteral("Dados seguros")), 16, QMargins(16, 14, 16, 14), holder);
+        surface->setGeometry(140, 120, 120, 40);
+        backdrop.show();
+    }
+
+    // Paints the surface as the screen would.
+    void paintSurface() { surface->grab(); }
+
+    Backdrop backdrop;
+    QWidget *holder;
+    GlassSurface *surface;
+};
+
+int grey(const QImage &image, int x, int y)
+{
+    return qGray(image.pixel(x, y));
+}
+
+} // namespace
+
+class GlassSurfaceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void boxRadiusFollowsSigma_data();
+    void boxRadiusFollowsSigma();
+    void uniformStaysUniform();
+    void aPointSpreadsEvenly();
+    void backdropIsTheAncestorsOwnPainting();
+    void backdropIsBlurredAcrossAnEdge();
+    void backdropIsKeptUntilSomethingChanges();
+};
+
+void GlassSurfaceTest::boxRadiusFollowsSigma_data()
+{
+    QTest::addColumn<double>("sigma");
+    QTest::addColumn<int>("radius");
+    QTest::newRow("none") << 0.0 << 0;
+    QTest::newRow("negative") << -3.0 << 0;
+    QTest::newRow("quarter of the glass") << 4.5 << 4;
+    QTest::newRow("the glass") << 18.0 << 18;
+}
+
+void GlassSurfaceTest::boxRadiusFollowsSigma()
+{
+    QFETCH(double, sigma);
+    QFETCH(int, radius);
+    QCOMPARE(BackdropBlur::boxRadius(sigma), radius);
+}
+
+void GlassSurfaceTest::uniformStaysUniform()
+{
+    QImage image(37, 23, QImage::Format_ARGB32_Premultiplied);
+    const QRgb colour = qRgba(30, 120, 200, 255);
+    image.fill(colour);
+    BackdropBlur::boxBlur(image, 5);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            QCOMPARE(image.pixel(x, y), colour);
+}
+
+void GlassSurfaceTest::aPointSpreadsEvenly()
+{
+    QImage image(41, 41, QImage::Format_ARGB32_Premultiplied);
+    image.fill(qRgba(0, 0, 0, 255));
+    // Enough light that rounding does not swallow it: a 5 × 5 white square.
+    for (int y = 18; y <= 22; ++y)
+        for (int x = 18; x <= 22; ++x)
+            image.setPixel(x, y, qRgba(255, 255, 255, 255));
+    BackdropBlur::boxBlur(image, 2);
+    const int centre = qRed(image.pixel(20, 20));
+    QVERIFY(centre < 255 && centre > 0);
+    for (int d = 1; d <= 8; ++d) {
+        QCOMPARE(qRed(image.pixel(20 - d, 20)), qRed(image.pixel(20 + d, 20)));
+        QCOMPARE(qRed(image.pixel(20, 20 - d)), qRed(image.pixel(20, 20 + d)));
+        // Across and down alike, but for the rounding of the pass order.
+        QVERIFY(std::abs(qRed(image.pixel(20 + d, 20)) - qRed(image.pixel(20, 20 + d))) <= 1);
+        QVERIFY(qRed(image.pixel(20 + d, 20)) <= qRed(image.pixel(20 + d - 1, 20)));
+    }
+    // Three passes of radius 2 reach 6 beyond the square, no further.
+    QVERIFY(qRed(image.pixel(22 + 6, 20)) > 0);
+    QCOMPARE(qRed(image.pixel(22 + 7, 20)), 0);
+    // The light is moved, not made or lost (within rounding).
+    long total = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            total += qRed(image.pixel(x, y));
+    QVERIFY2(std::abs(total - 25L * 255) <= 25L * 255 / 20, qPrintable(QString::number(total)));
+}
+
+void GlassSurfaceTest::backdropIsTheAncestorsOwnPainting()
+{
+    Scene scene(false);
+    QCOMPARE(BackdropBlur::sourceOf(scene.surface), &scene.backdrop);
+    const BackdropBlur::Result behind = scene.surface->blur().backdrop(scene.surface);
+    QVERIFY(!behind.image.isNull());
+    // 3 sigma more on every side, where the backdrop has any.
+    QCOMPARE(behind.area, QRect(-54, -54, 120 + 108, 40 + 108));
+    // Black all over: neither the surface's white fill nor its text is in it.
+    for (int y = 0; y < behind.image.height(); ++y)
+        for (int x = 0; x < behind.image.width(); ++x)
+            QCOMPARE(grey(behind.image, x, y), 0);
+}
+
+void GlassSurfaceTest::backdropIsBlurredAcrossAnEdge()
+{
+    Scene scene(true);
+    const BackdropBlur::Result behind = scene.surface->blur().backdrop(scene.surface);
+    const QImage &image = behind.image;
+    const int row = image.height() / 2;
+    // The backdrop's edge (x = 200) lies in the middle of the surface; the
+    // picture is smaller than the area by the same factor across and down.
+    const double scale = double(image.width()) / behind.area.width();
+    const int edge = int((200 - 140 - behind.area.x()) * scale);
+    const int left = grey(image, edge - 2, row);
+    const int right = grey(image, edge + 1, row);
+    QVERIFY2(left > 10 && left < 245 && right > 10 && right < 245,
+             qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+    QVERIFY(left < right);
+    // Far from the edge the halves keep their colours.
+    QCOMPARE(grey(image, 0, row), 0);
+    QCOMPARE(grey(image, image.width() - 1, row), 255);
+}
+
+void GlassSurfaceTest::backdropIsKeptUntilSomethingChanges()
+{
+    Scene scene(false);
+    BackdropBlur &blur = scene.surface->blur();
+    scene.paintSurface();
+    QCOMPARE(blur.renderCount(), 1);
+    scene.paintSurface();
+    scene.paintSurface();
+    QCOMPARE(blur.renderCount(), 1);
+
+    // Moved over another part of the backdrop: taken again.
+    scene.surface->move(150, 120);
+    scene.paintSurface();
+    QCOMPARE(blur.renderCount(), 2);
+    // So after the backdrop's size changes.
+    scene.backdrop.resize(420, 300);
+    scene.paintSurface();
+    QCOMPARE(blur.renderCount(), 3);
+    // And after a change of theme.
+    emit activeTheme().changed();
+    scene.paintSurface();
+    QCOMPARE(blur.renderCount(), 4);
+    scene.paintSurface();
+    QCOMPARE(blur.renderCount(), 4);
+}
+
+QTEST_MAIN(GlassSurfaceTest)
+#include "glass_surface_test.moc"
