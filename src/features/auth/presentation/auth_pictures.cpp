@@ -1,8 +1,11 @@
 #include "features/auth/presentation/auth_pictures.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
+#include <map>
+#include <memory>
 
 namespace auth_pictures {
 
@@ -40,6 +43,22 @@ struct CachedPicture
     QPixmap pixmap;
 };
 
+// One kept picture per layout and theme; let go before the application ends,
+// as pixmaps must be.
+CachedPicture &keptPicture(int slot)
+{
+    static CachedPicture kept[4];
+    static const bool releasing = [] {
+        qAddPostRoutine([] {
+            for (CachedPicture &picture : kept)
+                picture = {};
+        });
+        return true;
+    }();
+    Q_UNUSED(releasing);
+    return kept[slot];
+}
+
 QString cacheKey(const QString &path, QSizeF size, double devicePixelRatio, int variant)
 {
     return QStringLiteral("%1|%2x%3|%4|%5")
@@ -67,8 +86,7 @@ QPixmap signInBackground(QSize size, double devicePixelRatio, Anchor anchor)
     if (!svg.isValid() || size.isEmpty())
         return {};
     // The two layouts ask for two sizes: keep one of each anchor.
-    static CachedPicture cached[2];
-    CachedPicture &slot = cached[anchor == Anchor::Left ? 0 : 1];
+    CachedPicture &slot = keptPicture(anchor == Anchor::Left ? 0 : 1);
     const QString key = cacheKey(backgroundPath, size, devicePixelRatio, int(anchor));
     if (slot.key != key) {
         const QRectF target = coverRect(svg.defaultSize(), size, anchor);
@@ -86,8 +104,7 @@ QPixmap makerWordmark(bool dark, double height, double devicePixelRatio)
         return {};
     const QSizeF natural = svg.defaultSize();
     const QSizeF shown(natural.width() * height / natural.height(), height);
-    static CachedPicture cached[2];
-    CachedPicture &slot = cached[dark ? 1 : 0];
+    CachedPicture &slot = keptPicture(dark ? 3 : 2);
     const QString key = cacheKey(path, shown, devicePixelRatio, 0);
     if (slot.key != key) {
         const QSize logical(int(std::ceil(shown.width())), int(std::ceil(shown.height())));
