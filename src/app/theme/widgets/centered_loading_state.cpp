@@ -1,7 +1,7 @@
 #include "app/theme/widgets/centered_loading_state.h"
 
 #include "app/theme/widgets/active_theme.h"
-#include "app/theme/widgets/orbalend_progress_indicator.h"
+#include "core/widgets/orbalend_progress_indicator.h"
 #include "app/theme/widgets/theme_properties.h"
 
 #include <QLabel>
