@@ -178,8 +178,14 @@ AppleAlert::AppleAlert(const QString &title, const QString &message, std::option
     column->addStretch(1);
     scroll->setWidget(content);
 
+    // Measured as it will be shown: the application's style sheet sets the
+    // fonts and paddings when the widgets are polished.
+    ensurePolished();
     content->setFixedWidth(panelWidth);
     const int contentHeight = contentHeightFor(content, panelWidth);
     const int maxHeight = qMax(0, window.height() - 48);
+    // A bar only when the content is taller than the room: a bar shown by the
+    // first, provisional layout would otherwise stay and narrow the text.
+    scroll->setVerticalScrollBarPolicy(contentHeight > maxHeight ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setFixedSize(panelWidth + 2 * ShadowExtent, qMin(contentHeight, maxHeight) + 2 * ShadowExtent);
 }

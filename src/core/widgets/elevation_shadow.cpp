@@ -5,7 +5,7 @@
 
 namespace elevation_shadow {
 
-QList<ShadowLayer> layers(int elevation)
+QList<ElevationLayer> layers(int elevation)
 {
     // Key light close under the surface, ambient light spread around it.
     switch (qMin(elevation, 3)) {
@@ -26,22 +26,22 @@ QList<ShadowLayer> layers(int elevation)
     }
 }
 
-int extent(const QList<ShadowLayer> &layers)
+int extent(const QList<ElevationLayer> &layers)
 {
     qreal reach = 0;
-    for (const ShadowLayer &layer : layers) {
+    for (const ElevationLayer &layer : layers) {
         const qreal beyond = qMax(std::abs(layer.offset.x()), std::abs(layer.offset.y())) + layer.blur + layer.spread;
         reach = qMax(reach, beyond);
     }
     return int(std::ceil(reach));
 }
 
-void paint(QPainter &painter, const QRectF &shape, qreal radius, const QList<ShadowLayer> &layers)
+void paint(QPainter &painter, const QRectF &shape, qreal radius, const QList<ElevationLayer> &layers)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    for (const ShadowLayer &layer : layers) {
+    for (const ElevationLayer &layer : layers) {
         const QRectF base = shape.translated(layer.offset).adjusted(-layer.spread, -layer.spread, layer.spread,
                                                                      layer.spread);
         // Copies from blur/2 inside to blur/2 outside the edge, each with an

@@ -9,7 +9,7 @@ class QPainter;
 
 // The shadow of a surface raised by a small elevation: a few soft layers,
 // each a copy of the shape moved by an offset, grown by a spread and blurred.
-struct ShadowLayer
+struct ElevationLayer
 {
     QPointF offset;
     qreal blur = 0;
@@ -20,13 +20,13 @@ struct ShadowLayer
 namespace elevation_shadow {
 
 // The layers of elevations 1 to 3 (none for 0 or less; 3 above).
-QList<ShadowLayer> layers(int elevation);
+QList<ElevationLayer> layers(int elevation);
 
 // How far the layers reach beyond the shape on any side.
-int extent(const QList<ShadowLayer> &layers);
+int extent(const QList<ElevationLayer> &layers);
 
 // Paints `layers` under a rounded rectangle `shape` of corner radius
 // `radius`. The blur is approximated by stacked, slightly larger copies.
-void paint(QPainter &painter, const QRectF &shape, qreal radius, const QList<ShadowLayer> &layers);
+void paint(QPainter &painter, const QRectF &shape, qreal radius, const QList<ElevationLayer> &layers);
 
 } // namespace elevation_shadow

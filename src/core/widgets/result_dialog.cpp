@@ -184,8 +184,15 @@ void ResultDialog::fitToWindow()
     const int panelWidth = qMin(m_metrics.maxPanelWidth, qMax(0, window.width() - 2 * m_metrics.horizontalInset));
     const int width = panelWidth + 2 * ShadowExtent;
     QWidget *content = m_scroll->widget();
+    // Measured as it will be shown: the application's style sheet sets the
+    // fonts and paddings when the widgets are polished.
+    ensurePolished();
     content->setFixedWidth(panelWidth);
     const int contentHeight = contentHeightFor(content, panelWidth);
+    // A bar only when the content is taller than the room: a bar shown by the
+    // first, provisional layout would otherwise stay and narrow the text.
+    m_scroll->setVerticalScrollBarPolicy(contentHeight > m_metrics.maxPanelHeight ? Qt::ScrollBarAsNeeded
+                                                                                 : Qt::ScrollBarAlwaysOff);
     const int height = qMin(contentHeight, m_metrics.maxPanelHeight) + 2 * ShadowExtent;
     setFixedSize(width, height);
 }

@@ -184,7 +184,7 @@ private slots:
         QFETCH(int, elevation);
         QFETCH(int, layers);
         QFETCH(int, extent);
-        const QList<ShadowLayer> shadow = elevation_shadow::layers(elevation);
+        const QList<ElevationLayer> shadow = elevation_shadow::layers(elevation);
         QCOMPARE(shadow.size(), layers);
         QCOMPARE(elevation_shadow::extent(shadow), extent);
     }
