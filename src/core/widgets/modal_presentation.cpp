@@ -92,6 +92,11 @@ bool ModalPresentation::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show && m_transition.count() > 0 && m_enter.state() != QAbstractAnimation::Running)
         m_enter.start();
     else if (event->type() == QEvent::Hide) {
+        // A dialog closed halfway through its fade and opened again by other
+        // means shows whole. (Only the plain widget is touched: the dialog
+        // may be inside its destructor.)
+        if (!m_animated)
+            m_dialog->setWindowOpacity(1.0);
         leave();
         deleteLater();
     }
