@@ -2,10 +2,23 @@
 
 #include "app/brand/brand_notifiers.h"
 #include "app/theme/app_theme.h"
+#include "app/theme/motion.h"
 #include "app/theme/widgets/active_theme.h"
 #include "core/localization/label_translation.h"
+#include "core/widgets/cross_fade_overlay.h"
 
 #include <QVBoxLayout>
+
+namespace {
+
+// Whether two themes put the same look on screen (a locale change alone
+// rebuilds the theme without changing it).
+bool sameLook(const AppTheme &shown, const AppTheme &next)
+{
+    return shown.palette == next.palette && shown.styleSheet == next.styleSheet && shown.font == next.font;
+}
+
+} // namespace
 
 OrbalendApp::OrbalendApp(Root::Connector connector, DialogService &dialogs, UrlLauncher &launcher, QWidget *parent)
     : QWidget(parent)
@@ -36,7 +49,11 @@ void OrbalendApp::rebuild()
     labelLanguageCode().setValue(brand.localeCode.value());
     const ThemeMode mode = brand.themeMode.value();
     const bool dark = mode == ThemeMode::dark || (mode == ThemeMode::system && systemPrefersDark());
-    activeTheme().apply(buildAppTheme(dark, brand.brandPalette.value(), brand.brandVisuals.value()));
+    const AppTheme next = buildAppTheme(dark, brand.brandPalette.value(), brand.brandVisuals.value());
+    // The old look fades out over the new one.
+    if (!sameLook(activeTheme().current(), next))
+        CrossFadeOverlay::start(this, motion::themeCrossFade);
+    activeTheme().apply(next);
     QLocale::setDefault(localeFor(brand.localeCode.value()));
     setLocale(QLocale());
 }

@@ -5,11 +5,34 @@
 #include "app/bootstrap/workspace_placeholder.h"
 #include "core/domain/errors.h"
 #include "core/domain/json_reading.h"
+#include "core/widgets/sliding_page_stack.h"
 #include "features/auth/application/session_view_model.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/password_recovery_page.h"
 
-#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+// The order of the pages on the way into the application.
+int depthOf(Root::Showing showing)
+{
+    switch (showing) {
+    case Root::Showing::Nothing:
+        return 0;
+    case Root::Showing::Progress:
+    case Root::Showing::ConnectionError:
+        return 1;
+    case Root::Showing::PasswordSetup:
+    case Root::Showing::SignIn:
+        return 2;
+    case Root::Showing::Workspace:
+        return 3;
+    }
+    return 0;
+}
+
+} // namespace
 
 Root::Root(Connector connector, DialogService &dialogs, UrlLauncher &launcher, ThemeChange onThemeChange,
            QWidget *parent)
@@ -17,8 +40,10 @@ Root::Root(Connector connector, DialogService &dialogs, UrlLauncher &launcher, T
       m_onThemeChange(std::move(onThemeChange))
 {
     setObjectName(QStringLiteral("root"));
-    m_stack = new QStackedLayout(this);
-    m_stack->setContentsMargins(0, 0, 0, 0);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pages = new SlidingPageStack(this);
+    layout->addWidget(m_pages);
 }
 
 Root::~Root()
@@ -109,19 +134,21 @@ void Root::sync()
     showPage(Showing::Workspace, new WorkspacePlaceholder(session, m_dialogs), key);
 }
 
+PageSlide Root::slideBetween(Showing from, Showing to)
+{
+    if (from == Showing::Nothing)
+        return PageSlide::None;
+    return depthOf(to) < depthOf(from) ? PageSlide::Back : PageSlide::Forward;
+}
+
 void Root::showPage(Showing showing, QWidget *page, const QString &workspaceKey)
 {
-    QWidget *previous = m_page.data();
-    m_stack->addWidget(page);
-    m_stack->setCurrentWidget(page);
+    QWidget *previous = m_pages->showPage(page, slideBetween(m_showing, showing));
     m_page = page;
     m_showing = showing;
     m_workspaceKey = workspaceKey;
-    if (previous) {
-        m_stack->removeWidget(previous);
-        previous->hide();
-        // A page may be inside one of its own handlers right now.
+    // A page may be inside one of its own handlers right now.
+    if (previous)
         previous->deleteLater();
-    }
     emit pageChanged();
 }

@@ -10,8 +10,9 @@
 
 class AppConnection;
 class DialogService;
-class QStackedLayout;
+class SlidingPageStack;
 class UrlLauncher;
+enum class PageSlide;
 
 // The root view: runs start-up and then chooses, again on every change of
 // the session, what fills the window — the connection progress, the
@@ -46,6 +47,11 @@ public:
     QString workspaceKey() const { return m_workspaceKey; }
     AppConnection *connection() const { return m_connection.get(); }
 
+    // How the window moves from one page to the next: on towards the
+    // workspace, back towards the sign-in (signing out); the first page
+    // appears at once.
+    static PageSlide slideBetween(Showing from, Showing to);
+
 signals:
     // After every change of what is shown (for tests and the window title).
     void pageChanged();
@@ -62,7 +68,7 @@ private:
     DialogService &m_dialogs;
     UrlLauncher &m_launcher;
     ThemeChange m_onThemeChange;
-    QStackedLayout *m_stack;
+    SlidingPageStack *m_pages;
     std::unique_ptr<AppConnection> m_connection;
     bool m_started = false;
     int m_generation = 0;

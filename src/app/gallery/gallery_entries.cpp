@@ -7,5 +7,6 @@ GalleryRegistry galleryEntries()
     GalleryRegistry registry;
     addThemeGalleryEntries(registry);
     addSharedWidgetGalleryEntries(registry);
+    addMotionGalleryEntries(registry);
     return registry;
 }

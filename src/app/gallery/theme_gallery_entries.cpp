@@ -15,10 +15,10 @@
 #include "app/theme/widgets/fluent_action_button.h"
 #include "app/theme/widgets/fluent_surface.h"
 #include "app/theme/widgets/orbalend_mark.h"
-#include "app/theme/widgets/orbalend_progress_indicator.h"
 #include "app/theme/widgets/premium_processing_screen.h"
 #include "app/theme/widgets/theme_properties.h"
 #include "app/theme/widgets/toggle_switch.h"
+#include "core/widgets/orbalend_progress_indicator.h"
 
 #include <QCheckBox>
 #include <QComboBox>

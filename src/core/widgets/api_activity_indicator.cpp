@@ -1,6 +1,7 @@
 #include "core/widgets/api_activity_indicator.h"
 
-#include "core/widgets/busy_spinner.h"
+#include "core/widgets/elevation_shadow.h"
+#include "core/widgets/orbalend_progress_indicator.h"
 #include "core/widgets/widget_fonts.h"
 #include "core/widgets/widget_palette.h"
 
@@ -101,33 +102,64 @@ void ApiActivityBar::sync()
     m_bar->setAccessibleName(m_listener.writes() >= 1 ? QStringLiteral("A guardar") : QStringLiteral("A carregar"));
 }
 
-SavingIndicator::SavingIndicator(ApiActivity &activity, QWidget *parent, std::chrono::milliseconds delay)
-    : QWidget(parent), m_listener(activity, delay)
+namespace {
+
+QColor mix(const QColor &from, const QColor &to, double t)
+{
+    const auto channel = [t](float a, float b) { return a + (b - a) * float(t); };
+    return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+                            channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
+}
+
+constexpr int pillTop = 12;
+constexpr int pillRadius = 20;
+
+} // namespace
+
+SavingIndicator::SavingIndicator(ApiActivity &activity, QWidget *parent, std::chrono::milliseconds delay,
+                                 std::chrono::milliseconds colorChange)
+    : QWidget(parent),
+      m_listener(activity, delay),
+      m_colorChange(colorChange),
+      m_shadowExtent(elevation_shadow::extent(elevation_shadow::layers(elevation)))
 {
     setObjectName(QStringLiteral("savingIndicator"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(14, 8, 14, 8);
+    row->setContentsMargins(14 + m_shadowExtent, 8 + m_shadowExtent, 14 + m_shadowExtent, 8 + m_shadowExtent);
     row->setSpacing(10);
-    m_spinner = new BusySpinner(14, 2, this);
+    m_spinner = new OrbalendProgressIndicator(14, 2.0, std::nullopt, this);
+    m_spinner->setObjectName(QStringLiteral("savingIndicatorSpinner"));
     m_text = new QLabel(QStringLiteral("A guardar…"), this);
     m_text->setObjectName(QStringLiteral("savingIndicatorText"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setFont(sizedFont(font(), 13, QFont::Medium));
     row->addWidget(m_spinner);
     row->addWidget(m_text);
+
+    m_recolor.setStartValue(0.0);
+    m_recolor.setEndValue(1.0);
+    connect(&m_recolor, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        const QPalette &colors = palette();
+        const double t = value.toDouble();
+        paintColors(mix(m_fromFill, widget_palette::inverseSurface(colors), t),
+                    mix(m_fromInk, widget_palette::onInverseSurface(colors), t));
+    });
+    paintColors(widget_palette::inverseSurface(palette()), widget_palette::onInverseSurface(palette()));
+
     parent->installEventFilter(this);
     connect(&m_listener, &ActivityListener::changed, this, &SavingIndicator::sync);
     sync();
 }
 
+QRect SavingIndicator::pillRect() const
+{
+    return geometry().adjusted(m_shadowExtent, m_shadowExtent, -m_shadowExtent, -m_shadowExtent);
+}
+
 void SavingIndicator::sync()
 {
-    const QPalette &colors = palette();
-    m_spinner->setColor(widget_palette::onInverseSurface(colors));
-    QPalette textColors = m_text->palette();
-    textColors.setColor(QPalette::WindowText, widget_palette::onInverseSurface(colors));
-    m_text->setPalette(textColors);
+    // Appears and goes at once: only its colours move.
     const bool show = m_listener.writes() > 0;
     if (show) {
         place();
@@ -139,7 +171,50 @@ void SavingIndicator::sync()
 void SavingIndicator::place()
 {
     const QSize size = sizeHint();
-    setGeometry((parentWidget()->width() - size.width()) / 2, 12, size.width(), size.height());
+    setGeometry((parentWidget()->width() - size.width()) / 2, pillTop - m_shadowExtent, size.width(), size.height());
+}
+
+void SavingIndicator::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        followPalette();
+}
+
+void SavingIndicator::followPalette()
+{
+    const QPalette &colors = palette();
+    const QColor fill = widget_palette::inverseSurface(colors);
+    const QColor ink = widget_palette::onInverseSurface(colors);
+    if (fill == m_fill && ink == m_ink)
+        return;
+    m_recolor.stop();
+    if (m_colorChange.count() <= 0 || !isVisible()) {
+        paintColors(fill, ink);
+        return;
+    }
+    // From the colours shown now, also when a change is still under way.
+    m_fromFill = m_fill;
+    m_fromInk = m_ink;
+    m_recolor.setDuration(int(m_colorChange.count()));
+    m_recolor.start();
+}
+
+void SavingIndicator::paintColors(const QColor &fill, const QColor &ink)
+{
+    m_fill = fill;
+    m_ink = ink;
+    m_spinner->setColor(ink);
+    QPalette textColors = m_text->palette();
+    textColors.setColor(QPalette::WindowText, ink);
+    m_text->setPalette(textColors);
+    update();
+}
+
+void SavingIndicator::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_shadow = QPixmap();
 }
 
 bool SavingIndicator::eventFilter(QObject *watched, QEvent *event)
@@ -151,11 +226,21 @@ bool SavingIndicator::eventFilter(QObject *watched, QEvent *event)
 
 void SavingIndicator::paintEvent(QPaintEvent *)
 {
+    const QRectF pill = QRectF(rect()).adjusted(m_shadowExtent, m_shadowExtent, -m_shadowExtent, -m_shadowExtent);
+    const qreal radius = qMin<qreal>(pillRadius, pill.height() / 2);
     QPainter painter(this);
+    // The shadow is the same for every frame of the spinner: painted once
+    // per size.
+    if (m_shadow.size() != size() * devicePixelRatioF()) {
+        m_shadow = QPixmap(size() * devicePixelRatioF());
+        m_shadow.setDevicePixelRatio(devicePixelRatioF());
+        m_shadow.fill(Qt::transparent);
+        QPainter shadowPainter(&m_shadow);
+        elevation_shadow::paint(shadowPainter, pill, radius, elevation_shadow::layers(elevation));
+    }
+    painter.drawPixmap(0, 0, m_shadow);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    QColor fill = widget_palette::inverseSurface(palette());
-    painter.setBrush(fill);
-    const qreal radius = qMin(20.0, height() / 2.0);
-    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    painter.setBrush(m_fill);
+    painter.drawRoundedRect(pill, radius, radius);
 }

@@ -3,11 +3,13 @@
 #include "core/api/api_activity.h"
 
 #include <QObject>
+#include <QPixmap>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <chrono>
 
-class BusySpinner;
+class OrbalendProgressIndicator;
 class QLabel;
 class QProgressBar;
 
@@ -71,26 +73,50 @@ private:
 };
 
 // The "A guardar…" pill at the top centre of its parent while writes are in
-// flight (after the delay). Clicks pass through it to the content below.
+// flight (after the delay): raised by elevation 3, it appears and goes at
+// once, and eases into new colours over `colorChange` when the theme
+// changes. Clicks pass through it to the content below.
 class SavingIndicator : public QWidget
 {
     Q_OBJECT
 
 public:
+    static constexpr std::chrono::milliseconds defaultColorChange{200};
+    static constexpr int elevation = 3;
+
     SavingIndicator(ApiActivity &activity, QWidget *parent,
-                    std::chrono::milliseconds delay = ActivityListener::defaultDelay);
+                    std::chrono::milliseconds delay = ActivityListener::defaultDelay,
+                    std::chrono::milliseconds colorChange = defaultColorChange);
 
     bool isShowingPill() const { return isVisible(); }
+    // The pill itself, in the parent's coordinates; the widget around it
+    // leaves room for the shadow.
+    QRect pillRect() const;
+    // The colours painted now (between two themes while they change).
+    QColor fillColor() const { return m_fill; }
+    QColor inkColor() const { return m_ink; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void sync();
     void place();
+    void followPalette();
+    void paintColors(const QColor &fill, const QColor &ink);
 
     ActivityListener m_listener;
-    BusySpinner *m_spinner;
+    std::chrono::milliseconds m_colorChange;
+    int m_shadowExtent;
+    OrbalendProgressIndicator *m_spinner;
     QLabel *m_text;
+    QColor m_fill;
+    QColor m_ink;
+    QColor m_fromFill;
+    QColor m_fromInk;
+    QVariantAnimation m_recolor;
+    QPixmap m_shadow;
 };

@@ -1,6 +1,7 @@
 #include "core/widgets/apple_alert.h"
 
 #include "core/widgets/dialog_geometry.h"
+#include "core/widgets/elided_button.h"
 #include "core/widgets/rounded_panel.h"
 #include "core/widgets/widget_fonts.h"
 #include "core/widgets/widget_palette.h"
@@ -137,7 +138,8 @@ AppleAlert::AppleAlert(const QString &title, const QString &message, std::option
 
     QList<QPushButton *> buttons;
     for (const AppleAlertAction &action : actions) {
-        auto *button = new QPushButton(action.label, content);
+        // One line, cut with an ellipsis: a long label never widens the alert.
+        auto *button = new ElidedButton(action.label, content);
         if (!action.objectName.isEmpty())
             button->setObjectName(action.objectName);
         button->setFixedHeight(34);
@@ -157,8 +159,11 @@ AppleAlert::AppleAlert(const QString &title, const QString &message, std::option
     if (buttons.size() == 2) {
         auto *row = new QHBoxLayout;
         row->setSpacing(8);
-        for (QPushButton *button : buttons)
+        for (QPushButton *button : buttons) {
+            // Equal halves whatever the labels' lengths.
+            button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
             row->addWidget(button, 1);
+        }
         column->addLayout(row);
         m_buttons = buttons;
     } else {
@@ -173,8 +178,14 @@ AppleAlert::AppleAlert(const QString &title, const QString &message, std::option
     column->addStretch(1);
     scroll->setWidget(content);
 
+    // Measured as it will be shown: the application's style sheet sets the
+    // fonts and paddings when the widgets are polished.
+    ensurePolished();
     content->setFixedWidth(panelWidth);
     const int contentHeight = contentHeightFor(content, panelWidth);
     const int maxHeight = qMax(0, window.height() - 48);
+    // A bar only when the content is taller than the room: a bar shown by the
+    // first, provisional layout would otherwise stay and narrow the text.
+    scroll->setVerticalScrollBarPolicy(contentHeight > maxHeight ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     setFixedSize(panelWidth + 2 * ShadowExtent, qMin(contentHeight, maxHeight) + 2 * ShadowExtent);
 }

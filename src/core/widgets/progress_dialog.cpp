@@ -1,7 +1,8 @@
 #include "core/widgets/progress_dialog.h"
 
-#include "core/widgets/busy_spinner.h"
 #include "core/widgets/dialog_geometry.h"
+#include "core/widgets/motion_effect.h"
+#include "core/widgets/orbalend_progress_indicator.h"
 #include "core/widgets/rounded_panel.h"
 #include "core/widgets/widget_fonts.h"
 #include "core/widgets/widget_palette.h"
@@ -40,11 +41,12 @@ ProgressDialog::ProgressDialog(QWidget *parent) : QDialog(parent)
     row->setContentsMargins(ShadowExtent + 20, ShadowExtent + 18, ShadowExtent + 20, ShadowExtent + 18);
     row->setSpacing(compact ? 13 : 18);
 
-    auto *spinnerBox = new QWidget(panel);
-    spinnerBox->setFixedSize(compact ? QSize(21, 21) : QSize(24, 24));
-    auto *spinner = new BusySpinner(compact ? 21 : 24, 2.5, spinnerBox);
+    // The application's spinner at size 24, in a 21 square when compact.
+    auto *spinner = new OrbalendProgressIndicator(24, std::nullopt, std::nullopt, panel);
     spinner->setObjectName(QStringLiteral("progressSpinner"));
-    row->addWidget(spinnerBox, 0, Qt::AlignVCenter);
+    if (compact)
+        spinner->setFixedSize(21, 21);
+    row->addWidget(spinner, 0, Qt::AlignVCenter);
 
     auto *text = new QLabel(QStringLiteral("A aguardar confirmação segura do servidor…"), panel);
     text->setObjectName(QStringLiteral("progressTextLabel"));
@@ -55,6 +57,14 @@ ProgressDialog::ProgressDialog(QWidget *parent) : QDialog(parent)
 
     const int rowWidth = compact ? 280 : 320;
     setFixedWidth(rowWidth + 2 * (ShadowExtent + 20));
+
+    m_motion = new MotionEffect(panel);
+    panel->setGraphicsEffect(m_motion);
+}
+
+void ProgressDialog::setRouteFrame(ModalFrame frame)
+{
+    m_motion->setFrame(frame.opacity, 0, frame.scale);
 }
 
 void ProgressDialog::closeByHandle()

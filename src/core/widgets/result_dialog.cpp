@@ -1,14 +1,14 @@
 #include "core/widgets/result_dialog.h"
 
-#include "core/widgets/feedback_icon.h"
 #include "core/widgets/dialog_geometry.h"
+#include "core/widgets/elided_button.h"
+#include "core/widgets/feedback_icon.h"
+#include "core/widgets/motion_effect.h"
 #include "core/widgets/rounded_panel.h"
 #include "core/widgets/widget_fonts.h"
 #include "core/widgets/widget_palette.h"
 
-#include <QEasingCurve>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -104,7 +104,7 @@ ResultDialog::ResultDialog(FeedbackKind kind, const QString &title, const QStrin
     column->addWidget(m_message);
     column->addSpacing(18);
 
-    m_closeButton = new QPushButton(QStringLiteral("Fechar"), content);
+    m_closeButton = new ElidedButton(QStringLiteral("Fechar"), content);
     m_closeButton->setObjectName(QStringLiteral("resultCloseButton"));
     m_closeButton->setFixedHeight(34);
     m_closeButton->setDefault(true);
@@ -117,17 +117,21 @@ ResultDialog::ResultDialog(FeedbackKind kind, const QString &title, const QStrin
     column->addStretch(1);
     m_scroll->setWidget(content);
 
-    auto *fade = new QGraphicsOpacityEffect(m_panel);
-    fade->setOpacity(m_timings.forward.count() > 0 ? 0.0 : 1.0);
-    m_panel->setGraphicsEffect(fade);
+    // The controller runs linearly; the frame maps it (see resultPanelFrame).
+    m_effect = new MotionEffect(m_panel);
+    m_panel->setGraphicsEffect(m_effect);
+    m_motionValue = m_timings.forward.count() > 0 ? 0.0 : 1.0;
     m_motion.setStartValue(0.0);
     m_motion.setEndValue(1.0);
-    connect(&m_motion, &QVariantAnimation::valueChanged, this,
-            [fade](const QVariant &value) { fade->setOpacity(value.toDouble()); });
+    connect(&m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_motionValue = value.toDouble();
+        applyFrame();
+    });
     connect(&m_motion, &QVariantAnimation::finished, this, [this] {
         if (m_closing)
             done(QDialog::Accepted);
     });
+    applyFrame();
 
     applyColors();
     fitToWindow();
@@ -157,14 +161,38 @@ void ResultDialog::applyColors()
             .arg(brand.name(), text.name(), brand.lighter(108).name(), brand.darker(110).name()));
 }
 
+void ResultDialog::setRouteFrame(ModalFrame frame)
+{
+    m_route = frame;
+    applyFrame();
+}
+
+ModalFrame ResultDialog::panelFrame() const
+{
+    return modal_motion::compose(m_route, modal_motion::resultPanelFrame(m_motionValue));
+}
+
+void ResultDialog::applyFrame()
+{
+    const ModalFrame frame = panelFrame();
+    m_effect->setFrame(frame.opacity, 0, frame.scale);
+}
+
 void ResultDialog::fitToWindow()
 {
     const QSize window = windowSizeFor(parentWidget());
     const int panelWidth = qMin(m_metrics.maxPanelWidth, qMax(0, window.width() - 2 * m_metrics.horizontalInset));
     const int width = panelWidth + 2 * ShadowExtent;
     QWidget *content = m_scroll->widget();
+    // Measured as it will be shown: the application's style sheet sets the
+    // fonts and paddings when the widgets are polished.
+    ensurePolished();
     content->setFixedWidth(panelWidth);
     const int contentHeight = contentHeightFor(content, panelWidth);
+    // A bar only when the content is taller than the room: a bar shown by the
+    // first, provisional layout would otherwise stay and narrow the text.
+    m_scroll->setVerticalScrollBarPolicy(contentHeight > m_metrics.maxPanelHeight ? Qt::ScrollBarAsNeeded
+                                                                                 : Qt::ScrollBarAlwaysOff);
     const int height = qMin(contentHeight, m_metrics.maxPanelHeight) + 2 * ShadowExtent;
     setFixedSize(width, height);
 }
@@ -175,9 +203,11 @@ void ResultDialog::showEvent(QShowEvent *event)
     if (m_timings.forward.count() <= 0)
         return;
     m_motion.stop();
-    m_motion.setDirection(QAbstractAnimation::Forward);
-    m_motion.setEasingCurve(QEasingCurve::OutCubic);
+    m_motion.setStartValue(0.0);
+    m_motion.setEndValue(1.0);
     m_motion.setDuration(int(m_timings.forward.count()));
+    m_motionValue = 0;
+    applyFrame();
     m_motion.start();
 }
 
@@ -198,10 +228,10 @@ void ResultDialog::closeWithMotion()
         done(QDialog::Accepted);
         return;
     }
+    // Back from wherever the opening got to, at the closing pace.
     m_motion.stop();
-    m_motion.setEasingCurve(QEasingCurve::InCubic);
-    m_motion.setDuration(int(m_timings.reverse.count()));
-    m_motion.setDirection(QAbstractAnimation::Backward);
-    m_motion.setCurrentTime(int(m_timings.reverse.count()));
+    m_motion.setStartValue(m_motionValue);
+    m_motion.setEndValue(0.0);
+    m_motion.setDuration(qMax(1, int(double(m_timings.reverse.count()) * m_motionValue)));
     m_motion.start();
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/widgets/feedback_kind.h"
+#include "core/widgets/modal_motion.h"
 
 #include <QDialog>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <chrono>
 
+class MotionEffect;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -30,14 +32,15 @@ ResultDialogMetrics resultDialogMetrics(QSize window);
 // The settling motion on opening and the fade before finishing.
 struct ResultDialogTimings
 {
-    std::chrono::milliseconds forward{680};
-    std::chrono::milliseconds reverse{360};
+    std::chrono::milliseconds forward = modal_motion::resultForward;
+    std::chrono::milliseconds reverse = modal_motion::resultReverse;
 };
 
 // The one dialog that reports the outcome of an operation: the kind's badge,
 // a title, the message and a single "Fechar". It settles in on opening and
-// fades out before it finishes.
-class ResultDialog : public QDialog
+// fades out before it finishes; the dialog service's own opening motion
+// (fade and growth) comes on top of it.
+class ResultDialog : public QDialog, public AnimatedModal
 {
     Q_OBJECT
 
@@ -53,12 +56,18 @@ public:
     // Runs the closing motion, then finishes the dialog ("Fechar").
     void closeWithMotion();
 
+    ModalStyle modalStyle() const override { return ModalStyle::Feedback; }
+    void setRouteFrame(ModalFrame frame) override;
+    // The panel as drawn now: its own motion inside the route's.
+    ModalFrame panelFrame() const;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void applyColors();
+    void applyFrame();
     void fitToWindow();
 
     FeedbackKind m_kind;
@@ -69,6 +78,9 @@ private:
     QLabel *m_title;
     QLabel *m_message;
     QPushButton *m_closeButton;
+    MotionEffect *m_effect;
     QVariantAnimation m_motion;
+    double m_motionValue = 1;
+    ModalFrame m_route;
     bool m_closing = false;
 };

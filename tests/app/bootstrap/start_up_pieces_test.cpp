@@ -9,7 +9,9 @@
 #include "core/localization/label_translation.h"
 #include "core/platform/url_launcher.h"
 #include "core/storage/memory_key_value_store.h"
+#include "core/widgets/cross_fade_overlay.h"
 #include "core/widgets/dialog_service.h"
+#include "core/widgets/sliding_page_stack.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -27,7 +29,13 @@ private slots:
     void unusableCacheChangesNothing();
     void cachedAppearanceIsPublished();
     void windowFollowsTheBrandNotifiers();
+    void aNewLookFadesInOverTheOld();
+    void pagesSlideOnAndBack_data();
+    void pagesSlideOnAndBack();
 };
+
+Q_DECLARE_METATYPE(Root::Showing)
+Q_DECLARE_METATYPE(PageSlide)
 
 void StartUpPiecesTest::launchAddress_data()
 {
@@ -152,6 +160,60 @@ void StartUpPiecesTest::windowFollowsTheBrandNotifiers()
     QTRY_VERIFY(activeTheme().dark());
     QCOMPARE(labelLanguageCode().value(), QStringLiteral("pt_PT"));
     QCOMPARE(QLocale().territory(), QLocale::Portugal);
+}
+
+void StartUpPiecesTest::aNewLookFadesInOverTheOld()
+{
+    NoDialogs dialogs;
+    NoLauncher launcher;
+    BrandNotifiers &brand = brandNotifiers();
+    brand.themeMode.setValue(ThemeMode::light);
+    brand.localeCode.setValue(QStringLiteral("pt_MZ"));
+    OrbalendApp window([] { return neverConnects(); }, dialogs, launcher);
+    window.resize(800, 600);
+    window.show();
+    QTRY_VERIFY(!activeTheme().dark());
+    QVERIFY(window.findChildren<CrossFadeOverlay *>().isEmpty());
+
+    // Another locale alone keeps the look: nothing to fade.
+    brand.localeCode.setValue(QStringLiteral("pt_PT"));
+    QTRY_COMPARE(labelLanguageCode().value(), QStringLiteral("pt_PT"));
+    QVERIFY(window.findChildren<CrossFadeOverlay *>().isEmpty());
+
+    brand.themeMode.setValue(ThemeMode::dark);
+    QTRY_VERIFY(activeTheme().dark());
+    const QList<CrossFadeOverlay *> overlays = window.findChildren<CrossFadeOverlay *>();
+    QCOMPARE(overlays.size(), 1);
+    QCOMPARE(overlays.first()->geometry(), window.rect());
+    // It goes once the fade is over.
+    QTRY_VERIFY(window.findChildren<CrossFadeOverlay *>().isEmpty());
+    brand.themeMode.setValue(ThemeMode::light);
+    brand.localeCode.setValue(QStringLiteral("pt_MZ"));
+    QTRY_VERIFY(!activeTheme().dark());
+}
+
+void StartUpPiecesTest::pagesSlideOnAndBack_data()
+{
+    using S = Root::Showing;
+    QTest::addColumn<Root::Showing>("from");
+    QTest::addColumn<Root::Showing>("to");
+    QTest::addColumn<PageSlide>("slide");
+    QTest::newRow("first page at once") << S::Nothing << S::Progress << PageSlide::None;
+    QTest::newRow("connected, to the sign-in") << S::Progress << S::SignIn << PageSlide::Forward;
+    QTest::newRow("signed in") << S::SignIn << S::Workspace << PageSlide::Forward;
+    QTest::newRow("password set, to the workspace") << S::PasswordSetup << S::Workspace << PageSlide::Forward;
+    QTest::newRow("another user's workspace") << S::Workspace << S::Workspace << PageSlide::Forward;
+    QTest::newRow("signed out") << S::Workspace << S::SignIn << PageSlide::Back;
+    QTest::newRow("retry after an error") << S::ConnectionError << S::Progress << PageSlide::Forward;
+    QTest::newRow("connecting again from the sign-in") << S::SignIn << S::Progress << PageSlide::Back;
+}
+
+void StartUpPiecesTest::pagesSlideOnAndBack()
+{
+    QFETCH(Root::Showing, from);
+    QFETCH(Root::Showing, to);
+    QFETCH(PageSlide, slide);
+    QCOMPARE(Root::slideBetween(from, to), slide);
 }
 
 QTEST_MAIN(StartUpPiecesTest)

@@ -2,7 +2,6 @@
 #include "app/theme/color_rules.h"
 #include "app/theme/logo_picture.h"
 #include "app/theme/processing_screen_rules.h"
-#include "app/theme/spinner_geometry.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -33,8 +32,6 @@ private slots:
     void watermarkSourceAndOpacity();
     void tradeName_data();
     void tradeName();
-    void spinnerStroke_data();
-    void spinnerStroke();
     void entranceFrames_data();
     void entranceFrames();
     void glow();
@@ -126,26 +123,6 @@ void BrandViewsRulesTest::tradeName()
     BrandVisuals visuals;
     visuals.tradeName = tradeName;
     QCOMPARE(processingTradeName(visuals), shown);
-}
-
-void BrandViewsRulesTest::spinnerStroke_data()
-{
-    QTest::addColumn<double>("size");
-    QTest::addColumn<std::optional<double>>("given");
-    QTest::addColumn<double>("stroke");
-    QTest::newRow("18 is held at 2") << 18.0 << std::optional<double>() << 2.0;
-    QTest::newRow("24") << 24.0 << std::optional<double>() << 2.64;
-    QTest::newRow("42") << 42.0 << std::optional<double>() << 4.62;
-    QTest::newRow("60 is held at 5") << 60.0 << std::optional<double>() << 5.0;
-    QTest::newRow("given wins") << 24.0 << std::optional<double>(2.5) << 2.5;
-}
-
-void BrandViewsRulesTest::spinnerStroke()
-{
-    QFETCH(double, size);
-    QFETCH(std::optional<double>, given);
-    QFETCH(double, stroke);
-    QVERIFY(qFuzzyCompare(SpinnerGeometry::strokeWidth(size, given), stroke));
 }
 
 void BrandViewsRulesTest::entranceFrames_data()

@@ -1,8 +1,10 @@
 #include "core/widgets/api_activity_indicator.h"
+#include "core/widgets/orbalend_progress_indicator.h"
 
 #include <QLabel>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -114,12 +116,49 @@ private slots:
             QVERIFY(!pill.isShowingPill());
             const ApiActivity::Scope write(activity, true);
             QTRY_VERIFY(pill.isShowingPill());
-            QCOMPARE(pill.y(), 12);
+            QCOMPARE(pill.pillRect().top(), 12);
+            QCOMPARE(pill.pillRect().center().x(), pill.geometry().center().x());
             QCOMPARE(pill.x() + pill.width() / 2, content.width() / 2);
+            // Room around the pill for its elevation.
+            QVERIFY(pill.geometry().contains(pill.pillRect()));
+            QVERIFY(pill.geometry() != pill.pillRect());
             QVERIFY(pill.testAttribute(Qt::WA_TransparentForMouseEvents));
             QCOMPARE(pill.findChild<QLabel *>(QStringLiteral("savingIndicatorText"))->text(),
                      QStringLiteral("A guardar…"));
         }
+        QVERIFY(!pill.isShowingPill());
+    }
+
+    void savingPillGoesAtOnceAndEasesIntoNewColours()
+    {
+        ApiActivity activity;
+        QWidget content;
+        content.resize(800, 600);
+        QPalette light = content.palette();
+        light.setColor(QPalette::ToolTipBase, QColor(0x1D, 0x1D, 0x1F));
+        light.setColor(QPalette::ToolTipText, QColor(Qt::white));
+        content.setPalette(light);
+        content.show();
+        SavingIndicator pill(activity, &content, std::chrono::milliseconds(0), std::chrono::milliseconds(150));
+        auto *spinner = pill.findChild<OrbalendProgressIndicator *>(QStringLiteral("savingIndicatorSpinner"));
+        QVERIFY(spinner);
+        std::optional<ApiActivity::Scope> write(std::in_place, activity, true);
+        QTRY_VERIFY(pill.isShowingPill());
+        QCOMPARE(pill.fillColor(), QColor(0x1D, 0x1D, 0x1F));
+        QCOMPARE(spinner->color(), QColor(Qt::white));
+
+        QPalette dark = light;
+        dark.setColor(QPalette::ToolTipBase, QColor(0xF5, 0xF5, 0xF7));
+        dark.setColor(QPalette::ToolTipText, QColor(0x1D, 0x1D, 0x1F));
+        content.setPalette(dark);
+        // The change runs over time from the colours shown, not in one jump.
+        QCOMPARE(pill.fillColor(), QColor(0x1D, 0x1D, 0x1F));
+        QTRY_COMPARE(pill.fillColor(), QColor(0xF5, 0xF5, 0xF7));
+        QCOMPARE(pill.inkColor(), QColor(0x1D, 0x1D, 0x1F));
+        QCOMPARE(spinner->color(), QColor(0x1D, 0x1D, 0x1F));
+
+        // The last write ends: the pill goes in the same turn.
+        write.reset();
         QVERIFY(!pill.isShowingPill());
     }
 };

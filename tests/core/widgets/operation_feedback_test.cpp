@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
 
 using testing_support::ScriptedDialogService;
 namespace steps = testing_support::dialog_steps;
@@ -326,6 +327,50 @@ private slots:
         QVERIFY(buttons[1]->mapTo(&alert, QPoint()).y() < buttons[2]->mapTo(&alert, QPoint()).y());
         buttons[1]->click();
         QCOMPARE(alert.chosen()->toInt(), 1);
+    }
+
+    void longActionLabelsAreCutNotWidened_data()
+    {
+        QTest::addColumn<int>("actionCount");
+        QTest::newRow("side by side") << 2;
+        QTest::newRow("stacked") << 3;
+    }
+
+    void longActionLabelsAreCutNotWidened()
+    {
+        QFETCH(int, actionCount);
+        QWidget window;
+        window.resize(1024, 768);
+        const QString longLabel = QStringLiteral("Eliminar definitivamente o cliente, os seus empréstimos, "
+                                                 "os pagamentos e todo o histórico de contactos");
+        const auto alertWith = [&](const QString &label) {
+            QList<AppleAlertAction> actions;
+            for (int index = 0; index + 1 < actionCount; ++index)
+                actions.append({QStringLiteral("Cancelar"), index, false, false, QString()});
+            actions.append({label, actionCount, true, true, QStringLiteral("longAction")});
+            return new AppleAlert(QStringLiteral("Eliminar cliente"), QString(), std::nullopt, std::nullopt,
+                                  actions, &window);
+        };
+        std::unique_ptr<AppleAlert> plain(alertWith(QStringLiteral("Eliminar")));
+        std::unique_ptr<AppleAlert> cut(alertWith(longLabel));
+        plain->show();
+        cut->show();
+        QCOMPARE(cut->size(), plain->size());
+        auto *button = cut->findChild<QPushButton *>(QStringLiteral("longAction"));
+        QVERIFY(button->text().endsWith(QChar(0x2026)));
+        QVERIFY(button->text().size() < longLabel.size());
+        QCOMPARE(button->toolTip(), longLabel);
+        QCOMPARE(button->accessibleName(), longLabel);
+        QVERIFY(button->width() < cut->width());
+        // A label that fits stays whole, without a tooltip.
+        auto *shortButton = plain->findChild<QPushButton *>(QStringLiteral("longAction"));
+        QCOMPARE(shortButton->text(), QStringLiteral("Eliminar"));
+        QVERIFY(shortButton->toolTip().isEmpty());
+        if (actionCount == 2) {
+            // The two halves stay equal whatever the labels.
+            const QList<QPushButton *> buttons = cut->actionButtons();
+            QCOMPARE(buttons.at(0)->width(), buttons.at(1)->width());
+        }
     }
 
     void resultDialogMetricsFollowTheWindow_data()

@@ -1,8 +1,8 @@
 #include "app/theme/widgets/centered_loading_state.h"
 
 #include "app/theme/widgets/active_theme.h"
-#include "app/theme/widgets/orbalend_progress_indicator.h"
 #include "app/theme/widgets/theme_properties.h"
+#include "core/widgets/orbalend_progress_indicator.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -10,9 +10,9 @@
 #include "app/theme/text_style.h"
 #include "app/theme/widgets/active_theme.h"
 #include "app/theme/widgets/brand_logo.h"
-#include "app/theme/widgets/entrance_effect.h"
-#include "app/theme/widgets/orbalend_progress_indicator.h"
 #include "app/theme/widgets/theme_properties.h"
+#include "core/widgets/motion_effect.h"
+#include "core/widgets/orbalend_progress_indicator.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -105,7 +105,7 @@ PremiumProcessingScreen::PremiumProcessingScreen(const QString &title, const QSt
     layout->addWidget(m_group);
     layout->addStretch(1);
 
-    m_entrance = new EntranceEffect(m_group);
+    m_entrance = new MotionEffect(m_group);
     m_group->setGraphicsEffect(m_entrance);
     m_entranceAnimation.setStartValue(0.0);
     m_entranceAnimation.setEndValue(1.0);

@@ -5,7 +5,7 @@
 
 class QLabel;
 class BrandLogo;
-class EntranceEffect;
+class MotionEffect;
 
 // The full-screen view of the root while the application connects: the
 // institution's logo on a lifted card, its trade name, a spinner, a title and
@@ -38,7 +38,7 @@ private:
     QLabel *m_tradeName;
     QLabel *m_title;
     QLabel *m_subtitle;
-    EntranceEffect *m_entrance;
+    MotionEffect *m_entrance;
     QVariantAnimation m_entranceAnimation;
     double m_progress = 1;
 };

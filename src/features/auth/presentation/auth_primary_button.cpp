@@ -3,7 +3,7 @@
 #include "app/theme/design_system_icons.h"
 #include "app/theme/icon_painting.h"
 #include "app/theme/widgets/active_theme.h"
-#include "app/theme/widgets/orbalend_progress_indicator.h"
+#include "core/widgets/orbalend_progress_indicator.h"
 #include "app/theme/widgets/theme_properties.h"
 
 #include <QHBoxLayout>

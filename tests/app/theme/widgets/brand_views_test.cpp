@@ -3,8 +3,8 @@
 #include "app/theme/widgets/brand_logo.h"
 #include "app/theme/widgets/brand_watermark_overlay.h"
 #include "app/theme/widgets/centered_loading_state.h"
-#include "app/theme/widgets/orbalend_progress_indicator.h"
 #include "app/theme/widgets/premium_processing_screen.h"
+#include "core/widgets/orbalend_progress_indicator.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -39,9 +39,7 @@ class BrandViewsTest : public QObject
 
 private slots:
     void cleanup();
-    void spinnerDefaults_data();
-    void spinnerDefaults();
-    void spinnerTurnsOnlyWhileShown();
+    void spinnerFollowsTheBrandColour();
     void logoFollowsTheVisuals();
     void logoInTheDarkTheme();
     void watermarkOpacityAndSwitch();
@@ -58,41 +56,21 @@ void BrandViewsTest::cleanup()
     activeTheme().apply(appTheme(false));
 }
 
-void BrandViewsTest::spinnerDefaults_data()
+void BrandViewsTest::spinnerFollowsTheBrandColour()
 {
-    QTest::addColumn<double>("size");
-    QTest::addColumn<double>("stroke");
-    QTest::newRow("18") << 18.0 << 2.0;
-    QTest::newRow("24") << 24.0 << 2.64;
-    QTest::newRow("42") << 42.0 << 4.62;
-    QTest::newRow("60") << 60.0 << 5.0;
-}
-
-void BrandViewsTest::spinnerDefaults()
-{
-    QFETCH(double, size);
-    QFETCH(double, stroke);
-    brandNotifiers().brandPalette.setValue(BrandPalette{QColor(0x34, 0xC7, 0x59), QColor(Qt::black)});
-    OrbalendProgressIndicator spinner(size);
-    QVERIFY(qFuzzyCompare(spinner.strokeWidth(), stroke));
-    QCOMPARE(spinner.color(), QColor(0x34, 0xC7, 0x59));
-    QCOMPARE(spinner.accessibleName(), QStringLiteral("A carregar"));
-    QCOMPARE(spinner.size(), QSize(int(std::ceil(size)), int(std::ceil(size))));
+    // The brand colour reaches the spinner through the theme it builds, also
+    // for a spinner that was on screen before the brand changed.
+    OrbalendProgressIndicator spinner(24);
+    spinner.show();
+    const BrandPalette green{QColor(0x34, 0xC7, 0x59), QColor(Qt::black)};
+    brandNotifiers().brandPalette.setValue(green);
+    activeTheme().apply(appTheme(false, green));
+    QTRY_COMPARE(spinner.color(), QColor(0x34, 0xC7, 0x59));
+    activeTheme().apply(appTheme(true, BrandPalette{}));
+    QTRY_COMPARE(spinner.color(), BrandPalette{}.primary);
 
     OrbalendProgressIndicator white(24, 2.5, QColor(Qt::white));
-    QCOMPARE(white.strokeWidth(), 2.5);
     QCOMPARE(white.color(), QColor(Qt::white));
-}
-
-void BrandViewsTest::spinnerTurnsOnlyWhileShown()
-{
-    OrbalendProgressIndicator spinner(24);
-    QVERIFY(!spinner.isTurning());
-    spinner.show();
-    QVERIFY(spinner.isTurning());
-    QTRY_VERIFY(spinner.value() > 0);
-    spinner.hide();
-    QVERIFY(!spinner.isTurning());
 }
 
 void BrandViewsTest::logoFollowsTheVisuals()

@@ -1,6 +1,6 @@
-#include "app/theme/spinner_geometry.h"
+#include "core/widgets/spinner_geometry.h"
 
-#include "app/theme/color_rules.h"
+#include "core/widgets/widget_palette.h"
 
 #include <QConicalGradient>
 #include <QPainter>
@@ -23,7 +23,7 @@ void paint(QPainter &painter, const QRectF &square, double value, double stroke,
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(atPercent(color, trackPercent), stroke));
+    painter.setPen(QPen(widget_palette::withOpacity(color, trackPercent / 100.0), stroke));
     painter.drawEllipse(circle);
 
     painter.translate(circle.center());

@@ -3,8 +3,9 @@
 #include <QGraphicsEffect>
 
 // Draws a widget faded, shifted down and scaled about its centre, for
-// entrance animations. Qt's opacity effect alone cannot move or scale.
-class EntranceEffect : public QGraphicsEffect
+// entrances and the opening of dialogs. Qt's opacity effect alone cannot move
+// or scale. At rest (opaque, unmoved, full size) it draws the widget as is.
+class MotionEffect : public QGraphicsEffect
 {
     Q_OBJECT
 
@@ -13,6 +14,8 @@ public:
 
     void setFrame(double opacity, double shiftDown, double scale);
     double opacity() const { return m_opacity; }
+    double shiftDown() const { return m_shiftDown; }
+    double scale() const { return m_scale; }
 
     QRectF boundingRectFor(const QRectF &sourceRect) const override;
 

@@ -1,17 +1,14 @@
-#include "app/theme/widgets/orbalend_progress_indicator.h"
+#include "core/widgets/orbalend_progress_indicator.h"
 
-#include "app/brand/brand_notifiers.h"
-#include "app/theme/spinner_geometry.h"
+#include "core/widgets/spinner_geometry.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <cmath>
 
 OrbalendProgressIndicator::OrbalendProgressIndicator(double size, std::optional<double> strokeWidth,
                                                      std::optional<QColor> color, QWidget *parent)
-    : QWidget(parent),
-      m_size(size),
-      m_strokeWidth(SpinnerGeometry::strokeWidth(size, strokeWidth)),
-      m_color(color.value_or(brandNotifiers().brandPalette.value().primary))
+    : QWidget(parent), m_size(size), m_strokeWidth(SpinnerGeometry::strokeWidth(size, strokeWidth)), m_color(color)
 {
     setObjectName(QStringLiteral("orbalendProgressIndicator"));
     setAccessibleName(QStringLiteral("A carregar"));
@@ -28,6 +25,25 @@ OrbalendProgressIndicator::OrbalendProgressIndicator(double size, std::optional<
     });
 }
 
+void OrbalendProgressIndicator::setColorRole(QPalette::ColorRole role)
+{
+    m_role = role;
+    update();
+}
+
+void OrbalendProgressIndicator::setColor(std::optional<QColor> color)
+{
+    m_color = color;
+    update();
+}
+
+QColor OrbalendProgressIndicator::color() const
+{
+    // The active group: a spinner inside a disabled control (a busy form)
+    // keeps its colour instead of greying out.
+    return m_color.value_or(palette().color(QPalette::Active, m_role));
+}
+
 bool OrbalendProgressIndicator::isTurning() const
 {
     return m_controller.state() == QAbstractAnimation::Running;
@@ -42,7 +58,11 @@ QSize OrbalendProgressIndicator::sizeHint() const
 void OrbalendProgressIndicator::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    SpinnerGeometry::paint(painter, QRectF(0, 0, m_size, m_size), m_value, m_strokeWidth, m_color);
+    // A box smaller than the nominal size (a compact dialog) shrinks the
+    // circle, not the stroke.
+    const double side = qMin<double>(qMin(width(), height()), m_size);
+    const QRectF square((width() - side) / 2, (height() - side) / 2, side, side);
+    SpinnerGeometry::paint(painter, square, m_value, m_strokeWidth, color());
 }
 
 void OrbalendProgressIndicator::showEvent(QShowEvent *event)
@@ -57,4 +77,11 @@ void OrbalendProgressIndicator::hideEvent(QHideEvent *event)
     // A spinner nobody sees costs no timer.
     m_controller.stop();
     QWidget::hideEvent(event);
+}
+
+void OrbalendProgressIndicator::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        update();
 }
