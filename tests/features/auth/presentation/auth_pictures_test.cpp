@@ -76,8 +76,8 @@ void AuthPicturesTest::wordmarkForEachTheme()
         const QPixmap mark = auth_pictures::makerWordmark(dark, 11, 2);
         QVERIFY(!mark.isNull());
         QCOMPARE(mark.height(), 22);
-        // A wordmark: several times wider than high.
-        QVERIFY(mark.width() > 3 * mark.height());
+        // A wordmark keeps the picture's own proportions: wider than high.
+        QVERIFY(qAbs(mark.width() - 22 * 51.0 / 21.0) <= 1.0);
         QCOMPARE(mark.devicePixelRatio(), 2.0);
     }
     QVERIFY(auth_pictures::makerWordmark(false, 0, 1).isNull());
