@@ -161,6 +161,7 @@ Answer activateMembership(const Request &request, ApiContext &context, Transacti
     if (memberships.empty())
         throw NotFound("Não existe convite pendente para este utilizador.");
 
+    request.noteSessionsChanged();
     const QString now = utcNowText();
     QString answeredOrganization = memberships.front().text(u"organization_id"_qs);
     bool activatedAny = false;
