@@ -78,7 +78,8 @@ OutboxMessage existingAccountInvitationMail(const QString &recipient, const QStr
         + QStringLiteral("Foi convidado para aceder ao sistema de gestão de crédito de %1.").arg(organizationName)
         + u"\n\n"
         + QStringLiteral("Já tem uma conta com este email: para aceitar o convite, entre no sistema com o seu email "
-                         "e a sua palavra-passe de sempre. Não precisa de criar outra palavra-passe.")
+                         "e a sua palavra-passe de sempre. Se ainda não escolheu uma palavra-passe, use a opção de "
+                         "recuperar a palavra-passe no ecrã de entrada.")
         + u"\n\n" + address + u"\n\n" + QStringLiteral("Se não esperava este convite, ignore esta mensagem.")
         + u"\n\n" + senderName + u'\n';
     return message;

@@ -109,17 +109,21 @@ Answer inviteMember(const Request &request, const Caller &caller, ApiContext &co
                  roleCode(invitation.role), caller.membership().id, now, now, now});
     }
 
-    // An account with a password of its own is never opened by an
-    // invitation (the inviter sees the address): its invitee signs in as
-    // always and accepts with their own session. Otherwise earlier
+    // An invitation's address is seen by whoever sends it, so it carries a
+    // session only for an account nobody else has a claim on: never for an
+    // account with a password of its own (its invitee signs in as always
+    // and accepts with their own session), nor for one another institution
+    // invited (that one's link stays the way in). Otherwise earlier
     // invitation links of this person stop working here.
-    const bool ownsAPassword = invited.user.hasPassword;
-    const QString invitationUrl = ownsAPassword
+    const bool withoutToken = invited.user.hasPassword
+        || tx.one(u"SELECT id FROM memberships WHERE user_id = ? AND organization_id <> ?"_qs,
+                  {invited.user.id, organizationId});
+    const QString invitationUrl = withoutToken
         ? context.auth.invitationAddressWithoutToken(context.appLinkAddress)
         : context.auth.createInvitationLink(tx, invited.user.id, context.appLinkAddress);
     const QString organizationName = caller.membership().organizationName;
     const QString senderName = institutionSenderName(tx, organizationId);
-    context.auth.outbox.add(tx, ownsAPassword
+    context.auth.outbox.add(tx, withoutToken
                                     ? auth::existingAccountInvitationMail(invitation.email, invitation.name, senderName,
                                                                           organizationName, invitationUrl)
                                     : auth::invitationMail(invitation.email, invitation.name, senderName,

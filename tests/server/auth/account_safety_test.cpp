@@ -141,6 +141,39 @@ private slots:
         QCOMPARE(reply.body["total"], Json(2));
     }
 
+    void aSecondInstitutionCannotTakeOverAPendingInvitation_data() { addServerBackendRows(); }
+    void aSecondInstitutionCannotTakeOverAPendingInvitation()
+    {
+        FETCH_SERVER(m_servers, server);
+        const Institution first = server.registerInstitution(QStringLiteral("Primeiro Convite"));
+        const Institution second = server.registerInstitution(QStringLiteral("Segundo Convite"));
+        const QString email = newEmail("disputada");
+        JsonReply reply = server.api("POST", QStringLiteral("/organizations/members/invite"), first.accessToken,
+                                     invitation(email), ServerHarness::newUuid());
+        QCOMPARE(reply.status, 201);
+        QVERIFY(text(reply.body["invitationUrl"]).contains(u"token="_qs));
+        // The same institution sending the invitation again gets a new link.
+        reply = server.api("POST", QStringLiteral("/organizations/members/invite"), first.accessToken,
+                           invitation(email), ServerHarness::newUuid());
+        QCOMPARE(reply.status, 201);
+        const QString firstLink = text(reply.body["invitationUrl"]);
+        QVERIFY(firstLink.contains(u"token="_qs));
+
+        reply = server.api("POST", QStringLiteral("/organizations/members/invite"), second.accessToken,
+                           invitation(email), ServerHarness::newUuid());
+        QCOMPARE(reply.status, 201);
+        QVERIFY2(!text(reply.body["invitationUrl"]).contains(u"token"_qs), reply.raw);
+
+        // The first institution's link still leads its invitee in, who then
+        // accepts both invitations with their own session.
+        const QString token = fragmentOfLink(server, firstLink).queryItemValue(u"access_token"_qs);
+        QVERIFY(!token.isEmpty());
+        QCOMPARE(setPassword(server, token, u"palavra-disputada-1"_qs).status, 200);
+        QCOMPARE(activate(server, token).status, 200);
+        reply = server.api("GET", QStringLiteral("/organizations/mine"), token);
+        QCOMPARE(reply.body["total"], Json(2));
+    }
+
     void anOldInvitationLinkDiesWithThePassword_data() { addServerBackendRows(); }
     void anOldInvitationLinkDiesWithThePassword()
     {
