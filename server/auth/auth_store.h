@@ -39,6 +39,11 @@
 //
 //   member removed, password reset by an administrator, account disabled:
 //       store.sessions.revokeAllOfUser(tx, userId);   store.users.remove(tx, userId);
+//       and, once committed, store.sessionsChanged() (a "/v1" handler calls
+//       request.noteSessionsChanged() instead: its route layer does it after
+//       the commit). The same for any change of a membership's status or
+//       role, a role scope, or the current organisation: callers are cached
+//       for a few seconds (server/api/caller_cache.h).
 //
 //   `orbalend-server outbox`: store.outbox.all(tx).
 //
