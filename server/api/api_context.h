@@ -1,6 +1,9 @@
 #pragma once
 
+#include "server/api/caller_cache.h"
+
 #include <QString>
+#include <memory>
 
 namespace auth {
 class AuthStore;
@@ -13,7 +16,7 @@ class FaultInjector;
 
 // What the "/v1" routes share: the database, the authentication stand-in's
 // store (accounts, sessions, links, outbox) and, in test runs only, the
-// fault injector. None is owned.
+// fault injector. None is owned but the caller cache.
 struct ApiContext
 {
     Database &db;
@@ -24,6 +27,8 @@ struct ApiContext
     QString appLinkAddress;
     // Registrations accepted from one network address within an hour.
     int registrationsPerHour = 10;
+    // Who recent sessions speak for (authenticateCaller); shared by all workers.
+    std::shared_ptr<CallerCache> callers = std::make_shared<CallerCache>();
 };
 
 } // namespace server

@@ -49,7 +49,7 @@ void forgetKey(ApiContext &context, const Request &request, const QString &userI
         context.db.write([&](Transaction &tx) { OperationStore::remove(tx, userId, key); });
     } catch (const std::exception &error) {
         // The record stays pending and goes stale in two minutes.
-        logLine(request.requestId() + " could not forget an idempotency key: " + error.what());
+        logLine(request.requestId() + " could not forget an idempotency key: " + failureKind(error));
     }
 }
 
@@ -124,27 +124,59 @@ Caller authenticateCaller(ApiContext &context, const Request &request, Access ac
     const std::optional<std::string> token = request.bearerToken();
     if (!token || token->empty())
         throw Unauthenticated();
-    struct Found
-    {
-        std::optional<auth::AccessIdentity> identity;
-        std::optional<Membership> membership;
-    };
-    const Found found = context.db.read([&](Transaction &tx) {
-        Found result;
-        result.identity = context.auth.sessions.verifyAccessToken(
-            tx, QByteArrayView(token->data(), qsizetype(token->size())));
-        if (result.identity)
-            result.membership = resolveMembership(tx, result.identity->userId, access != Access::Member);
-        return result;
-    });
-    if (!found.identity)
+    // Signature and expiry first, in memory: a forged or stale token costs
+    // no database work and never reaches the cache.
+    const QByteArrayView tokenBytes(token->data(), qsizetype(token->size()));
+    const std::optional<auth::AccessIdentity> claimed = context.auth.sessions.checkAccessToken(tokenBytes);
+    if (!claimed)
         throw Unauthenticated();
-    request.setLogUser(found.identity->userId.toStdString());
-    Caller caller(found.identity->userId, found.identity->email, found.identity->sessionId, found.membership);
+    const bool includeInactive = access != Access::Member;
+    const quint64 epoch = context.auth.sessionsEpoch();   // before the state is read
+
+    std::optional<CachedCaller> found = context.callers->find(claimed->sessionId, includeInactive, epoch);
+    if (!found || found->identity.userId != claimed->userId) {
+        found = context.db.read([&](Transaction &tx) {
+            std::optional<CachedCaller> result;
+            std::optional<auth::AccessIdentity> identity = context.auth.sessions.verifyAccessToken(tx, tokenBytes);
+            if (identity) {
+                std::optional<Membership> membership = resolveMembership(tx, identity->userId, includeInactive);
+                result = CachedCaller{std::move(*identity), std::move(membership)};
+            }
+            return result;
+        });
+        if (!found)
+            throw Unauthenticated();
+        context.callers->store(claimed->sessionId, includeInactive, *found, epoch);
+    }
+    request.setLogUser(found->identity.userId.toStdString());
+    Caller caller(found->identity.userId, found->identity.email, found->identity.sessionId, found->membership);
     if (access == Access::Member && !caller.isActiveMember())
         throw Forbidden();
     return caller;
 }
+
+namespace {
+
+// Tells the caller cache, once the route's transaction is over, that a
+// handler changed who tokens speak for (Request::noteSessionsChanged()).
+class SessionsChangedNotice
+{
+public:
+    SessionsChangedNotice(const ApiContext &context, const Request &request) : m_context(context), m_request(request) {}
+    ~SessionsChangedNotice()
+    {
+        if (m_request.sessionsChanged())
+            m_context.auth.sessionsChanged();
+    }
+    SessionsChangedNotice(const SessionsChangedNotice &) = delete;
+    SessionsChangedNotice &operator=(const SessionsChangedNotice &) = delete;
+
+private:
+    const ApiContext &m_context;
+    const Request &m_request;
+};
+
+} // namespace
 
 ApiRoutes::ApiRoutes(Router &router, ApiContext &context)
     : m_router(router)
@@ -157,6 +189,7 @@ void ApiRoutes::add(Method method, const std::string &path, ApiHandler handler, 
     ApiContext &context = m_context;
     m_router.add(method, kPrefix + path,
                  [&context, handler = std::move(handler), access = options.access](Request &request) {
+                     const SessionsChangedNotice notice(context, request);
                      if (isWrite(request.method()))
                          request.json();   // a body that is no JSON is refused before anything else
                      const Caller caller = authenticateCaller(context, request, access);
@@ -172,6 +205,7 @@ void ApiRoutes::addPublic(Method method, const std::string &path, PublicHandler 
     ApiContext &context = m_context;
     m_router.add(method, kPrefix + path,
                  [&context, handler = std::move(handler)](Request &request) {
+                     const SessionsChangedNotice notice(context, request);
                      request.json();
                      if (!isWrite(request.method()))
                          return context.db.read([&](Transaction &tx) { return handler(request, tx); });
@@ -190,6 +224,7 @@ void ApiRoutes::addSelfManaged(Method method, const std::string &path, SelfManag
     ApiContext &context = m_context;
     m_router.add(method, kPrefix + path,
                  [&context, handler = std::move(handler), access = options.access](Request &request) {
+                     const SessionsChangedNotice notice(context, request);
                      const Caller caller = authenticateCaller(context, request,
                                                               access == Access::Public ? Access::Authenticated : access);
                      return handler(request, caller, context);

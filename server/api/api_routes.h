@@ -11,7 +11,8 @@
 //
 //   body limit and JSON parsing (400 for a body that is no JSON)
 //   → bearer token (signature, expiry, audience, live token family, existing
-//     account; 401 otherwise)
+//     account; 401 otherwise; who a session speaks for is cached for a few
+//     seconds, see caller_cache.h)
 //   → organisation and role (active membership in the current organisation;
 //     403 otherwise)
 //   → idempotency for writes ("Idempotency-Key": at most one execution per
@@ -30,7 +31,10 @@
 //     }
 //
 // Paths are relative to "/v1". Handlers never commit, never open another
-// transaction and never write an error answer: they throw an HttpError.
+// transaction and never write an error answer: they throw an HttpError. A
+// handler that changes who a token speaks for (a membership's status or
+// role, a role scope, the current organisation, a session, an account) calls
+// request.noteSessionsChanged(), so that the next request reads it afresh.
 namespace server {
 
 class Database;

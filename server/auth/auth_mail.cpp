@@ -64,4 +64,25 @@ OutboxMessage invitationMail(const QString &recipient, const QString &inviteeNam
     return message;
 }
 
+OutboxMessage existingAccountInvitationMail(const QString &recipient, const QString &inviteeName,
+                                            const QString &senderName, const QString &organizationName,
+                                            const QString &address)
+{
+    OutboxMessage message;
+    message.recipient = recipient;
+    message.senderName = senderName;
+    message.kind = QStringLiteral("invite");
+    message.link = address;
+    message.subject = QStringLiteral("Convite para aceder a %1").arg(organizationName);
+    message.body = greeting(inviteeName) + u"\n\n"
+        + QStringLiteral("Foi convidado para aceder ao sistema de gestão de crédito de %1.").arg(organizationName)
+        + u"\n\n"
+        + QStringLiteral("Já tem uma conta com este email: para aceitar o convite, entre no sistema com o seu email "
+                         "e a sua palavra-passe de sempre. Se ainda não escolheu uma palavra-passe, use a opção de "
+                         "recuperar a palavra-passe no ecrã de entrada.")
+        + u"\n\n" + address + u"\n\n" + QStringLiteral("Se não esperava este convite, ignore esta mensagem.")
+        + u"\n\n" + senderName + u'\n';
+    return message;
+}
+
 } // namespace auth

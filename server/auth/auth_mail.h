@@ -16,5 +16,12 @@ OutboxMessage recoveryMail(const QString &recipient, const QString &senderName, 
 // `inviteeName` may be blank.
 OutboxMessage invitationMail(const QString &recipient, const QString &inviteeName, const QString &senderName,
                              const QString &organizationName, const QString &link);
+// The invitation of an address whose account already has a password (or
+// another institution's invitation): the address it names carries no token;
+// the invitee signs in as always, or sets a password by recovery, and
+// accepts from there.
+OutboxMessage existingAccountInvitationMail(const QString &recipient, const QString &inviteeName,
+                                            const QString &senderName, const QString &organizationName,
+                                            const QString &address);
 
 } // namespace auth

@@ -2,6 +2,7 @@
 
 #include "server/auth/access_token.h"
 #include "server/auth/auth_answers.h"
+#include "server/http/request_text.h"
 
 namespace auth {
 
@@ -19,13 +20,21 @@ void requireApiKey(const server::Request &request, const AuthStore &store)
 
 Json bodyObject(const server::Request &request)
 {
-    const std::string &text = request.body();
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos)
-        return Json::object();
-    Json body = Json::parse(text, nullptr, false);
-    if (!body.is_object())
+    // The same parsing as every other route (depth, control characters),
+    // answered in this protocol's error shape.
+    const Json *body = nullptr;
+    try {
+        body = &request.json();
+    } catch (const server::HttpError &refusal) {
+        if (refusal.status() == 422)
+            throw authError(422, "validation_failed", QString::fromStdString(refusal.message()));
+        if (refusal.message() == server::kTooDeepMessage)
+            throw authError(400, "bad_json", QString::fromStdString(refusal.message()));
         throw authError(400, "bad_json", QStringLiteral("Could not parse request body as JSON"));
-    return body;
+    }
+    if (!body->is_object())
+        throw authError(400, "bad_json", QStringLiteral("Could not parse request body as JSON"));
+    return *body;
 }
 
 std::optional<QString> textField(const Json &body, const char *key)
@@ -38,7 +47,11 @@ std::optional<QString> textField(const Json &body, const char *key)
 
 QString queryText(const server::Request &request, std::string_view name)
 {
-    return QString::fromStdString(request.query(name).value_or(std::string()));
+    try {
+        return QString::fromStdString(request.query(name).value_or(std::string()));
+    } catch (const server::HttpError &refusal) {
+        throw authError(400, "validation_failed", QString::fromStdString(refusal.message()));
+    }
 }
 
 QByteArray requireBearer(const server::Request &request)

@@ -71,6 +71,14 @@ std::optional<AccessIdentity> AuthSessions::verifyAccessToken(server::Transactio
     return AccessIdentity{check.claims.userId, session->text(QStringLiteral("email")), check.claims.sessionId};
 }
 
+std::optional<AccessIdentity> AuthSessions::checkAccessToken(QByteArrayView accessToken) const
+{
+    const AccessTokenCheck check = auth::verifyAccessToken(accessToken, m_signingSecret, m_clock.nowSeconds());
+    if (!check.ok())
+        return std::nullopt;
+    return AccessIdentity{check.claims.userId, check.claims.email, check.claims.sessionId};
+}
+
 RefreshOutcome AuthSessions::refresh(server::Transaction &tx, QByteArrayView refreshToken) const
 {
     RefreshOutcome outcome;

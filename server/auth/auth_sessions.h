@@ -66,6 +66,10 @@ public:
     // Signature, algorithm, expiry, audience, and a family that is still
     // alive and belongs to an existing account. Nothing for anything else.
     std::optional<AccessIdentity> verifyAccessToken(server::Transaction &tx, QByteArrayView accessToken) const;
+    // The token's own checks only (signature, algorithm, expiry, audience),
+    // without the database: who it claims to be ("email" as signed). A
+    // caller must still know the family to be alive (see CallerCache).
+    std::optional<AccessIdentity> checkAccessToken(QByteArrayView accessToken) const;
 
     // Exchanges a refresh token for a new pair of the same family. A token
     // that was exchanged before revokes its family: somebody else holds a copy.

@@ -14,6 +14,7 @@ AuthStore::AuthStore(const AuthSettings &settings, const AuthClock &clock)
     , links(m_clock)
     , outbox(m_clock)
     , guard(m_settings.throttle, m_clock)
+    , gate(m_settings.throttle.maxFailures)
 {
 }
 
@@ -29,6 +30,11 @@ QString AuthStore::createInvitationLink(server::Transaction &tx, const QString &
         allowedRedirect(requestedRedirect, m_settings.siteUrl, m_settings.redirectAllowList);
     const QByteArray token = links.issue(tx, userId, LinkKind::Invite);
     return verifyLinkAddress(m_settings.publicUrl, token, LinkKind::Invite, redirectTo);
+}
+
+QString AuthStore::invitationAddressWithoutToken(const QString &requestedRedirect) const
+{
+    return allowedRedirect(requestedRedirect, m_settings.siteUrl, m_settings.redirectAllowList);
 }
 
 } // namespace auth

@@ -8,7 +8,10 @@
 #include "server/auth/auth_settings.h"
 #include "server/auth/auth_users.h"
 #include "server/auth/password_hasher.h"
+#include "server/auth/sign_in_gate.h"
 #include "server/auth/sign_in_guard.h"
+
+#include <atomic>
 
 // The authentication stand-in's stored state, for its own routes and for the
 // REST backend's onboarding and administration. Every call takes the
@@ -26,7 +29,8 @@
 //
 //   invitation (POST /v1/organizations/members/invite), in one db.write:
 //       auto [user, created] = store.users.createOrReuseInvited(tx, email, name);
-//       QString url = store.createInvitationLink(tx, user.id, requestedRedirect);
+//       QString url = user.hasPassword ? store.invitationAddressWithoutToken(requestedRedirect)
+//                                      : store.createInvitationLink(tx, user.id, requestedRedirect);
 //       store.outbox.add(tx, auth::invitationMail(email, name, senderName, organizationName, url));   (auth_mail.h)
 //
 //   bearer token of every "/v1" request and of the activation body:
@@ -35,10 +39,16 @@
 //
 //   member removed, password reset by an administrator, account disabled:
 //       store.sessions.revokeAllOfUser(tx, userId);   store.users.remove(tx, userId);
+//       and, once committed, store.sessionsChanged() (a "/v1" handler calls
+//       request.noteSessionsChanged() instead: its route layer does it after
+//       the commit). The same for any change of a membership's status or
+//       role, a role scope, or the current organisation: callers are cached
+//       for a few seconds (server/api/caller_cache.h).
 //
 //   `orbalend-server outbox`: store.outbox.all(tx).
 //
-// The object holds no state of its own beyond its settings; one instance is
+// Beyond its settings the object holds only in-process bookkeeping (the
+// sign-in gate, the sessions epoch), safe from every thread; one instance is
 // shared by all worker threads.
 namespace auth {
 
@@ -65,11 +75,26 @@ public:
     // address.
     QString createInvitationLink(server::Transaction &tx, const QString &userId,
                                  const QString &requestedRedirect) const;
+    // Where an invitation of an account that already has a password leads:
+    // `requestedRedirect` when the allow-list admits it, else the site
+    // address; it carries no token (the invitee signs in with their own
+    // password, so an inviter never holds a session of somebody's account).
+    QString invitationAddressWithoutToken(const QString &requestedRedirect) const;
+
+    // Who the tokens speak for changed: a family was revoked, a password
+    // changed, a membership or the current organisation changed. Called
+    // after the change is committed (never before: a reader could cache the
+    // old state after it); caches of callers drop what they hold.
+    void sessionsChanged() const { m_sessionsEpoch.fetch_add(1, std::memory_order_acq_rel); }
+    // Read before reading the state a cache keeps; the entry is good while
+    // this value stays the same.
+    quint64 sessionsEpoch() const { return m_sessionsEpoch.load(std::memory_order_acquire); }
 
 private:
     AuthSettings m_settings;
     const AuthClock &m_clock;
     PasswordHasher m_hasher;
+    mutable std::atomic<quint64> m_sessionsEpoch{0};
 
 public:
     // Declared after what they refer to, so they are built after it.
@@ -78,6 +103,7 @@ public:
     const AuthLinks links;
     const AuthOutbox outbox;
     const SignInGuard guard;
+    const SignInGate gate;   // checks in flight per address (in-process state)
 };
 
 } // namespace auth

@@ -2,6 +2,7 @@
 
 #include "server/auth/base64url.h"
 #include "server/auth/hmac_sha256.h"
+#include "server/http/request_text.h"
 
 #include <QList>
 
@@ -12,7 +13,8 @@ namespace {
 std::optional<Json> objectOfSegment(QByteArrayView segment)
 {
     const std::optional<QByteArray> bytes = base64UrlDecode(segment);
-    if (!bytes)
+    // Parsed before the signature is checked: the depth is bounded like any body's.
+    if (!bytes || server::nestsDeeperThan(std::string_view(bytes->constData(), std::size_t(bytes->size()))))
         return std::nullopt;
     Json value = Json::parse(bytes->cbegin(), bytes->cend(), nullptr, false);
     if (!value.is_object())

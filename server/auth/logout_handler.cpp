@@ -39,6 +39,7 @@ server::Answer handleLogout(server::Request &request, const AuthServices &servic
             break;
         }
     });
+    store.sessionsChanged();
     return server::Answer::noContent();
 }
 

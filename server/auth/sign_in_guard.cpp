@@ -34,6 +34,14 @@ bool SignInGuard::isLocked(server::Transaction &tx, const QString &email) const
                           m_clock.nowMs());
 }
 
+int SignInGuard::recentFailures(server::Transaction &tx, const QString &email) const
+{
+    const auto row = tx.one(QStringLiteral("SELECT COUNT(*) AS failures FROM auth_sign_in_failures "
+                                           "WHERE email = ? AND failed_at > ?"),
+                            {normalizedEmail(email), instantOfMs(failureWindowStart(m_policy, m_clock.nowMs()))});
+    return row ? int(row->whole(QStringLiteral("failures"))) : 0;
+}
+
 bool SignInGuard::recordFailure(server::Transaction &tx, const QString &email) const
 {
     const QString address = normalizedEmail(email);

@@ -22,6 +22,9 @@ public:
     SignInGuard(SignInThrottlePolicy policy, const AuthClock &clock);
 
     bool isLocked(server::Transaction &tx, const QString &email) const;
+    // The failures of the address that count towards a lock-out now.
+    int recentFailures(server::Transaction &tx, const QString &email) const;
+    int maxFailures() const { return m_policy.maxFailures; }
     // Records a failure; true when it locked the address.
     bool recordFailure(server::Transaction &tx, const QString &email) const;
     // A successful sign-in forgets the address's failures.

@@ -10,7 +10,6 @@ namespace {
 
 struct SignInState
 {
-    bool locked = false;
     std::optional<AuthUser> user;
     std::optional<QByteArray> passwordHash;
 };
@@ -49,23 +48,28 @@ server::Answer signInWithPassword(const server::Request &request, const AuthServ
     if (email.isEmpty() || password.isEmpty())
         throw invalidCredentials();
 
-    const SignInState state = services.database.read([&](server::Transaction &tx) {
-        SignInState found;
-        found.locked = store.guard.isLocked(tx, email);
-        if (!found.locked) {
-            found.user = store.users.byEmail(tx, email);
-            if (found.user)
-                found.passwordHash = store.users.passwordHash(tx, found.user->id);
-        }
-        return found;
+    // One check at a time counts against the address: the stored failures
+    // and the checks still running are weighed together under the
+    // address's own lock, so parallel guesses count one by one.
+    SignInState state;
+    const std::optional<SignInGate::Pass> pass = store.gate.admit(email, [&] {
+        return services.database.read([&](server::Transaction &tx) {
+            if (store.guard.isLocked(tx, email))
+                return -1;
+            state.user = store.users.byEmail(tx, email);
+            if (state.user)
+                state.passwordHash = store.users.passwordHash(tx, state.user->id);
+            return store.guard.recentFailures(tx, email);
+        });
     });
-    if (state.locked)
+    if (!pass)
         throw authError(429, "over_request_rate_limit", QStringLiteral("Request rate limit reached"));
 
     // The slow hash check runs outside any transaction: it must not hold the
     // database's write lock.
     const bool matches = verifyOrSpendTheSameTime(store.hasher(), password, state.passwordHash);
 
+    // The outcome is committed before the pass is given back (end of scope).
     const std::optional<SignedIn> signedIn = services.database.write([&](server::Transaction &tx) {
         std::optional<SignedIn> result;
         if (!matches) {
@@ -95,6 +99,8 @@ server::Answer exchangeRefreshToken(const server::Request &request, const AuthSe
     // thrown only afterwards.
     const RefreshOutcome outcome = services.database.write(
         [&](server::Transaction &tx) { return services.store.sessions.refresh(tx, refreshToken); });
+    if (outcome.failure == RefreshFailure::Reused)
+        services.store.sessionsChanged();   // the family was revoked
     switch (outcome.failure) {
     case RefreshFailure::None:
         request.setLogUser(outcome.user.id.toStdString());

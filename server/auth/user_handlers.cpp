@@ -47,10 +47,15 @@ server::Answer handlePutUser(server::Request &request, const AuthServices &servi
 
     const AuthUser updated = services.database.write([&](server::Transaction &tx) {
         // Checked again inside the write: the session may have ended meanwhile.
+        const AccessIdentity session = requireCaller(tx, store, token);
         const AuthUser user = currentUser(tx, store, token);
         store.users.setPasswordHash(tx, user.id, hash);
+        // Whoever held the old password (or a copy of a session) signs in
+        // again; this device keeps its session.
+        store.sessions.revokeOthersOfUser(tx, user.id, session.sessionId);
         return store.users.byId(tx, user.id).value_or(user);
     });
+    store.sessionsChanged();
     return server::Answer::ok(userAnswer(updated));
 }
 

@@ -37,11 +37,14 @@ server::Answer handleVerify(server::Request &request, const AuthServices &servic
         const std::optional<QString> userId = store.links.redeem(tx, token, *kind);
         if (!userId)
             return pair;
+        const std::optional<AuthUser> user = store.users.byId(tx, *userId);
+        // An invitation's address may have been seen by whoever sent it: it
+        // never opens an account that has a password of its own.
+        if (!user || (*kind == LinkKind::Invite && user->hasPassword))
+            return pair;
         // Opening a link mailed to the address proves it belongs to the user.
         store.users.confirmEmail(tx, *userId);
-        const std::optional<AuthUser> user = store.users.byId(tx, *userId);
-        if (user)
-            pair = store.sessions.issue(tx, *user);
+        pair = store.sessions.issue(tx, *user);
         return pair;
     });
     if (!tokens)

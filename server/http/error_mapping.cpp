@@ -9,10 +9,10 @@ namespace server {
 
 namespace {
 
-Answer unexpected(const Request &request, const std::string &detail)
+Answer unexpected(const Request &request, const std::string &kind)
 {
     logLine(request.requestId() + " " + std::string(methodName(request.method())) + " " + request.path()
-            + " failed: " + detail);
+            + " failed: " + kind);
     Json body = Json::object();
     body["message"] = kUnexpectedFailureMessage;
     return Answer::json(500, body);
@@ -30,7 +30,7 @@ Answer answerForFailure(const Request &request, std::exception_ptr failure)
             answer.setHeader(name, value);
         return answer;
     } catch (const std::exception &error) {
-        return unexpected(request, error.what());
+        return unexpected(request, failureKind(error));
     } catch (...) {
         return unexpected(request, "unknown exception");
     }

@@ -1,6 +1,7 @@
 #include "server/http/request.h"
 
 #include "server/http/http_error.h"
+#include "server/http/request_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -101,8 +102,13 @@ std::optional<std::string> Request::query(std::string_view name) const
         rest = amp == std::string_view::npos ? std::string_view{} : rest.substr(amp + 1);
         const std::size_t eq = pair.find('=');
         const std::string key = decodeQueryComponent(pair.substr(0, eq));
-        if (key == name)
-            return eq == std::string_view::npos ? std::string{} : decodeQueryComponent(pair.substr(eq + 1));
+        if (key != name)
+            continue;
+        std::string value = eq == std::string_view::npos ? std::string{} : decodeQueryComponent(pair.substr(eq + 1));
+        // Read values go on to SQL and logs: no control character, no broken UTF-8.
+        if (!isCleanText(value, false))
+            throw BadRequest(kForbiddenAddressMessage);
+        return value;
     }
     return std::nullopt;
 }
@@ -129,9 +135,13 @@ const Json &Request::json() const
         if (blank) {
             m_json = Json::object();
         } else {
+            if (nestsDeeperThan(m_body))
+                throw BadRequest(kTooDeepMessage);
             Json parsed = Json::parse(m_body, nullptr, false);
             if (parsed.is_discarded())
                 throw BadRequest("O corpo do pedido não é JSON válido.");
+            if (!hasOnlyCleanTexts(parsed))
+                throw Unprocessable(kForbiddenCharactersMessage);
             m_json = std::move(parsed);
         }
     }

@@ -49,14 +49,17 @@ public:
     const std::vector<Header> &headers() const { return m_headers; }
 
     // First value of a query parameter: "+" read as a blank before
-    // percent-decoding, as form-encoded queries mean it.
+    // percent-decoding, as form-encoded queries mean it. A value with a
+    // control character or broken UTF-8 throws BadRequest.
     std::optional<std::string> query(std::string_view name) const;
 
     // The bearer token of "Authorization: Bearer <token>", if any.
     std::optional<std::string> bearerToken() const;
 
     // The JSON body: an empty body reads as {}. Parsed on first use; text that
-    // is no JSON throws BadRequest. A body that is JSON but no object is
+    // is no JSON, or nests deeper than 64 levels, throws BadRequest; a key or
+    // text with a control character (tab, line feed and carriage return
+    // allowed in texts) throws Unprocessable. A body that is JSON but no object is
     // returned as it is (routes that need an object check it).
     const Json &json() const;
 
@@ -76,6 +79,12 @@ public:
     const std::string &logUser() const { return m_logUser; }
     void setLogUser(std::string user) const { m_logUser = std::move(user); }
 
+    // A handler that changed who a token speaks for (a membership, the
+    // current organisation, a session) says so; the route layer tells the
+    // caller cache once the change is committed.
+    void noteSessionsChanged() const { m_sessionsChanged = true; }
+    bool sessionsChanged() const { return m_sessionsChanged; }
+
     // Closes the connection without an answer (test fault injection: the
     // client sees a write that may have run). Does nothing when the adapter
     // gave no way to do it.
@@ -93,6 +102,7 @@ private:
     std::vector<std::string> m_captures;
     std::string m_requestId;
     mutable std::string m_logUser;
+    mutable bool m_sessionsChanged = false;
     std::function<void()> m_dropConnection;
     mutable std::optional<Json> m_json;
 };

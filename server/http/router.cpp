@@ -1,5 +1,8 @@
 #include "server/http/router.h"
 
+#include "server/http/http_error.h"
+#include "server/http/request_text.h"
+
 #include <stdexcept>
 
 namespace server {
@@ -45,8 +48,12 @@ void Router::add(Method method, std::string pattern, Handler handler, RouteOptio
 std::optional<RouteMatch> Router::find(Method method, std::string_view rawPath) const
 {
     std::vector<std::string> segments = splitSegments(rawPath);
-    for (std::string &segment : segments)
+    for (std::string &segment : segments) {
         segment = decodeQueryComponent(segment, false);
+        // Captures go on to SQL and the path to the log.
+        if (!isCleanText(segment, false))
+            throw BadRequest(kForbiddenAddressMessage);
+    }
 
     std::optional<RouteMatch> best;
     std::vector<bool> bestShape;

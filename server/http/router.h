@@ -67,7 +67,9 @@ public:
     void add(Method method, std::string pattern, Handler handler, RouteOptions options = {});
 
     // `rawPath` as received, still percent-encoded: segments are split first
-    // and decoded one by one, so an encoded "/" never splits a segment.
+    // and decoded one by one, so an encoded "/" never splits a segment. A
+    // decoded segment with a control character or broken UTF-8 throws
+    // BadRequest.
     std::optional<RouteMatch> find(Method method, std::string_view rawPath) const;
     // The largest body any route accepts: the HTTP library's own cap.
     std::size_t largestBodyLimit() const;

@@ -91,6 +91,7 @@ Answer inviteMember(const Request &request, const Caller &caller, ApiContext &co
                {organizationId, invited.user.id}))
         throw Unprocessable("Este email já pertence a um utilizador da organização.");
 
+    request.noteSessionsChanged();   // a pending membership may change its role
     const QString now = utcNowText();
     QString membershipId;
     if (const std::optional<SqlRow> pending = tx.one(
@@ -108,12 +109,25 @@ Answer inviteMember(const Request &request, const Caller &caller, ApiContext &co
                  roleCode(invitation.role), caller.membership().id, now, now, now});
     }
 
-    // Earlier invitation links of this person stop working here.
-    const QString invitationUrl = context.auth.createInvitationLink(tx, invited.user.id, context.appLinkAddress);
+    // An invitation's address is seen by whoever sends it, so it carries a
+    // session only for an account nobody else has a claim on: never for an
+    // account with a password of its own (its invitee signs in as always
+    // and accepts with their own session), nor for one another institution
+    // invited (that one's link stays the way in). Otherwise earlier
+    // invitation links of this person stop working here.
+    const bool withoutToken = invited.user.hasPassword
+        || tx.one(u"SELECT id FROM memberships WHERE user_id = ? AND organization_id <> ?"_qs,
+                  {invited.user.id, organizationId});
+    const QString invitationUrl = withoutToken
+        ? context.auth.invitationAddressWithoutToken(context.appLinkAddress)
+        : context.auth.createInvitationLink(tx, invited.user.id, context.appLinkAddress);
     const QString organizationName = caller.membership().organizationName;
-    context.auth.outbox.add(tx, auth::invitationMail(invitation.email, invitation.name,
-                                                     institutionSenderName(tx, organizationId), organizationName,
-                                                     invitationUrl));
+    const QString senderName = institutionSenderName(tx, organizationId);
+    context.auth.outbox.add(tx, withoutToken
+                                    ? auth::existingAccountInvitationMail(invitation.email, invitation.name, senderName,
+                                                                          organizationName, invitationUrl)
+                                    : auth::invitationMail(invitation.email, invitation.name, senderName,
+                                                           organizationName, invitationUrl));
 
     Json details = Json::object();
     details["role"] = roleCode(invitation.role).toStdString();
@@ -148,6 +162,7 @@ Answer selectOrganization(const Request &request, const Caller &caller, Transact
                                                 {caller.userId(), *organizationId});
     if (!target)
         throw NotFound("Não pertence a esta organização.");
+    request.noteSessionsChanged();
     tx.exec(u"INSERT INTO current_organizations (user_id, organization_id, updated_at) VALUES (?, ?, ?) "
             "ON CONFLICT (user_id) DO UPDATE SET organization_id = excluded.organization_id, "
             "updated_at = excluded.updated_at"_qs,

@@ -70,14 +70,31 @@ Json registrationAnswer(Json session, const auth::AuthUser &user, const SqlRow &
 
 // A registration resent with its operation id: new tokens only for whoever
 // proves to be the manager it created, so the id alone never buys a session.
+// The password check counts like a sign-in of that account: locked out
+// after the same number of failures, the failure committed with the
+// refusal (answered, not thrown, so the transaction keeps it).
 Answer repeatedRegistration(const Registration &registration, ApiContext &context, Transaction &tx,
                             const SqlRow &organization)
 {
-    const std::optional<auth::AuthUser> manager = context.auth.users.byId(tx, organization.text(u"created_by"_qs));
-    if (!manager || manager->email != registration.managerEmail
-        || !context.auth.users.verifyPassword(tx, manager->id, registration.password))
-        throw Conflict("Este pedido de registo já foi concluído com outros dados.");
-    return Answer::created(registrationAnswer(context.auth.issueSessionAnswer(tx, *manager), *manager, organization));
+    const auth::AuthStore &store = context.auth;
+    const std::optional<auth::AuthUser> manager = store.users.byId(tx, organization.text(u"created_by"_qs));
+    const Answer refusal = Answer::json(409, Conflict("Este pedido de registo já foi concluído com outros dados.").body());
+    if (!manager || manager->email != registration.managerEmail)
+        return refusal;
+    // Resends of one registration wait for each other here (a row lock on
+    // PostgreSQL; SQLite writes one at a time), so each sees the failures
+    // the one before it committed.
+    tx.exec(u"UPDATE organizations SET registration_key = registration_key WHERE id = ?"_qs,
+            {organization.text(u"id"_qs)});
+    if (store.guard.isLocked(tx, manager->email)
+        || store.guard.recentFailures(tx, manager->email) >= store.guard.maxFailures())
+        throw TooManyRequests("Foram feitas demasiadas tentativas. Tente novamente mais tarde.");
+    if (!store.users.verifyPassword(tx, manager->id, registration.password)) {
+        store.guard.recordFailure(tx, manager->email);
+        return refusal;
+    }
+    store.guard.recordSuccess(tx, manager->email);
+    return Answer::created(registrationAnswer(store.issueSessionAnswer(tx, *manager), *manager, organization));
 }
 
 void limitRegistrations(Transaction &tx, const Request &request, int perHour)
@@ -161,6 +178,7 @@ Answer activateMembership(const Request &request, ApiContext &context, Transacti
     if (memberships.empty())
         throw NotFound("Não existe convite pendente para este utilizador.");
 
+    request.noteSessionsChanged();
     const QString now = utcNowText();
     QString answeredOrganization = memberships.front().text(u"organization_id"_qs);
     bool activatedAny = false;

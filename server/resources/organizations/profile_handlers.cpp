@@ -71,6 +71,7 @@ Answer updateProfile(const Request &request, const Caller &caller, ApiContext &c
 
     const Membership &membership = caller.membership();
     const QString now = utcNowText();
+    request.noteSessionsChanged();   // the caller's name and phone are part of who they are
     if (name) {
         tx.exec(u"UPDATE memberships SET name = ?, updated_at = ?, version = version + 1 WHERE id = ?"_qs,
                 {*name, now, membership.id});

@@ -156,6 +156,28 @@ private slots:
         QVERIFY(!reply.message().contains(QStringLiteral("email"), Qt::CaseInsensitive));
     }
 
+    void resentRegistrationsCountWrongPasswords_data() { addServerBackendRows(); }
+    void resentRegistrationsCountWrongPasswords()
+    {
+        FETCH_SERVER(m_servers, server);
+        const QString email = newEmail("adivinha");
+        const Json body = server.registrationBody(email, QStringLiteral("palavra-certa-7"), QStringLiteral("Adivinha"),
+                                                  ServerHarness::newUuid());
+        QCOMPARE(server.request("POST", QStringLiteral("/v1/organizations/register"), body).status, 201);
+        Json guess = body;
+        for (int i = 0; i < 5; ++i) {
+            guess["password"] = "palavra-errada-" + std::to_string(i);
+            const JsonReply reply = server.request("POST", QStringLiteral("/v1/organizations/register"), guess);
+            QCOMPARE(reply.status, 409);
+        }
+        // The account is locked for the resend and for the sign-in alike.
+        const JsonReply resend = server.request("POST", QStringLiteral("/v1/organizations/register"), body);
+        QCOMPARE(resend.status, 429);
+        QVERIFY(!resend.raw.contains("access_token"));
+        QVERIFY(!resend.message().isEmpty());
+        QCOMPARE(server.signInReply(email, QStringLiteral("palavra-certa-7")).status, 429);
+    }
+
     void registrationsAreLimitedPerAddress()
     {
         ServerHarness server(ServerBackend::Sqlite,
