@@ -4,8 +4,10 @@
 #include "server/http/server_log.h"
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/core/bind_handler.hpp>
+#include <boost/beast/core/string.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
@@ -107,6 +109,26 @@ void HttpConnection::onHead(beast::error_code error, std::size_t)
     if (m_parser->is_done())
         return handOver();
     beast::get_lowest_layer(m_stream).expires_after(m_context.options.bodyTimeout);
+    const auto expect = message.find(http::field::expect);
+    if (expect != message.end() && beast::iequals(expect->value(), "100-continue")) {
+        // The client waits for a go-ahead before it sends the body.
+        static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+        net::async_write(m_stream, net::buffer(kContinue.data(), kContinue.size()),
+                         beast::bind_front_handler(&HttpConnection::onContinueSent, shared_from_this()));
+        return;
+    }
+    readBody();
+}
+
+void HttpConnection::onContinueSent(beast::error_code error, std::size_t)
+{
+    if (error)
+        return closeNow();
+    readBody();
+}
+
+void HttpConnection::readBody()
+{
     http::async_read(m_stream, m_buffer, *m_parser,
                      beast::bind_front_handler(&HttpConnection::onBody, shared_from_this()));
 }

@@ -58,6 +58,8 @@ private:
     void onFirstBytes(boost::beast::error_code error, std::size_t bytes);
     void readHead();
     void onHead(boost::beast::error_code error, std::size_t bytes);
+    void onContinueSent(boost::beast::error_code error, std::size_t bytes);
+    void readBody();
     void onBody(boost::beast::error_code error, std::size_t bytes);
     void handOver();
     // A failed read: an answer for what the parser refused, silence for the rest.

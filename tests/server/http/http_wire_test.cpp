@@ -116,6 +116,21 @@ private slots:
         QVERIFY(jsonOf(answer).contains("access_token"));
     }
 
+    void bodyAfterTheGoAhead()
+    {
+        RawTlsConnection connection;
+        QVERIFY(connection.open(port()));
+        const QByteArray body = R"({"kind": "nonsense"})";
+        QVERIFY(connection.send(head("POST", "/_test/faults", "Expect: 100-continue\r\nContent-Length: "
+                                                                   + QByteArray::number(body.size()) + "\r\n\r\n")));
+        QCOMPARE(connection.readAnswer().status, 100);
+        QVERIFY(connection.send(body));
+        const RawAnswer answer = connection.readAnswer();
+        QCOMPARE(answer.status, 400);
+        QCOMPARE(QString::fromStdString(jsonOf(answer).value("message", std::string())),
+                 QStringLiteral("Tipo de falha desconhecido."));
+    }
+
     void pipelinedRequestsAnswerInOrder()
     {
         RawTlsConnection connection;
