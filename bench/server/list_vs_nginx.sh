@@ -76,6 +76,7 @@ rows="$(jq '.data | length' "$work/www/list.json" 2>/dev/null || jq 'length' "$w
 echo "List: $rows rows, $(wc -c < "$work/www/list.json") bytes"
 
 cat > "$work/nginx.conf" <<CONF
+user $(id -un);
 worker_processes $threads;
 pid $work/nginx.pid;
 error_log $work/nginx-error.log warn;
