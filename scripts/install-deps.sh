@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build clang-16 libclang-rt-16-dev g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 libqt6sql6-sqlite libqt6sql6-psql
   qt6-translations-l10n
-  qcoro-qt6-dev nlohmann-json3-dev libcpp-httplib-dev libsodium-dev libssl-dev libsqlite3-dev
+  qcoro-qt6-dev nlohmann-json3-dev libsodium-dev libssl-dev libsqlite3-dev
   libboost1.81-dev libpq-dev
   qtkeychain-qt6-dev libbenchmark-dev libgl-dev wrk hyperfine nginx
   fonts-inter fonts-manrope fonts-liberation2

@@ -3,10 +3,19 @@
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 using testing_support::ServerHarness;
 
@@ -39,15 +48,68 @@ Fixture &fixture()
     return shared;
 }
 
-std::unique_ptr<httplib::SSLClient> client(const Fixture &shared)
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+
+// One keep-alive TLS connection that checks the server's certificate
+// against the installation's own authority.
+class Client
 {
-    auto connection = std::make_unique<httplib::SSLClient>("127.0.0.1", shared.port);
-    connection->set_ca_cert_path(shared.server->caCertificatePath().toStdString().c_str());
-    connection->enable_server_certificate_verification(true);
-    connection->set_keep_alive(true);
-    connection->set_tcp_nodelay(true);
-    connection->set_bearer_token_auth(shared.token.c_str());
-    return connection;
+public:
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    struct Result
+    {
+        int status = 0;
+        std::size_t bodySize = 0;
+    };
+
+    explicit Client(const Fixture &shared)
+        : m_tls(net::ssl::context::tls_client), m_token(shared.token)
+    {
+        m_tls.load_verify_file(shared.server->caCertificatePath().toStdString());
+        m_tls.set_verify_mode(net::ssl::verify_peer);
+        m_stream.emplace(m_io, m_tls);
+        net::ip::tcp::resolver resolver(m_io);
+        beast::get_lowest_layer(*m_stream).connect(resolver.resolve("127.0.0.1", std::to_string(shared.port)));
+        beast::get_lowest_layer(*m_stream).socket().set_option(net::ip::tcp::no_delay(true));
+        m_stream->handshake(net::ssl::stream_base::client);
+    }
+
+    std::optional<Result> send(http::verb method, const std::string &target, const Headers &headers = {},
+                               const std::string &body = {})
+    {
+        http::request<http::string_body> request(method, target, 11);
+        request.set(http::field::host, "127.0.0.1");
+        request.set(http::field::authorization, "Bearer " + m_token);
+        for (const auto &[name, value] : headers)
+            request.set(name, value);
+        if (!body.empty()) {
+            request.set(http::field::content_type, "application/json; charset=utf-8");
+            request.body() = body;
+        }
+        request.prepare_payload();
+        beast::error_code error;
+        http::write(*m_stream, request, error);
+        http::response<http::string_body> response;
+        if (!error)
+            http::read(*m_stream, m_buffer, response, error);
+        if (error)
+            return std::nullopt;
+        return Result{int(response.result_int()), response.body().size()};
+    }
+
+private:
+    net::io_context m_io;
+    net::ssl::context m_tls;
+    std::optional<beast::ssl_stream<beast::tcp_stream>> m_stream;
+    beast::flat_buffer m_buffer;
+    std::string m_token;
+};
+
+std::unique_ptr<Client> client(const Fixture &shared)
+{
+    return std::make_unique<Client>(shared);
 }
 
 void listRead(benchmark::State &state)
@@ -59,12 +121,12 @@ void listRead(benchmark::State &state)
     }
     auto connection = client(shared);
     for (auto _ : state) {
-        auto result = connection->Get("/v1/businesses?limit=50&q=lda&sort=name&direction=asc");
+        const auto result = connection->send(http::verb::get, "/v1/businesses?limit=50&q=lda&sort=name&direction=asc");
         if (!result || result->status != 200) {
             state.SkipWithError("the list read failed");
             break;
         }
-        benchmark::DoNotOptimize(result->body.size());
+        benchmark::DoNotOptimize(result->bodySize);
     }
 }
 BENCHMARK(listRead)->Unit(benchmark::kMicrosecond);
@@ -81,9 +143,9 @@ void keyedWrite(benchmark::State &state)
                              R"("taxNumber":"400123456","phone":"841234567","address":"Maputo",)"
                              R"("activity":"Comércio","representative":"Ana"})";
     for (auto _ : state) {
-        const httplib::Headers headers{{"Idempotency-Key", ServerHarness::newUuid().toStdString()},
-                                       {"X-Request-Id", ServerHarness::newUuid().toStdString()}};
-        auto result = connection->Post("/v1/businesses", headers, body, "application/json; charset=utf-8");
+        const Client::Headers headers{{"Idempotency-Key", ServerHarness::newUuid().toStdString()},
+                                      {"X-Request-Id", ServerHarness::newUuid().toStdString()}};
+        const auto result = connection->send(http::verb::post, "/v1/businesses", headers, body);
         if (!result || result->status != 201) {
             state.SkipWithError("the write failed");
             break;
@@ -103,9 +165,9 @@ void replayedWrite(benchmark::State &state)
     const std::string body = R"({"legalName":"Replay Lda","tradingName":"Replay","registrationNumber":"1",)"
                              R"("taxNumber":"400123456","phone":"841234567","address":"Maputo",)"
                              R"("activity":"Comércio","representative":"Ana"})";
-    const httplib::Headers headers{{"Idempotency-Key", ServerHarness::newUuid().toStdString()}};
+    const Client::Headers headers{{"Idempotency-Key", ServerHarness::newUuid().toStdString()}};
     for (auto _ : state) {
-        auto result = connection->Post("/v1/businesses", headers, body, "application/json; charset=utf-8");
+        const auto result = connection->send(http::verb::post, "/v1/businesses", headers, body);
         if (!result || result->status != 201) {
             state.SkipWithError("the replay failed");
             break;

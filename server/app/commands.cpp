@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -30,7 +31,13 @@ namespace {
 
 const QString kUsage = u"usage: orbalend-server init --data DIR [--host H] [--port P] [--database URL]\n"
                        "       orbalend-server serve --data DIR\n"
-                       "       orbalend-server outbox --data DIR\n"_qs;
+                       "       orbalend-server outbox --data DIR\n"
+                       "       orbalend-server help\n"
+                       "\n"
+                       "  init    creates the server folder DIR: configuration, certificates, signing secret,\n"
+                       "          database and a demonstration institution (its passwords are printed once)\n"
+                       "  serve   serves HTTPS on the address of DIR/server.json until stopped\n"
+                       "  outbox  prints the e-mails the server has written (invitations, recoveries)\n"_qs;
 
 void printError(const QString &text)
 {
@@ -41,6 +48,44 @@ void printOut(const QString &text)
 {
     std::fputs(text.toUtf8().constData(), stdout);
     std::fflush(stdout);
+}
+
+// Asked for: the usage on standard output, and success.
+int help()
+{
+    printOut(kUsage);
+    return 0;
+}
+
+// The process may need a descriptor per connection: take all the system allows.
+int raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 1024;
+    if (limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        ::getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    return limit.rlim_cur > rlim_t(1'000'000) ? 1'000'000 : int(limit.rlim_cur);
+}
+
+HttpServerOptions httpOptionsOf(const ServerConfig &config, int openFileLimit)
+{
+    HttpServerOptions options;
+    options.certificateFile = QFile::encodeName(config.serverCertificateFile()).toStdString();
+    options.privateKeyFile = QFile::encodeName(config.serverKeyFile()).toStdString();
+    options.ioThreads = config.ioThreads;
+    options.handlerThreads = config.handlerThreads;
+    // Room left for the database, the log and the listener.
+    options.maxConnections = std::max(16, std::min(config.maxConnections, openFileLimit - 64));
+    options.maxConnectionsPerAddress = config.maxConnectionsPerAddress;
+    options.handshakeTimeout = std::chrono::milliseconds(config.handshakeTimeoutMs);
+    options.headTimeout = std::chrono::milliseconds(config.headTimeoutMs);
+    options.bodyTimeout = std::chrono::milliseconds(config.bodyTimeoutMs);
+    options.idleTimeout = std::chrono::milliseconds(config.idleTimeoutMs);
+    return options;
 }
 
 int usage(const QString &problem)
@@ -179,10 +224,7 @@ int runServe(const QStringList &arguments)
         Router router;
         registerAllRoutes(router, context, authServices);
 
-        HttpServerOptions serverOptions;
-        serverOptions.certificateFile = QFile::encodeName(config.serverCertificateFile()).toStdString();
-        serverOptions.privateKeyFile = QFile::encodeName(config.serverKeyFile()).toStdString();
-        serverOptions.workerThreads = config.workerThreads;
+        HttpServerOptions serverOptions = httpOptionsOf(config, raiseOpenFileLimit());
         if (testFaults)
             serverOptions.outer = faults.middleware();
         HttpServer server(router, serverOptions);
@@ -191,7 +233,8 @@ int runServe(const QStringList &arguments)
             return 1;
         }
         if (!server.bind(config.host.toStdString(), config.port)) {
-            printError(u"cannot listen on "_qs + config.publicUrl() + u" (address in use?)"_qs);
+            printError(u"cannot listen on "_qs + config.publicUrl() + u": "_qs
+                       + QString::fromStdString(server.bindError()));
             return 1;
         }
         std::thread signalWaiter([&server, stopSignals] {
@@ -248,6 +291,8 @@ int runCommandLine(const QStringList &arguments)
         return usage(QString());
     const QString command = arguments.first();
     const QStringList rest = arguments.mid(1);
+    if (command == u"help" || command == u"--help" || command == u"-h")
+        return help();
     if (command == u"init")
         return runInit(rest);
     if (command == u"serve")

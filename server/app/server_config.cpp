@@ -62,7 +62,18 @@ ServerConfig ServerConfig::load(const QString &folder)
     config.siteUrl = textAt(object, "siteUrl", kDefaultAppLinkAddress);
     config.appLinkAddress = textAt(object, "appLinkAddress", kDefaultAppLinkAddress);
     config.registrationsPerHour = std::max(1, wholeAt(object, "registrationsPerHour", config.registrationsPerHour));
-    config.workerThreads = std::clamp(wholeAt(object, "workerThreads", config.workerThreads), 2, 256);
+    config.ioThreads = std::clamp(wholeAt(object, "ioThreads", config.ioThreads), 1, 64);
+    config.handlerThreads = std::clamp(wholeAt(object, "handlerThreads", config.handlerThreads), 1, 256);
+    config.maxConnections = std::clamp(wholeAt(object, "maxConnections", config.maxConnections), 1, 1'000'000);
+    config.maxConnectionsPerAddress =
+        std::clamp(wholeAt(object, "maxConnectionsPerAddress", config.maxConnectionsPerAddress), 1, 1'000'000);
+    const auto deadline = [&](const char *key, int fallback) {
+        return std::clamp(wholeAt(object, key, fallback), 100, 3'600'000);
+    };
+    config.handshakeTimeoutMs = deadline("handshakeTimeoutMs", config.handshakeTimeoutMs);
+    config.headTimeoutMs = deadline("headTimeoutMs", config.headTimeoutMs);
+    config.bodyTimeoutMs = deadline("bodyTimeoutMs", config.bodyTimeoutMs);
+    config.idleTimeoutMs = deadline("idleTimeoutMs", config.idleTimeoutMs);
     config.redirectAllowList.clear();
     if (object.contains("redirectAllowList") && object["redirectAllowList"].is_array()) {
         for (const Json &entry : object["redirectAllowList"]) {
@@ -85,7 +96,14 @@ void ServerConfig::save() const
     for (const QString &entry : redirectAllowList)
         object["redirectAllowList"].push_back(entry.toStdString());
     object["registrationsPerHour"] = registrationsPerHour;
-    object["workerThreads"] = workerThreads;
+    object["ioThreads"] = ioThreads;
+    object["handlerThreads"] = handlerThreads;
+    object["maxConnections"] = maxConnections;
+    object["maxConnectionsPerAddress"] = maxConnectionsPerAddress;
+    object["handshakeTimeoutMs"] = handshakeTimeoutMs;
+    object["headTimeoutMs"] = headTimeoutMs;
+    object["bodyTimeoutMs"] = bodyTimeoutMs;
+    object["idleTimeoutMs"] = idleTimeoutMs;
     writePrivateFile(configFile(), QByteArray::fromStdString(object.dump(2) + "\n"));
 }
 

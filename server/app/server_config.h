@@ -23,7 +23,17 @@ struct ServerConfig
     QStringList redirectAllowList;
     QString appLinkAddress;        // where invitation links lead
     int registrationsPerHour = 10;
-    int workerThreads = 32;
+    // The HTTP side (see server/http/http_server.h): I/O threads, handler
+    // threads (about the database's connections), connection caps and the
+    // deadline of each phase of a connection.
+    int ioThreads = 4;
+    int handlerThreads = 8;
+    int maxConnections = 4096;
+    int maxConnectionsPerAddress = 64;
+    int handshakeTimeoutMs = 10'000;
+    int headTimeoutMs = 10'000;
+    int bodyTimeoutMs = 30'000;
+    int idleTimeoutMs = 30'000;
 
     QString publicUrl() const;     // "https://host:port"
     QString configFile() const;

@@ -28,6 +28,8 @@ public:
 
     int status() const { return m_status; }
     const std::string &body() const { return m_body; }
+    // Moves the body out (the adapter, once the answer is final).
+    std::string takeBody() { return std::move(m_body); }
     const std::string &contentType() const { return m_contentType; }
     const std::vector<Header> &headers() const { return m_headers; }
 

@@ -1,80 +1,94 @@
 #include "server/http/http_server.h"
 
+#include "server/http/connection_limits.h"
 #include "server/http/error_mapping.h"
+#include "server/http/handler_pool.h"
+#include "server/http/http_connection.h"
 #include "server/http/http_error.h"
-#include "server/http/request_id.h"
 #include "server/http/server_log.h"
+#include "server/http/wire_format.h"
 
-#include <httplib.h>
-#include <openssl/ssl.h>
-#include <sys/socket.h>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 
-#include <chrono>
+#include <atomic>
+#include <thread>
 
 namespace server {
 
-namespace {
-
-std::string rawPathOf(const std::string &target)
-{
-    return target.substr(0, target.find_first_of("?#"));
-}
-
-std::string rawQueryOf(const std::string &target)
-{
-    const std::size_t question = target.find('?');
-    if (question == std::string::npos)
-        return {};
-    const std::size_t hash = target.find('#', question);
-    return target.substr(question + 1, hash == std::string::npos ? std::string::npos : hash - question - 1);
-}
-
-Answer notFoundAnswer(std::string_view method, const std::string &path)
-{
-    Json body = Json::object();
-    body["message"] = "Cannot " + std::string(method) + " " + path;
-    return Answer::json(404, body);
-}
-
-void writeAnswer(const Answer &answer, const std::string &requestId, httplib::Response &response)
-{
-    response.status = answer.status();
-    response.headers.clear();
-    for (const auto &[name, value] : answer.headers())
-        response.set_header(name, value);
-    response.set_header("x-request-id", requestId);
-    if (!answer.contentType().empty())
-        response.set_content(answer.body(), answer.contentType().c_str());
-    else
-        response.body = answer.body();
-}
-
-// The library's own refusals (body over its cap, unreadable request line,
-// a method we never registered) in our shape.
-Answer libraryRefusal(const httplib::Request &request, int status)
-{
-    if (status == 413)
-        return Answer::json(413, PayloadTooLarge().body());
-    if (status == 404 || status == 405)
-        return notFoundAnswer(request.method, rawPathOf(request.target.empty() ? request.path : request.target));
-    Json body = Json::object();
-    body["message"] = status >= 500 ? kUnexpectedFailureMessage : "O pedido não é válido.";
-    return Answer::json(status, body);
-}
-
-} // namespace
+namespace net = boost::asio;
+using net::ip::tcp;
 
 struct HttpServer::Private
 {
     const Router &router;
     HttpServerOptions options;
-    std::unique_ptr<httplib::SSLServer> server;
+    net::ssl::context tls{net::ssl::context::tls_server};
+    bool tlsLoaded = false;
+    ConnectionLimits limits;
+    std::unique_ptr<ConnectionContext> context;
+    // Declared after what connections refer to, so connections go first.
+    net::io_context io;
+    tcp::acceptor acceptor{io};
+    net::steady_timer acceptRetry{io};
+    std::string bindError;
+    std::atomic<bool> stopping = false;
+    // Its queued tasks hold sockets: destroyed before the I/O context.
+    std::unique_ptr<HandlerPool> pool;
+
+    Private(const Router &r, HttpServerOptions o)
+        : router(r)
+        , options(std::move(o))
+        , limits(std::max(1, options.maxConnections), std::max(1, options.maxConnectionsPerAddress))
+    {
+    }
+
+    void accept();
+    void onAccept(boost::system::error_code error, tcp::socket socket);
 };
 
-Answer HttpServer::dispatch(const Router &router, const Middleware &outer, Request &request, std::string_view rawPath)
+void HttpServer::Private::accept()
+{
+    acceptor.async_accept(net::make_strand(io), [this](boost::system::error_code error, tcp::socket socket) {
+        onAccept(error, std::move(socket));
+    });
+}
+
+void HttpServer::Private::onAccept(boost::system::error_code error, tcp::socket socket)
+{
+    if (error == net::error::operation_aborted || !acceptor.is_open())
+        return;
+    if (error) {
+        // Out of descriptors or memory: wait a moment instead of spinning.
+        acceptRetry.expires_after(std::chrono::milliseconds(50));
+        acceptRetry.async_wait([this](boost::system::error_code waited) {
+            if (!waited)
+                accept();
+        });
+        return;
+    }
+    boost::system::error_code ignored;
+    const tcp::endpoint remote = socket.remote_endpoint(ignored);
+    ConnectionSlot slot = limits.admit(remote.address());
+    if (!slot.admitted()) {
+        socket.close(ignored);
+    } else {
+        // A small answer must not wait for the peer's delayed ACK.
+        socket.set_option(tcp::no_delay(true), ignored);
+        std::make_shared<HttpConnection>(std::move(socket), tls, *context, std::move(slot),
+                                         remote.address().to_string())
+            ->start();
+    }
+    accept();
+}
+
+Answer HttpServer::dispatchMatched(const std::optional<RouteMatch> &match, const Middleware &outer, Request &request)
 {
     try {
-        const std::optional<RouteMatch> match = router.find(request.method(), rawPath);
         if (!match)
             return notFoundAnswer(methodName(request.method()), request.path());
         if (request.body().size() > match->route->options.maxBodyBytes)
@@ -88,107 +102,113 @@ Answer HttpServer::dispatch(const Router &router, const Middleware &outer, Reque
     }
 }
 
-HttpServer::HttpServer(const Router &router, HttpServerOptions options)
-    : d(std::make_unique<Private>(Private{router, std::move(options), nullptr}))
+Answer HttpServer::dispatch(const Router &router, const Middleware &outer, Request &request, std::string_view rawPath)
 {
-    d->server = std::make_unique<httplib::SSLServer>(d->options.certificateFile.c_str(),
-                                                     d->options.privateKeyFile.c_str());
-    httplib::SSLServer &server = *d->server;
-    const int threads = std::max(2, d->options.workerThreads);
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(std::size_t(threads)); };
-    server.set_payload_max_length(router.largestBodyLimit());
-    // Without it, a small answer waits for the peer's delayed ACK (tens of ms).
-    server.set_tcp_nodelay(true);
-    server.set_keep_alive_max_count(1000);
-    // Each open connection holds a worker while it idles: keep idling short.
-    server.set_keep_alive_timeout(5);
-    server.set_read_timeout(30);
-    server.set_write_timeout(30);
+    std::optional<RouteMatch> match;
+    try {
+        match = router.find(request.method(), rawPath);
+    } catch (...) {
+        return answerForFailure(request, std::current_exception());
+    }
+    return dispatchMatched(match, outer, request);
+}
 
-    const auto handle = [this](const httplib::Request &libraryRequest, httplib::Response &libraryResponse) {
-        const auto started = std::chrono::steady_clock::now();
-        const std::optional<Method> method = methodFromName(libraryRequest.method);
-        std::vector<Request::Header> headers(libraryRequest.headers.begin(), libraryRequest.headers.end());
-        const std::string rawPath = rawPathOf(libraryRequest.target);
-        Request request(method.value_or(Method::Get), decodeQueryComponent(rawPath, false),
-                        rawQueryOf(libraryRequest.target), std::move(headers), libraryRequest.body,
-                        libraryRequest.remote_addr);
-        request.setRequestId(requestIdFor(request.header("x-request-id")));
-        const SSL *ssl = libraryRequest.ssl;
-        request.setConnectionDropper([ssl] {
-            if (ssl) {
-                const int socket = SSL_get_fd(ssl);
-                if (socket >= 0)
-                    ::shutdown(socket, SHUT_RDWR);
-            }
-        });
-        const Answer answer = method ? dispatch(d->router, d->options.outer, request, rawPath)
-                                     : notFoundAnswer(libraryRequest.method, request.path());
-        writeAnswer(answer, request.requestId(), libraryResponse);
-        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-        logAccess(request.requestId(), libraryRequest.method, request.path(), answer.status(), request.logUser(),
-                  elapsed.count());
-    };
-    server.Get(".*", handle);
-    server.Post(".*", handle);
-    server.Put(".*", handle);
-    server.Patch(".*", handle);
-    server.Delete(".*", handle);
-
-    server.set_exception_handler([](const httplib::Request &libraryRequest, httplib::Response &libraryResponse,
-                                    std::exception_ptr failure) {
-        // Only reached when our own handling failed to answer; its detail
-        // goes to the log, never to the client (the library would echo it
-        // in a header).
-        std::string detail = "unknown exception";
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception &error) {
-            detail = error.what();
-        } catch (...) {
-        }
-        const std::string requestId = newUuid();
-        logLine(requestId + " " + libraryRequest.method + " unhandled failure: " + detail);
-        Json body = Json::object();
-        body["message"] = kUnexpectedFailureMessage;
-        writeAnswer(Answer::json(500, body), requestId, libraryResponse);
-    });
-    server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request &libraryRequest,
-                                                                     httplib::Response &libraryResponse) {
-        if (libraryResponse.has_header("x-request-id"))
-            return httplib::Server::HandlerResponse::Unhandled;   // one of our answers
-        const auto received = libraryRequest.get_header_value("x-request-id");
-        const std::string requestId = requestIdFor(received.empty() ? std::nullopt : std::optional(received));
-        writeAnswer(libraryRefusal(libraryRequest, libraryResponse.status), requestId, libraryResponse);
-        logAccess(requestId, libraryRequest.method, libraryRequest.path, libraryResponse.status, {}, 0);
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+HttpServer::HttpServer(const Router &router, HttpServerOptions options)
+    : d(std::make_unique<Private>(router, std::move(options)))
+{
+    boost::system::error_code error;
+    d->tls.set_options(net::ssl::context::default_workarounds | net::ssl::context::no_sslv2
+                           | net::ssl::context::no_sslv3 | net::ssl::context::no_tlsv1 | net::ssl::context::no_tlsv1_1
+                           | net::ssl::context::single_dh_use,
+                       error);
+    d->tls.use_certificate_chain_file(d->options.certificateFile, error);
+    if (!error)
+        d->tls.use_private_key_file(d->options.privateKeyFile, net::ssl::context::pem, error);
+    d->tlsLoaded = !error;
 }
 
 HttpServer::~HttpServer()
 {
     stop();
+    if (d->pool)
+        d->pool->stop();
 }
 
 bool HttpServer::isValid() const
 {
-    return d->server && d->server->is_valid();
+    return d->tlsLoaded;
 }
 
 bool HttpServer::bind(const std::string &host, int port)
 {
-    return isValid() && d->server->bind_to_port(host, port);
+    if (!isValid()) {
+        d->bindError = "the certificate or key could not be loaded";
+        return false;
+    }
+    boost::system::error_code error;
+    tcp::resolver resolver(d->io);
+    const auto endpoints = resolver.resolve(host, std::to_string(port),
+                                            tcp::resolver::passive | tcp::resolver::numeric_service, error);
+    if (error || endpoints.empty()) {
+        d->bindError = "the address " + host + " is not known";
+        return false;
+    }
+    const tcp::endpoint endpoint = endpoints.begin()->endpoint();
+    d->acceptor.open(endpoint.protocol(), error);
+    // SO_REUSEADDR only: a restart may bind next to old TIME_WAIT sockets,
+    // but never next to another listener (no SO_REUSEPORT).
+    if (!error)
+        d->acceptor.set_option(tcp::acceptor::reuse_address(true), error);
+    if (!error)
+        d->acceptor.bind(endpoint, error);
+    if (!error)
+        d->acceptor.listen(net::socket_base::max_listen_connections, error);
+    if (error) {
+        d->bindError = error == net::error::address_in_use
+            ? "the port is already in use (another orbalend-server or another program listens on it)"
+            : error.message();
+        boost::system::error_code ignored;
+        d->acceptor.close(ignored);
+        return false;
+    }
+    return true;
+}
+
+std::string HttpServer::bindError() const
+{
+    return d->bindError;
 }
 
 bool HttpServer::run()
 {
-    return d->server->listen_after_bind();
+    if (!d->acceptor.is_open())
+        return false;
+    d->pool = std::make_unique<HandlerPool>(d->options.handlerThreads, d->options.handlerQueueLimit);
+    d->context = std::make_unique<ConnectionContext>(
+        ConnectionContext{d->router, d->options, *d->pool, d->router.largestBodyLimit()});
+    d->accept();
+    const int extraThreads = std::max(1, d->options.ioThreads) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(std::size_t(extraThreads));
+    for (int i = 0; i < extraThreads; ++i)
+        threads.emplace_back([this] { d->io.run(); });
+    d->io.run();
+    for (std::thread &thread : threads)
+        thread.join();
+    d->pool->stop();
+    return true;
 }
 
 void HttpServer::stop()
 {
-    if (d && d->server && d->server->is_running())
-        d->server->stop();
+    if (d->stopping.exchange(true))
+        return;
+    net::post(d->io, [this] {
+        boost::system::error_code ignored;
+        d->acceptor.close(ignored);
+        d->acceptRetry.cancel();
+    });
+    d->io.stop();
 }
 
 } // namespace server

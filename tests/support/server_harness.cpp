@@ -28,8 +28,17 @@ QString environment(const char *name)
     return QProcessEnvironment::systemEnvironment().value(QString::fromLatin1(name));
 }
 
+// A free port below the system's ephemeral range: a port from that range may
+// be taken as the source port of some client connection between this probe
+// and the server's bind, and the server never shares its port.
 int freeLoopbackPort()
 {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const quint16 candidate = quint16(20000 + QRandomGenerator::global()->bounded(12000));
+        QTcpServer probe;
+        if (probe.listen(QHostAddress::LocalHost, candidate))
+            return candidate;
+    }
     QTcpServer probe;
     if (!probe.listen(QHostAddress::LocalHost, 0))
         return 0;

@@ -144,6 +144,23 @@ private slots:
         QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/orbalend-never/server.json")));
     }
 
+    void helpPrintsTheUsage_data()
+    {
+        QTest::addColumn<QString>("argument");
+        QTest::newRow("help") << QStringLiteral("help");
+        QTest::newRow("--help") << QStringLiteral("--help");
+        QTest::newRow("-h") << QStringLiteral("-h");
+    }
+    void helpPrintsTheUsage()
+    {
+        QFETCH(QString, argument);
+        const Run result = run({argument});
+        QCOMPARE(result.exitCode, 0);
+        for (const char *command : {"init --data DIR", "serve --data DIR", "outbox --data DIR"})
+            QVERIFY2(result.out.contains(QLatin1String(command)), command);
+        QVERIFY(result.err.isEmpty());
+    }
+
     void testFaultsNeedTheFlag()
     {
         ServerHarness server(ServerBackend::Sqlite, ServerHarnessOptions{Json::object(), false});
