@@ -1,5 +1,6 @@
 #include "server/http/http_connection.h"
 
+#include "server/http/http_error.h"
 #include "server/http/request_id.h"
 #include "server/http/server_log.h"
 
@@ -96,7 +97,12 @@ void HttpConnection::onHead(beast::error_code error, std::size_t)
     m_match.reset();
     std::size_t limit = kDefaultMaxBodyBytes;
     if (m_method) {
-        m_match = m_context.router.find(*m_method, m_rawPath);
+        try {
+            m_match = m_context.router.find(*m_method, m_rawPath);
+        } catch (const HttpError &refusal) {
+            // A path the router will not read (control characters, broken UTF-8).
+            return refuse(Answer::json(refusal.status(), refusal.body()));
+        }
         if (m_match)
             limit = m_match->route->options.maxBodyBytes;
     }
@@ -190,7 +196,7 @@ void HttpConnection::runHandler()
         fillResponse(m_response, answer, m_request.requestId(), m_keepAlive);
         net::post(m_stream.get_executor(), beast::bind_front_handler(&HttpConnection::write, shared_from_this()));
     } catch (const std::exception &failure) {
-        logLine(m_request.requestId() + " answer failed: " + failure.what());
+        logLine(m_request.requestId() + " answer failed: " + failureKind(failure));
         net::post(m_stream.get_executor(), beast::bind_front_handler(&HttpConnection::closeNow, shared_from_this()));
     }
 }

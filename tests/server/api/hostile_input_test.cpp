@@ -172,15 +172,19 @@ private slots:
         const QString marker = u"forged-"_qs + ServerHarness::newUuid().left(8);
         const QString path = u"/v1/me%0A2026-01-01T00:00:00.000Z%20"_qs + marker + u"%20GET%20/v1/me%20200%0D"_qs;
         const JsonReply reply = server.request("GET", path);
-        // Refused by our router (400), or before it by an HTTP library that
-        // matches routes on the decoded path (404): either way, refused.
-        QVERIFY2(reply.status == 400 || reply.status == 404, qPrintable(QString::number(reply.status)));
+        QCOMPARE(reply.status, 400);
 
         const QString log = logOnceItHolds(server, marker);
         QVERIFY2(log.contains(marker), qPrintable(log.right(2000)));
         for (const QString &line : log.split(u'\n')) {
-            if (line.contains(marker))
-                QVERIFY2(line.contains(u"\\x0a"_qs) && line.contains(u"\\x0d"_qs), qPrintable(line));
+            if (!line.contains(marker))
+                continue;
+            // One line, the control characters escaped (decoded path) or
+            // still percent-encoded (refused before decoding).
+            QVERIFY2(!line.startsWith(u"2026-01-01T00:00:00.000Z"_qs), qPrintable(line));
+            const bool escaped = line.contains(u"\\x0a"_qs) && line.contains(u"\\x0d"_qs);
+            const bool encoded = line.contains(u"%0A"_qs) && line.contains(u"%0D"_qs);
+            QVERIFY2(escaped || encoded, qPrintable(line));
         }
     }
 };
