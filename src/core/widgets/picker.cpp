@@ -107,7 +107,7 @@ Picker::Picker(Repository &repository, QString resource, QString label, QWidget 
     auto *title = new QLabel(label, this);
     title->setObjectName(QStringLiteral("pickerTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setFont(sizedFont(font(), 18, QFont::DemiBold, -0.3));
+    setDialogTitleFont(title);
     contentLayout()->addWidget(title);
     contentLayout()->addSpacing(14);
 
