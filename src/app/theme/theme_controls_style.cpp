@@ -76,6 +76,7 @@ QAbstractSpinBox::up-arrow { image: url(:/orbalend/images/chevron-up-{mode}.svg)
 QAbstractSpinBox::down-arrow { image: url(:/orbalend/images/chevron-down-{mode}.svg); width: 10px; height: 10px; }
 
 /* Drop-down lists: an up-down chevron, and only the resting and focused borders. */
+QComboBox[dropdown="true"] { combobox-popup: 0; }
 QComboBox[dropdown="true"]::drop-down { width: 34px; }
 QComboBox[dropdown="true"]::down-arrow {
     image: url(:/orbalend/images/chevron-up-down-{mode}.svg); width: 16px; height: 16px;

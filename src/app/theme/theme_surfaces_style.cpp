@@ -29,8 +29,7 @@ QAbstractButton[expansionHeader="true"]:hover { background: {expansionHover}; }
 QAbstractButton[expansionHeader="true"]:pressed { background: {expansionPressed}; }
 QAbstractButton[expansionHeader="true"]:focus { background: {expansionFocus}; }
 
-/* The menu of a drop-down list: the menu surface with 12-pixel corners. */
-QFrame#dropdownMenu { background: {elevated}; border: 1px solid {line}; border-radius: 12px; }
+/* The menu of a drop-down list: its window paints the rounded surface. */
 QFrame#dropdownMenu QAbstractItemView {
     background: {transparent}; color: {ink}; border: none; outline: none; padding: 6px; font-size: {text14};
 }

@@ -6,8 +6,36 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QStyledItemDelegate>
+
+namespace {
+
+// Paints the open menu's surface: the menu colour with a hairline border and
+// rounded corners, on the menu's clear window.
+class MenuSurface : public QObject
+{
+public:
+    explicit MenuSurface(QWidget *menu) : QObject(menu) { menu->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto *menu = static_cast<QWidget *>(watched);
+            QPainter painter(menu);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(widget_palette::panelBorder(menu->palette()), 1));
+            painter.setBrush(app_dropdown::menuColor(menu->palette()));
+            painter.drawRoundedRect(QRectF(menu->rect()).adjusted(0.5, 0.5, -0.5, -0.5), app_dropdown::radius,
+                                    app_dropdown::radius);
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 namespace app_dropdown {
 
@@ -44,6 +72,10 @@ void apply(QComboBox *combo)
         container->setWindowFlag(Qt::FramelessWindowHint);
         container->setWindowFlag(Qt::NoDropShadowWindowHint);
         container->setObjectName(QStringLiteral("dropdownMenu"));
+        if (!container->property("menuSurface").toBool()) {
+            container->setProperty("menuSurface", true);
+            new MenuSurface(container);
+        }
     }
     const int rowHeight = qMax(32, QFontMetrics(combo->font()).height() + 14);
     combo->setMaxVisibleItems(qMax(1, maxMenuHeight / rowHeight));

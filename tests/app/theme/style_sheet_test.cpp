@@ -201,9 +201,11 @@ void StyleSheetTest::componentRules_data()
     QTest::newRow("drop-down in error") << QStringLiteral("QComboBox[dropdown=\"true\"][error=\"true\"]")
                                         << QStringList{QStringLiteral("border: 1px solid ")
                                                        + v[QStringLiteral("fieldEdge")]};
-    QTest::newRow("drop-down menu") << QStringLiteral("QFrame#dropdownMenu")
-                                    << QStringList{QStringLiteral("border-radius: 12px"),
-                                                   QStringLiteral("background: ") + v[QStringLiteral("elevated")]};
+    QTest::newRow("drop-down menu items")
+        << QStringLiteral("QFrame#dropdownMenu QAbstractItemView::item:selected, "
+                          "QFrame#dropdownMenu QAbstractItemView::item:hover")
+        << QStringList{QStringLiteral("background: ") + v[QStringLiteral("primary")],
+                       QStringLiteral("color: ") + v[QStringLiteral("onPrimary")]};
 }
 
 void StyleSheetTest::componentRules()
