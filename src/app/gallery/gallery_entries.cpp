@@ -7,5 +7,13 @@ GalleryRegistry galleryEntries()
     GalleryRegistry registry;
     addThemeGalleryEntries(registry);
     addSharedWidgetGalleryEntries(registry);
+    addComponentStyleGalleryEntries(registry);
+    return registry;
+}
+
+GalleryRegistry scaledTextGalleryEntries()
+{
+    GalleryRegistry registry;
+    addScaledTextGalleryEntries(registry);
     return registry;
 }
