@@ -7,6 +7,7 @@
 #include "core/domain/record_code.h"
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/equal_button_group.h"
+#include "core/widgets/floating_label_field.h"
 #include "core/widgets/painted_glyph.h"
 #include "core/widgets/style_properties.h"
 #include "core/widgets/widget_fonts.h"
@@ -120,16 +121,18 @@ Picker::Picker(Repository &repository, QString resource, QString label, QWidget 
     if (m_paged) {
         auto *searchRow = new QHBoxLayout;
         searchRow->setSpacing(8);
-        m_search = new QLineEdit(body);
+        m_search = new QLineEdit;
         m_search->setObjectName(QStringLiteral("pickerSearch"));
-        m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
         m_search->setAccessibleName(QStringLiteral("Pesquisar"));
+        auto *searchField = new FloatingLabelField(QStringLiteral("Pesquisar"), m_search, false, body);
         auto *searchButton = new QToolButton(body);
         searchButton->setObjectName(QStringLiteral("pickerSearchButton"));
         searchButton->setToolTip(QStringLiteral("Pesquisar"));
         searchButton->setIcon(glyphIcon(Glyph::Search, widget_palette::onSurface(colors), 18));
-        searchRow->addWidget(m_search, 1);
-        searchRow->addWidget(searchButton);
+        // The button stands beside the box, below the room of the floated label.
+        searchButton->setFixedSize(48, 48);
+        searchRow->addWidget(searchField, 1);
+        searchRow->addWidget(searchButton, 0, Qt::AlignBottom);
         column->addLayout(searchRow);
         connect(m_search, &QLineEdit::returnPressed, this, &Picker::search);
         connect(searchButton, &QToolButton::clicked, this, &Picker::search);
