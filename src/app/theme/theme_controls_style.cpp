@@ -101,7 +101,8 @@ QPushButton[chip="true"]:disabled, QToolButton[chip="true"]:disabled { backgroun
 QFrame[segmented="true"] { background: {fill}; border: none; border-radius: 10px; padding: 2px; }
 QFrame[segmented="true"] QPushButton {
     background: {transparent}; color: {ink2}; border: none; border-radius: 8px;
-    min-height: {segmentContent}; max-height: {segmentContent}; padding: 4px 14px; font-size: {text13}; font-weight: 600;
+    min-height: {segmentContent}; max-height: {segmentContent}; padding: 4px 14px;
+    font-size: {text13}; font-weight: 600;
 }
 QFrame[segmented="true"] QPushButton:hover { background: {segmentHover}; }
 QFrame[segmented="true"] QPushButton:pressed { background: {segmentPressed}; }

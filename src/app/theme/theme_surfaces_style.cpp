@@ -16,7 +16,10 @@ QFrame[drawer="true"] {
     background: {drawer}; border: none; border-radius: 0px; min-width: 264px; max-width: 264px;
 }
 /* The app bar: flat on the page background, 60 high; action icons 19 in the secondary ink. */
-QToolBar { background: {bg}; border: none; min-height: 60px; spacing: 8px; padding: 0px 16px; qproperty-iconSize: 19px 19px; }
+QToolBar {
+    background: {bg}; border: none; min-height: 60px; spacing: 8px; padding: 0px 16px;
+    qproperty-iconSize: 19px 19px;
+}
 QToolBar QToolButton { color: {ink2}; }
 QLabel[appBarTitle="true"] { color: {ink}; }
 

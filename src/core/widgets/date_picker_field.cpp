@@ -1,6 +1,7 @@
 #include "core/widgets/date_picker_field.h"
 
 #include "core/widgets/day_calendar.h"
+#include "core/widgets/dialog_shape.h"
 
 #include "core/domain/calendar.h"
 #include "core/domain/formatters.h"
@@ -37,7 +38,7 @@ std::optional<QDate> parseDisplayDate(const QString &text)
 
 DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, const QString &helpText, QWidget *parent,
                                    QDate today)
-    : PanelDialog(parent)
+    : PanelDialog(parent, themedDialogRadius)
 {
     setObjectName(QStringLiteral("datePicker"));
     setWindowTitle(helpText);

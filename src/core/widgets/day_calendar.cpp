@@ -30,7 +30,8 @@ void DayCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) co
     const QPalette &colors = palette();
     const QColor ink = widget_palette::onSurface(colors);
     const QColor primary = widget_palette::primary(colors);
-    const DayLook look = dayLook(date, selectedDate(), m_today, yearShown(), monthShown(), minimumDate(), maximumDate());
+    const DayLook look
+        = dayLook(date, selectedDate(), m_today, yearShown(), monthShown(), minimumDate(), maximumDate());
     const QRectF circle = dayCircle(rect);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);

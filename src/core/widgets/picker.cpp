@@ -6,6 +6,7 @@
 #include "core/domain/json_reading.h"
 #include "core/domain/record_code.h"
 #include "core/widgets/app_dropdown.h"
+#include "core/widgets/dialog_shape.h"
 #include "core/widgets/equal_button_group.h"
 #include "core/widgets/floating_label_field.h"
 #include "core/widgets/painted_glyph.h"
@@ -98,7 +99,7 @@ QString resourceLabel(const Json &record)
 }
 
 Picker::Picker(Repository &repository, QString resource, QString label, QWidget *parent)
-    : PanelDialog(parent), m_repository(repository), m_resource(std::move(resource)),
+    : PanelDialog(parent, themedDialogRadius), m_repository(repository), m_resource(std::move(resource)),
       m_paged(m_resource != u"payment-accounts")
 {
     setObjectName(QStringLiteral("recordPicker"));

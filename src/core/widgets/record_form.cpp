@@ -5,6 +5,7 @@
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/date_picker_field.h"
 #include "core/widgets/dialog_geometry.h"
+#include "core/widgets/dialog_shape.h"
 #include "core/widgets/dialog_service.h"
 #include "core/widgets/equal_button_group.h"
 #include "core/widgets/field_grid.h"
@@ -61,7 +62,8 @@ QString dateValue(const QDate &date)
 
 RecordFormDialog::RecordFormDialog(DialogService &dialogs, Repository &repository, QString title,
                                    QList<Field> fields, QWidget *parent, QDate today)
-    : PanelDialog(parent), m_dialogs(dialogs), m_repository(repository), m_fields(std::move(fields)), m_today(today)
+    : PanelDialog(parent, themedDialogRadius), m_dialogs(dialogs), m_repository(repository),
+      m_fields(std::move(fields)), m_today(today)
 {
     setObjectName(QStringLiteral("recordForm"));
     setWindowTitle(title);
