@@ -81,6 +81,7 @@ QCalendarWidget QAbstractItemView {
 }
 QCalendarWidget QWidget#qt_calendar_navigationbar { background: {elevated}; }
 QCalendarWidget QToolButton { color: {ink}; }
+QCalendarWidget QToolButton::menu-indicator { image: none; width: 0px; }
 /* The day cells paint their own round marks. */
 QCalendarWidget QAbstractItemView::item, QCalendarWidget QAbstractItemView::item:selected,
 QCalendarWidget QAbstractItemView::item:hover { background: {transparent}; border: none; }

@@ -47,7 +47,8 @@ void DayCalendar::paintCell(QPainter *painter, const QRect &rect, QDate date) co
         painter->setPen(QPen(primary, 1));
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
-        text = primary;
+        // Brand-coloured text, lightened on the dark theme to stay legible.
+        text = widget_palette::accentText(colors);
         break;
     case DayLook::Plain:
         break;

@@ -7,7 +7,7 @@
 // How a day of the month grid is drawn.
 enum class DayLook {
     Selected,    // a filled circle in the brand colour, text in its readable colour
-    Today,       // a ring in the brand colour, text in it too
+    Today,       // a ring in the brand colour, brand-coloured text
     Plain,       // the ordinary ink
     OtherMonth,  // a day of the neighbouring month that fills the grid: faint
     Disabled,    // outside the offered dates: fainter
