@@ -6,3 +6,6 @@ class GalleryRegistry;
 void addThemeGalleryEntries(GalleryRegistry &registry);
 void addSharedWidgetGalleryEntries(GalleryRegistry &registry);
 void addMotionGalleryEntries(GalleryRegistry &registry);
+void addComponentStyleGalleryEntries(GalleryRegistry &registry);
+// Rendered once more under a larger font scale (see main.cpp).
+void addScaledTextGalleryEntries(GalleryRegistry &registry);

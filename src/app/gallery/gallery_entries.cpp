@@ -8,5 +8,13 @@ GalleryRegistry galleryEntries()
     addThemeGalleryEntries(registry);
     addSharedWidgetGalleryEntries(registry);
     addMotionGalleryEntries(registry);
+    addComponentStyleGalleryEntries(registry);
+    return registry;
+}
+
+GalleryRegistry scaledTextGalleryEntries()
+{
+    GalleryRegistry registry;
+    addScaledTextGalleryEntries(registry);
     return registry;
 }

@@ -33,3 +33,5 @@ private:
 
 // Every entry of every area.
 GalleryRegistry galleryEntries();
+// The entries shown again under the institution's larger text setting.
+GalleryRegistry scaledTextGalleryEntries();

@@ -57,6 +57,16 @@ int main(int argc, char *argv[])
             ++failures;
         }
     }
+    // Text 30 % larger, as an institution's font size setting makes it.
+    BrandVisuals larger = visuals;
+    larger.fontScale = 1.3;
+    const GalleryResult scaled = renderer.render(scaledTextGalleryEntries(), buildAppTheme(false, palette, larger),
+                                                 QStringLiteral("light-text130"));
+    written += int(scaled.written.size());
+    for (const QString &failure : scaled.failures) {
+        err << failure << '\n';
+        ++failures;
+    }
     out << "wrote " << written << " pictures to " << folder.absolutePath() << '\n';
     return failures == 0 ? 0 : 1;
 }

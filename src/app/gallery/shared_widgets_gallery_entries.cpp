@@ -158,8 +158,11 @@ QWidget *smallViews()
     column->addLayout(pills);
     auto *tiles = new QHBoxLayout;
     tiles->addWidget(new MetricTile(QStringLiteral("Carteira em curso"), QStringLiteral("1.234.567,89 MT"),
-                                    glyphIcon(Glyph::PaymentCard, QColor(0x0A, 0x84, 0xFF), 24), 220, page));
-    tiles->addWidget(new MetricTile(QStringLiteral("Clientes activos"), QStringLiteral("1.024"), {}, 220, page));
+                                    glyphIcon(Glyph::PaymentCard, Qt::black, 20), QColor(0x34, 0xC7, 0x59), 220,
+                                    page));
+    tiles->addWidget(new MetricTile(QStringLiteral("Clientes em atraso"), QStringLiteral("12"),
+                                    glyphIcon(Glyph::People, Qt::black, 20), {}, 220, page));
+    tiles->addWidget(new MetricTile(QStringLiteral("Clientes activos"), QStringLiteral("1.024"), {}, {}, 220, page));
     tiles->addStretch(1);
     column->addLayout(tiles);
     auto *title = new QLabel(QStringLiteral("Pedidos de crédito"), page);
@@ -252,11 +255,11 @@ void addSharedWidgetGalleryEntries(GalleryRegistry &registry)
     registry.add(QStringLiteral("record-picker"), {580, 580}, [] {
         return new Picker(sampleRepository(), QStringLiteral("clients"), QStringLiteral("Cliente"), nullptr);
     }, 100ms);
-    registry.add(QStringLiteral("date-picker"), {380, 380}, [] {
+    registry.add(QStringLiteral("date-picker"), {380, 450}, [] {
         return new DatePickerDialog(QDate(2026, 3, 5), QDate(1900, 1, 1), QDate(2126, 12, 31),
-                                    QStringLiteral("Data de nascimento"), nullptr);
+                                    QStringLiteral("Data de nascimento"), nullptr, QDate(2026, 3, 12));
     });
     registry.add(QStringLiteral("equal-button-groups"), {520, 300}, &buttonGroups);
-    registry.add(QStringLiteral("layout-views"), {720, 330}, &smallViews);
+    registry.add(QStringLiteral("layout-views"), {740, 330}, &smallViews);
     registry.add(QStringLiteral("activity-indicators"), {520, 160}, &activityViews, 100ms);
 }

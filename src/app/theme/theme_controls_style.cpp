@@ -75,6 +75,40 @@ QAbstractSpinBox::down-button { subcontrol-position: bottom right; margin: 0 6px
 QAbstractSpinBox::up-arrow { image: url(:/orbalend/images/chevron-up-{mode}.svg); width: 10px; height: 10px; }
 QAbstractSpinBox::down-arrow { image: url(:/orbalend/images/chevron-down-{mode}.svg); width: 10px; height: 10px; }
 
+/* Drop-down lists: an up-down chevron, and only the resting and focused borders. */
+QComboBox[dropdown="true"] { combobox-popup: 0; }
+QComboBox[dropdown="true"]::drop-down { width: 34px; }
+QComboBox[dropdown="true"]::down-arrow {
+    image: url(:/orbalend/images/chevron-up-down-{mode}.svg); width: 16px; height: 16px;
+}
+QComboBox[dropdown="true"][error="true"] { border: 1px solid {fieldEdge}; }
+QComboBox[dropdown="true"][error="true"]:focus { border: 2px solid {focusEdge}; }
+
+/* Chips: fully rounded, the neutral fill, the soft brand tint when selected. */
+QPushButton[chip="true"], QToolButton[chip="true"] {
+    background: {fill}; color: {ink}; border: none; border-radius: {chipRadius};
+    min-height: {chipContent}; max-height: {chipContent}; min-width: 0px; padding: 3px 12px 3px 10px;
+    font-size: {text13}; font-weight: 400;
+}
+QPushButton[chip="true"]:hover, QToolButton[chip="true"]:hover { background: {chipHover}; }
+QPushButton[chip="true"]:pressed, QToolButton[chip="true"]:pressed { background: {chipPressed}; }
+QPushButton[chip="true"]:focus, QToolButton[chip="true"]:focus { background: {chipFocus}; }
+QPushButton[chip="true"]:checked, QToolButton[chip="true"]:checked { background: {soft}; }
+QPushButton[chip="true"]:checked:hover, QToolButton[chip="true"]:checked:hover { background: {chipSelectedHover}; }
+QPushButton[chip="true"]:disabled, QToolButton[chip="true"]:disabled { background: {fill}; color: {muted}; }
+
+/* Segmented buttons: a track of the neutral fill with the chosen segment raised. */
+QFrame[segmented="true"] { background: {fill}; border: none; border-radius: 10px; padding: 2px; }
+QFrame[segmented="true"] QPushButton {
+    background: {transparent}; color: {ink2}; border: none; border-radius: 8px;
+    min-height: {segmentContent}; max-height: {segmentContent}; padding: 4px 14px;
+    font-size: {text13}; font-weight: 600;
+}
+QFrame[segmented="true"] QPushButton:hover { background: {segmentHover}; }
+QFrame[segmented="true"] QPushButton:pressed { background: {segmentPressed}; }
+QFrame[segmented="true"] QPushButton:checked { background: {elevated}; color: {ink}; }
+QFrame[segmented="true"] QPushButton:disabled { color: {muted}; }
+
 QCheckBox, QRadioButton { color: {ink}; spacing: 8px; min-height: {denseCheckHeight}; }
 QCheckBox:disabled, QRadioButton:disabled { color: {muted}; }
 

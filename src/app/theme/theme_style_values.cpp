@@ -87,6 +87,10 @@ QHash<QString, QString> themeStyleValues(const ThemeBuilder &builder)
     states("flat", QColor(Qt::transparent), t.primary);
     states("icon", QColor(Qt::transparent), t.ink);
     states("tab", QColor(Qt::transparent), t.ink);
+    states("chip", t.fill, t.ink);
+    states("chipSelected", t.soft, t.primary);
+    states("segment", QColor(Qt::transparent), t.ink);
+    states("expansion", QColor(Qt::transparent), t.ink);
     color("outlinedText", dark ? t.ink : t.primary);
 
     const VisualDensity density = builder.density();
@@ -99,6 +103,13 @@ QHash<QString, QString> themeStyleValues(const ThemeBuilder &builder)
     dense("denseTabH", 14, density.horizontalPixels() / 2);
     dense("denseCheckHeight", 28, density.verticalPixels());
     dense("denseChipV", 3, density.verticalPixels() / 2);
+    // Chips are 32 high at the standard density with fully rounded ends;
+    // segmented buttons 40, each segment 2 inside the track.
+    const int chipHeight = std::max(20, 32 + density.verticalPixels());
+    v.insert(QStringLiteral("chipContent"), px(chipHeight - 6));
+    v.insert(QStringLiteral("chipRadius"), px(chipHeight / 2.0));
+    const int segmentHeight = std::max(28, 36 + density.verticalPixels());
+    v.insert(QStringLiteral("segmentContent"), px(segmentHeight - 8));
 
     const double scale = builder.fontScale();
     const auto textSize = [&](const char *name, double size) { v.insert(QLatin1String(name), px(size * scale)); };
@@ -107,6 +118,7 @@ QHash<QString, QString> themeStyleValues(const ThemeBuilder &builder)
     textSize("text13", 13);
     textSize("text13_5", 13.5);
     textSize("text14", 14);
+    textSize("text15", 15);
     textSize("text17", 17);
     v.insert(QStringLiteral("family"), u'"' + builder.fontFamily() + u'"');
     v.insert(QStringLiteral("mode"), dark ? QStringLiteral("dark") : QStringLiteral("light"));

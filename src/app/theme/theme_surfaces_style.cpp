@@ -12,8 +12,34 @@ QDialog { background: {elevated}; color: {ink}; }
 QFrame[card="true"] {
     background: {surface}; border: 1px solid {cardEdge}; border-radius: 18px;
 }
-QFrame[drawer="true"] { background: {drawer}; border: none; }
-QToolBar { background: {bg}; border: none; min-height: 60px; spacing: 8px; }
+QFrame[drawer="true"] {
+    background: {drawer}; border: none; border-radius: 0px; min-width: 264px; max-width: 264px;
+}
+/* The app bar: flat on the page background, 60 high; action icons 19 in the secondary ink. */
+QToolBar {
+    background: {bg}; border: none; min-height: 60px; spacing: 8px; padding: 0px 16px;
+    qproperty-iconSize: 19px 19px;
+}
+QToolBar QToolButton { color: {ink2}; }
+QLabel[appBarTitle="true"] { color: {ink}; }
+
+/* Expansion tiles: a header row of shape 10 with a muted arrow. */
+QAbstractButton[expansionHeader="true"] {
+    background: {transparent}; color: {ink}; border: none; border-radius: 10px;
+    min-height: 48px; padding: 0px 12px; text-align: left; font-size: {text15}; font-weight: 500;
+}
+QAbstractButton[expansionHeader="true"]:hover { background: {expansionHover}; }
+QAbstractButton[expansionHeader="true"]:pressed { background: {expansionPressed}; }
+QAbstractButton[expansionHeader="true"]:focus { background: {expansionFocus}; }
+
+/* The menu of a drop-down list: its window paints the rounded surface. */
+QFrame#dropdownMenu QAbstractItemView {
+    background: {transparent}; color: {ink}; border: none; outline: none; padding: 6px; font-size: {text14};
+}
+QFrame#dropdownMenu QAbstractItemView::item { min-height: 32px; padding: 0px 10px; border-radius: 7px; }
+QFrame#dropdownMenu QAbstractItemView::item:selected, QFrame#dropdownMenu QAbstractItemView::item:hover {
+    background: {primary}; color: {onPrimary};
+}
 QMenuBar { background: {bg}; color: {ink}; }
 QMenuBar::item:selected { background: {fill}; border-radius: 7px; }
 
@@ -55,6 +81,10 @@ QCalendarWidget QAbstractItemView {
 }
 QCalendarWidget QWidget#qt_calendar_navigationbar { background: {elevated}; }
 QCalendarWidget QToolButton { color: {ink}; }
+QCalendarWidget QToolButton::menu-indicator { image: none; width: 0px; }
+/* The day cells paint their own round marks. */
+QCalendarWidget QAbstractItemView::item, QCalendarWidget QAbstractItemView::item:selected,
+QCalendarWidget QAbstractItemView::item:hover { background: {transparent}; border: none; }
 
 QLabel[snackBar="true"] {
     background: {snackBar}; color: #FFFFFF; border-radius: 14px; padding: 12px 16px; font-size: {text14};

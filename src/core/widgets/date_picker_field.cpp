@@ -1,5 +1,8 @@
 #include "core/widgets/date_picker_field.h"
 
+#include "core/widgets/day_calendar.h"
+#include "core/widgets/dialog_shape.h"
+
 #include "core/domain/calendar.h"
 #include "core/domain/formatters.h"
 #include "core/widgets/dialog_service.h"
@@ -33,8 +36,9 @@ std::optional<QDate> parseDisplayDate(const QString &text)
     return std::nullopt;
 }
 
-DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, const QString &helpText, QWidget *parent)
-    : PanelDialog(parent)
+DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, const QString &helpText, QWidget *parent,
+                                   QDate today)
+    : PanelDialog(parent, themedDialogRadius)
 {
     setObjectName(QStringLiteral("datePicker"));
     setWindowTitle(helpText);
@@ -43,17 +47,18 @@ DatePickerDialog::DatePickerDialog(QDate initial, QDate first, QDate last, const
         help->setObjectName(QStringLiteral("datePickerHelp"));
         help->setTextFormat(Qt::PlainText);
         help->setWordWrap(true);
-        help->setFont(sizedFont(font(), 13, QFont::DemiBold));
+        setDesignFont(help, 13, QFont::DemiBold);
         contentLayout()->addWidget(help);
         contentLayout()->addSpacing(12);
     }
 
-    m_calendar = new QCalendarWidget(this);
+    m_calendar = new DayCalendar(today, this);
     m_calendar->setObjectName(QStringLiteral("datePickerCalendar"));
     m_calendar->setGridVisible(false);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
-    m_calendar->setMinimumWidth(320);
+    // Rows tall enough for round day cells of about 36 pixels.
+    m_calendar->setMinimumSize(320, 320);
     // Weekends in the ordinary ink, and month arrows drawn like the rest of
     // the application's icons.
     QTextCharFormat weekend;
@@ -104,7 +109,7 @@ QCoro::Task<> pickDateInto(DialogService &dialogs, QPointer<QLineEdit> edit, QDa
         initial = from;
     if (initial > to)
         initial = to;
-    OwnedDialog<DatePickerDialog> picker(new DatePickerDialog(initial, from, to, QString(), edit->window()));
+    OwnedDialog<DatePickerDialog> picker(new DatePickerDialog(initial, from, to, QString(), edit->window(), today));
     const int result = co_await dialogs.run(picker.get());
     if (!edit || !picker || result != QDialog::Accepted)
         co_return;

@@ -16,14 +16,17 @@ class QLineEdit;
 // ISO 8601 date or date-time (2024-03-05). None for anything else.
 std::optional<QDate> parseDisplayDate(const QString &text);
 
-// The date picker: a month calendar limited to [first, last], the help text
-// above it, "Cancelar" and "Seleccionar".
+// The date picker: a month calendar limited to [first, last] with round day
+// cells (the chosen day filled, today ringed in the brand colour), the help
+// text above it, "Cancelar" and "Seleccionar".
 class DatePickerDialog : public PanelDialog
 {
     Q_OBJECT
 
 public:
-    DatePickerDialog(QDate initial, QDate first, QDate last, const QString &helpText, QWidget *parent);
+    // `today` is ringed in the grid.
+    DatePickerDialog(QDate initial, QDate first, QDate last, const QString &helpText, QWidget *parent,
+                     QDate today = QDate::currentDate());
 
     QDate selectedDate() const;
 

@@ -24,16 +24,14 @@ public:
         labelView->setObjectName(QStringLiteral("detailLabel"));
         labelView->setTextFormat(Qt::PlainText);
         labelView->setWordWrap(true);
-        labelView->setFont(sizedFont(font(), 11, QFont::Medium));
-        QPalette labelColors = labelView->palette();
-        labelColors.setColor(QPalette::WindowText, widget_palette::onSurfaceVariant(palette()));
-        labelView->setPalette(labelColors);
+        setDesignFont(labelView, 11, QFont::Medium);
+        labelView->setForegroundRole(QPalette::PlaceholderText);
         m_value = new QLabel(value.isEmpty() ? QStringLiteral("—") : value, this);
         m_value->setObjectName(QStringLiteral("detailValue"));
         m_value->setTextFormat(Qt::PlainText);
         m_value->setWordWrap(true);
         m_value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        m_value->setFont(sizedFont(font(), 14, QFont::DemiBold));
+        setDesignFont(m_value, 14, QFont::DemiBold);
         column->addWidget(labelView);
         column->addWidget(m_value);
     }
@@ -92,6 +90,16 @@ void DetailFields::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     arrange(event->size().width(), true);
+}
+
+bool DetailFields::event(QEvent *event)
+{
+    // A tile that needs another height (new text size) asks for a new layout.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        arrange(width(), true);
+    }
+    return QWidget::event(event);
 }
 
 int DetailFields::arrange(int width, bool apply) const

@@ -152,10 +152,7 @@ void EqualButtonGroup::arrange()
     for (QAbstractButton *button : m_buttons) {
         if (button->isHidden())
             continue;
-        const QRect slot = geometry.cells.value(cell++);
-        // The slot is the button's share of the group; the visible button
-        // keeps its own height inside it.
-        const int height = qMin(slot.height(), qMax(button->sizeHint().height(), button->minimumHeight()));
-        button->setGeometry(slot.x(), slot.y() + (slot.height() - height) / 2, slot.width(), height);
+        // Every button takes the common width and height, whatever its own.
+        button->setGeometry(geometry.cells.value(cell++));
     }
 }

@@ -39,7 +39,7 @@ EqualButtonsGeometry layoutEqualButtons(const QList<QSize> &naturalSizes, EqualB
 
 // Dialog actions, paging buttons and import actions: buttons of one width
 // that stand side by side while they fit and wrap into equal columns when
-// they do not. Each button keeps its own height, centred in its slot.
+// they do not. Every button is given exactly the common width and height.
 class EqualButtonGroup : public QWidget
 {
     Q_OBJECT

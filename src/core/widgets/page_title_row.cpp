@@ -42,14 +42,13 @@ PageTitleRow::PageTitleRow(const QIcon &icon, const QString &title, const QStrin
     auto *titleLabel = new QLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("pageTitleLabel"));
     titleLabel->setTextFormat(Qt::PlainText);
-    titleLabel->setFont(sizedFont(font(), 24, QFont::DemiBold));
+    // The small headline role: 24, bold, tight.
+    setDesignFont(titleLabel, 24, QFont::Bold, -0.5);
     m_subtitle = new QLabel(subtitle, this);
     m_subtitle->setObjectName(QStringLiteral("pageSubtitleLabel"));
     m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setWordWrap(true);
-    QPalette subtitleColors = m_subtitle->palette();
-    subtitleColors.setColor(QPalette::WindowText, widget_palette::onSurfaceVariant(palette()));
-    m_subtitle->setPalette(subtitleColors);
+    m_subtitle->setForegroundRole(QPalette::PlaceholderText);
     column->addWidget(titleLabel);
     column->addWidget(m_subtitle);
     row->addLayout(column, 1);

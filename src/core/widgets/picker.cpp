@@ -6,7 +6,9 @@
 #include "core/domain/json_reading.h"
 #include "core/domain/record_code.h"
 #include "core/widgets/app_dropdown.h"
+#include "core/widgets/dialog_shape.h"
 #include "core/widgets/equal_button_group.h"
+#include "core/widgets/floating_label_field.h"
 #include "core/widgets/painted_glyph.h"
 #include "core/widgets/style_properties.h"
 #include "core/widgets/widget_fonts.h"
@@ -97,7 +99,7 @@ QString resourceLabel(const Json &record)
 }
 
 Picker::Picker(Repository &repository, QString resource, QString label, QWidget *parent)
-    : PanelDialog(parent), m_repository(repository), m_resource(std::move(resource)),
+    : PanelDialog(parent, themedDialogRadius), m_repository(repository), m_resource(std::move(resource)),
       m_paged(m_resource != u"payment-accounts")
 {
     setObjectName(QStringLiteral("recordPicker"));
@@ -107,7 +109,7 @@ Picker::Picker(Repository &repository, QString resource, QString label, QWidget 
     auto *title = new QLabel(label, this);
     title->setObjectName(QStringLiteral("pickerTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setFont(sizedFont(font(), 18, QFont::DemiBold, -0.3));
+    setDialogTitleFont(title);
     contentLayout()->addWidget(title);
     contentLayout()->addSpacing(14);
 
@@ -120,16 +122,18 @@ Picker::Picker(Repository &repository, QString resource, QString label, QWidget 
     if (m_paged) {
         auto *searchRow = new QHBoxLayout;
         searchRow->setSpacing(8);
-        m_search = new QLineEdit(body);
+        m_search = new QLineEdit;
         m_search->setObjectName(QStringLiteral("pickerSearch"));
-        m_search->setPlaceholderText(QStringLiteral("Pesquisar"));
         m_search->setAccessibleName(QStringLiteral("Pesquisar"));
+        auto *searchField = new FloatingLabelField(QStringLiteral("Pesquisar"), m_search, false, body);
         auto *searchButton = new QToolButton(body);
         searchButton->setObjectName(QStringLiteral("pickerSearchButton"));
         searchButton->setToolTip(QStringLiteral("Pesquisar"));
         searchButton->setIcon(glyphIcon(Glyph::Search, widget_palette::onSurface(colors), 18));
-        searchRow->addWidget(m_search, 1);
-        searchRow->addWidget(searchButton);
+        // The button stands beside the box, below the room of the floated label.
+        searchButton->setFixedSize(48, 48);
+        searchRow->addWidget(searchField, 1);
+        searchRow->addWidget(searchButton, 0, Qt::AlignBottom);
         column->addLayout(searchRow);
         connect(m_search, &QLineEdit::returnPressed, this, &Picker::search);
         connect(searchButton, &QToolButton::clicked, this, &Picker::search);

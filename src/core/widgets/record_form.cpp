@@ -5,9 +5,11 @@
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/date_picker_field.h"
 #include "core/widgets/dialog_geometry.h"
+#include "core/widgets/dialog_shape.h"
 #include "core/widgets/dialog_service.h"
 #include "core/widgets/equal_button_group.h"
 #include "core/widgets/field_grid.h"
+#include "core/widgets/floating_label_field.h"
 #include "core/widgets/input_formatting.h"
 #include "core/widgets/money_input_formatter.h"
 #include "core/widgets/painted_glyph.h"
@@ -60,7 +62,8 @@ QString dateValue(const QDate &date)
 
 RecordFormDialog::RecordFormDialog(DialogService &dialogs, Repository &repository, QString title,
                                    QList<Field> fields, QWidget *parent, QDate today)
-    : PanelDialog(parent), m_dialogs(dialogs), m_repository(repository), m_fields(std::move(fields)), m_today(today)
+    : PanelDialog(parent, themedDialogRadius), m_dialogs(dialogs), m_repository(repository),
+      m_fields(std::move(fields)), m_today(today)
 {
     setObjectName(QStringLiteral("recordForm"));
     setWindowTitle(title);
@@ -74,16 +77,14 @@ RecordFormDialog::RecordFormDialog(DialogService &dialogs, Repository &repositor
     titleLabel->setObjectName(QStringLiteral("recordFormTitle"));
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setWordWrap(true);
-    titleLabel->setFont(sizedFont(font(), 20, QFont::DemiBold, -0.3));
+    setDialogTitleFont(titleLabel);
     contentLayout()->addWidget(titleLabel);
     contentLayout()->addSpacing(4);
     auto *note = new QLabel(QStringLiteral("Os campos marcados com * são obrigatórios."), this);
     note->setObjectName(QStringLiteral("recordFormNote"));
     note->setTextFormat(Qt::PlainText);
-    note->setFont(sizedFont(font(), 12.5));
-    QPalette noteColors = note->palette();
-    noteColors.setColor(QPalette::WindowText, widget_palette::onSurfaceVariant(colors));
-    note->setPalette(noteColors);
+    setDesignFont(note, 12.5);
+    note->setForegroundRole(QPalette::PlaceholderText);
     contentLayout()->addWidget(note);
     contentLayout()->addSpacing(16);
 
@@ -146,13 +147,8 @@ QWidget *RecordFormDialog::buildField(int index)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    auto *label = new QLabel(field.optional ? field.label : field.label + QStringLiteral(" *"), cell);
-    label->setObjectName(field.key + QStringLiteral("Label"));
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(sizedFont(font(), 12.5, QFont::Medium));
-    column->addWidget(label);
-
+    const QString labelText = field.optional ? field.label : field.label + QStringLiteral(" *");
+    QWidget *input = nullptr;
     FieldWidgets &widgets = m_widgets[index];
     const QString initial = rules::initialText(field);
     if (field.options) {
@@ -172,9 +168,8 @@ QWidget *RecordFormDialog::buildField(int index)
         connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, key = field.key](int current) {
             m_comboValues[key] = current < 0 ? QString() : combo->itemData(current).toString();
         });
-        label->setBuddy(combo);
         widgets.combo = combo;
-        column->addWidget(combo);
+        input = combo;
     } else {
         auto *edit = new TapLineEdit(cell);
         edit->setObjectName(field.key + QStringLiteral("Input"));
@@ -199,10 +194,14 @@ QWidget *RecordFormDialog::buildField(int index)
             attachFormatter(edit, editFormatter(MoneyInputFormatter()));
         else if (rules::forcesUpperCase(field))
             attachFormatter(edit, editFormatter(UpperCaseFormatter()));
-        label->setBuddy(edit);
         widgets.edit = edit;
-        column->addWidget(edit);
+        input = edit;
     }
+    // The label sits in the box and floats up onto its edge; with a hint
+    // under it, it stays up.
+    auto *floating = new FloatingLabelField(labelText, input, field.hint.has_value(), cell);
+    floating->label()->setObjectName(field.key + QStringLiteral("Label"));
+    column->addWidget(floating);
     if (rules::isLookUp(field) && !field.initialValue.isEmpty())
         m_resourceIds[field.key] = field.initialValue;
 
@@ -210,10 +209,8 @@ QWidget *RecordFormDialog::buildField(int index)
     message->setObjectName(field.key + QStringLiteral("Error"));
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
-    message->setFont(sizedFont(font(), 12));
-    QPalette messageColors = message->palette();
-    messageColors.setColor(QPalette::WindowText, widget_palette::error(colors));
-    message->setPalette(messageColors);
+    setDesignFont(message, 12);
+    message->setForegroundRole(QPalette::BrightText);
     message->hide();
     widgets.message = message;
     column->addWidget(message);
@@ -315,7 +312,7 @@ QCoro::Task<> RecordFormDialog::pickDate(int index)
         initial = moment->toLocalTime().date();
     // A date outside the offered years opens the picker at the nearest end.
     initial = qBound(first, initial, last);
-    OwnedDialog<DatePickerDialog> picker(new DatePickerDialog(initial, first, last, field.label, this));
+    OwnedDialog<DatePickerDialog> picker(new DatePickerDialog(initial, first, last, field.label, this, m_today));
     const int code = co_await m_dialogs.run(picker.get());
     if (!self || !picker || !isVisible() || code != QDialog::Accepted)
         co_return;

@@ -21,6 +21,8 @@ QColor outlineVariant(const QPalette &palette) { return palette.color(QPalette::
 QColor inverseSurface(const QPalette &palette) { return palette.color(QPalette::ToolTipBase); }
 QColor onInverseSurface(const QPalette &palette) { return palette.color(QPalette::ToolTipText); }
 QColor error(const QPalette &palette) { return palette.color(QPalette::BrightText); }
+QColor accentText(const QPalette &palette) { return palette.color(QPalette::Link); }
+QColor ink2(const QPalette &palette) { return isDark(palette) ? QColor(0xD1, 0xD1, 0xD6) : QColor(0x3A, 0x3A, 0x3C); }
 QColor destructiveRed() { return QColor(0xFF, 0x3B, 0x30); }
 
 QColor withOpacity(QColor color, double opacity)

@@ -16,6 +16,7 @@
 //   inverse-surface      ToolTipBase
 //   on-inverse-surface   ToolTipText
 //   error                BrightText
+//   accent text          Link
 namespace widget_palette {
 
 bool isDark(const QPalette &palette);
@@ -30,6 +31,10 @@ QColor inverseSurface(const QPalette &palette);
 QColor onInverseSurface(const QPalette &palette);
 // The theme's error colour (validation messages, load failures).
 QColor error(const QPalette &palette);
+// Brand-coloured text: the primary colour, lightened in the dark theme.
+QColor accentText(const QPalette &palette);
+// The secondary ink of icons and secondary controls (#3A3A3C, #D1D1D6 dark).
+QColor ink2(const QPalette &palette);
 // The fixed red of destructive actions and of the error kind.
 QColor destructiveRed();
 

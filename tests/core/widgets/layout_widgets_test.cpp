@@ -111,6 +111,10 @@ private slots:
         group.resize(group.sizeHint());
         group.show();
         QCOMPARE(cancel->width(), go->width());
+        // The common height too: at least 48, whatever the buttons' own.
+        QCOMPARE(cancel->height(), go->height());
+        QCOMPARE(cancel->height(), group.geometryFor(group.width()).buttonSize.height());
+        QVERIFY(cancel->height() >= 48);
         QVERIFY(cancel->x() < go->x());
         QCOMPARE(go->x() - cancel->x(), cancel->width() + 12);
         // Narrower than two buttons: they stack.
