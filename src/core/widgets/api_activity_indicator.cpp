@@ -133,7 +133,7 @@ SavingIndicator::SavingIndicator(ApiActivity &activity, QWidget *parent, std::ch
     m_text = new QLabel(QStringLiteral("A guardar…"), this);
     m_text->setObjectName(QStringLiteral("savingIndicatorText"));
     m_text->setTextFormat(Qt::PlainText);
-    m_text->setFont(sizedFont(font(), 13, QFont::Medium));
+    setDesignFont(m_text, 13, QFont::Medium);   // follows the institution's font size
     row->addWidget(m_spinner);
     row->addWidget(m_text);
 
