@@ -43,7 +43,8 @@ QCoro::Task<std::unique_ptr<AppConnection>> connectSteps(ConnectOptions options)
     connection->m_sessionStorage = std::make_unique<SecureAuthStorage>(*secrets, config.scope());
     connection->m_pkceStorage = std::make_unique<SecurePkceStorage>(*secrets, config.scope());
 
-    const QSslConfiguration tls = tlsConfigurationTrusting(config.extraCaCertificate);
+    // The system store is read at the first request, not here (see TlsSettings).
+    const TlsSettings tls = TlsSettings::trusting(config.extraCaCertificate);
     AuthClientOptions clientOptions;
     clientOptions.url = QUrl(config.supabaseUrl);
     clientOptions.apiKey = config.supabaseAnonKey;
