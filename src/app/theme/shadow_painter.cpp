@@ -1,8 +1,11 @@
 #include "app/theme/shadow_painter.h"
 
 #include <QCache>
+#include <QHashFunctions>
+#include <QPixmap>
 #include <QPainter>
 #include <QPaintDevice>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -33,15 +36,20 @@ void blurLine(uchar *line, int count, int stride, int radius, std::vector<int> &
     }
 }
 
-QString cacheKey(const QPainterPath &shape, double blur, double ratio)
+// The shape's geometry at 1/16 px: cards of one size but another corner
+// radius, or a circle and a square, never share a shadow.
+QString shapeKey(const QPainterPath &shape, double blur, double ratio)
 {
+    size_t seed = 0;
+    for (int index = 0; index < shape.elementCount(); ++index) {
+        const QPainterPath::Element element = shape.elementAt(index);
+        seed = qHashMulti(seed, int(element.type), qRound(element.x * 16), qRound(element.y * 16));
+    }
     const QRectF bounds = shape.boundingRect();
-    // Shapes of one size and kind (cards, dialogs) share their mask; the
-    // element count tells a rounded rectangle from a circle of the same size.
     return QStringLiteral("%1x%2/%3/%4/%5")
         .arg(bounds.width(), 0, 'f', 1)
         .arg(bounds.height(), 0, 'f', 1)
-        .arg(shape.elementCount())
+        .arg(seed, 0, 16)
         .arg(blur, 0, 'f', 1)
         .arg(ratio, 0, 'f', 2);
 }
@@ -50,6 +58,20 @@ QCache<QString, QImage> &maskCache()
 {
     static QCache<QString, QImage> cache(64);
     return cache;
+}
+
+// Finished layers, tinted and ready to blit, by shape, blur, colour and
+// device pixel ratio; the cost is in kilobytes.
+QCache<QString, QPixmap> &layerCache()
+{
+    static QCache<QString, QPixmap> cache(48 * 1024);
+    return cache;
+}
+
+int boxRadiusFor(double sigma)
+{
+    // Three box passes of this radius approximate a Gaussian of sigma.
+    return int(std::lround(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) / 2.0));
 }
 
 } // namespace
@@ -92,26 +114,31 @@ void boxBlurAlpha(QImage &image, int radius)
 
 QImage blurredMask(const QPainterPath &shape, double blur, double devicePixelRatio)
 {
-    const QString key = cacheKey(shape, blur, devicePixelRatio);
+    const QString key = shapeKey(shape, blur, devicePixelRatio);
     if (QImage *cached = maskCache().object(key))
         return *cached;
 
     const QRectF bounds = shape.boundingRect();
     const QSize pixels((bounds.size() + QSizeF(2 * blur, 2 * blur)).toSize() * devicePixelRatio
                        + QSize(2, 2));
-    QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
+    const double sigma = sigmaForBlur(blur) * devicePixelRatio;
+    // A wide blur leaves no detail finer than a few pixels: it is computed on
+    // a smaller image and scaled up, which costs a fraction of the full size.
+    const int step = std::clamp(int(sigma / 4), 1, 8);
+    const QSize reduced((pixels.width() + step - 1) / step, (pixels.height() + step - 1) / step);
+    QImage mask(reduced, QImage::Format_ARGB32_Premultiplied);
     mask.fill(Qt::transparent);
     {
         QPainter painter(&mask);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(devicePixelRatio, devicePixelRatio);
+        painter.scale(devicePixelRatio / step, devicePixelRatio / step);
         painter.translate(blur - bounds.left(), blur - bounds.top());
         painter.fillPath(shape, Qt::black);
     }
-    const double sigma = sigmaForBlur(blur) * devicePixelRatio;
-    // Three box passes of this radius approximate a Gaussian of sigma.
-    const int radius = int(std::lround(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) / 2.0));
-    boxBlurAlpha(mask, radius);
+    boxBlurAlpha(mask, boxRadiusFor(sigma / step));
+    if (step > 1)
+        mask = mask.scaled(reduced * step, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .copy(QRect(QPoint(0, 0), pixels));
     mask.setDevicePixelRatio(devicePixelRatio);
     maskCache().insert(key, new QImage(mask));
     return mask;
@@ -125,13 +152,23 @@ void paint(QPainter &painter, const QPainterPath &shape, const ShadowLayers &lay
     for (const ShadowLayer &layer : layers) {
         if (layer.color.alpha() == 0)
             continue;
-        QImage tinted = blurredMask(origin, layer.blur, ratio);
-        {
-            QPainter tint(&tinted);
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(QRectF(QPointF(0, 0), QSizeF(tinted.size()) / ratio), layer.color);
+        const QString key = shapeKey(origin, layer.blur, ratio) + u'/' + QString::number(layer.color.rgba64(), 16);
+        QPixmap tinted;
+        if (const QPixmap *cached = layerCache().object(key)) {
+            tinted = *cached;
+        } else {
+            QImage image = blurredMask(origin, layer.blur, ratio);
+            {
+                QPainter tint(&image);
+                tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                tint.fillRect(QRectF(QPointF(0, 0), QSizeF(image.size()) / ratio), layer.color);
+            }
+            tinted = QPixmap::fromImage(std::move(image));
+            // A layer larger than the whole cache is dropped by insert: painted once.
+            const int kilobytes = std::max(1, int(qint64(tinted.width()) * tinted.height() * 4 / 1024));
+            layerCache().insert(key, new QPixmap(tinted), kilobytes);
         }
-        painter.drawImage(bounds.topLeft() + layer.offset - QPointF(layer.blur, layer.blur), tinted);
+        painter.drawPixmap(bounds.topLeft() + layer.offset - QPointF(layer.blur, layer.blur), tinted);
     }
 }
 
