@@ -38,5 +38,6 @@ void OrbalendApp::rebuild()
     const bool dark = mode == ThemeMode::dark || (mode == ThemeMode::system && systemPrefersDark());
     activeTheme().apply(buildAppTheme(dark, brand.brandPalette.value(), brand.brandVisuals.value()));
     QLocale::setDefault(localeFor(brand.localeCode.value()));
+    m_toolkitTranslation.apply(brand.localeCode.value());
     setLocale(QLocale());
 }

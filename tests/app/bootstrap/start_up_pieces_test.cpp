@@ -1,6 +1,7 @@
 #include "app/bootstrap/cached_appearance.h"
 #include "app/bootstrap/launch_address.h"
 #include "app/bootstrap/orbalend_app.h"
+#include "app/bootstrap/toolkit_translation.h"
 #include "app/brand/brand_notifiers.h"
 #include "core/localization/status_labels.h"
 #include "app/bootstrap/composition.h"
@@ -11,6 +12,10 @@
 #include "core/storage/memory_key_value_store.h"
 #include "core/widgets/dialog_service.h"
 
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -27,6 +32,7 @@ private slots:
     void unusableCacheChangesNothing();
     void cachedAppearanceIsPublished();
     void windowFollowsTheBrandNotifiers();
+    void toolkitTextsFollowTheLanguage();
 };
 
 void StartUpPiecesTest::launchAddress_data()
@@ -152,6 +158,29 @@ void StartUpPiecesTest::windowFollowsTheBrandNotifiers()
     QTRY_VERIFY(activeTheme().dark());
     QCOMPARE(labelLanguageCode().value(), QStringLiteral("pt_PT"));
     QCOMPARE(QLocale().territory(), QLocale::Portugal);
+}
+
+void StartUpPiecesTest::toolkitTextsFollowTheLanguage()
+{
+    if (!QFile::exists(QDir(ToolkitTranslation::folder()).filePath(QStringLiteral("qtbase_pt_BR.qm"))))
+        QSKIP("Qt's Portuguese catalogue is not installed");
+    NoDialogs dialogs;
+    NoLauncher launcher;
+    BrandNotifiers &brand = brandNotifiers();
+    brand.localeCode.setValue(QStringLiteral("pt_MZ"));
+    OrbalendApp window([] { return neverConnects(); }, dialogs, launcher);
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    const auto cancelText = [&buttons] { return buttons.button(QDialogButtonBox::Cancel)->text(); };
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    QCOMPARE(cancelText(), QStringLiteral("Cancelar"));
+
+    // Switched at run time: English removes the catalogues, Portuguese loads them again.
+    brand.localeCode.setValue(QStringLiteral("en"));
+    QTRY_COMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    QTRY_COMPARE(cancelText(), QStringLiteral("Cancel"));
+    brand.localeCode.setValue(QStringLiteral("pt_PT"));
+    QTRY_COMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    QTRY_COMPARE(cancelText(), QStringLiteral("Cancelar"));
 }
 
 QTEST_MAIN(StartUpPiecesTest)
