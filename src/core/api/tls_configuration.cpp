@@ -72,6 +72,8 @@ QSslConfiguration verifyingConfiguration(const QByteArray &extraPem)
 
 } // namespace
 
+TlsSettings::TlsSettings() : m_state(std::make_shared<State>()) {}
+
 TlsSettings::TlsSettings(QSslConfiguration configuration) : m_state(std::make_shared<State>())
 {
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
@@ -85,7 +87,6 @@ TlsSettings TlsSettings::trusting(const QByteArray &extraCaPem)
         checkPemShape(extraCaPem);
         settings.m_state->extraPem = extraCaPem;
     }
-    settings.m_state->settled.reset();
     return settings;
 }
 

@@ -16,8 +16,11 @@
 class TlsSettings
 {
 public:
-    // A fixed configuration (the system's roots by default).
-    TlsSettings(QSslConfiguration configuration = QSslConfiguration::defaultConfiguration());
+    // The system's roots. Touches no TLS code until configuration(): the TLS
+    // library's first use costs milliseconds that start-up need not spend.
+    TlsSettings();
+    // A fixed configuration.
+    TlsSettings(QSslConfiguration configuration);
 
     // The system's roots and the extra authorities of `extraCaPem` (blank:
     // the system's roots alone). The PEM blocks are checked for shape now, so
