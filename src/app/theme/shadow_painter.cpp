@@ -54,12 +54,6 @@ QString shapeKey(const QPainterPath &shape, double blur, double ratio)
         .arg(ratio, 0, 'f', 2);
 }
 
-QCache<QString, QImage> &maskCache()
-{
-    static QCache<QString, QImage> cache(64);
-    return cache;
-}
-
 // Finished layers, tinted and ready to blit, by shape, blur, colour and
 // device pixel ratio; the cost is in kilobytes.
 QCache<QString, QPixmap> &layerCache()
@@ -112,36 +106,81 @@ void boxBlurAlpha(QImage &image, int radius)
     }
 }
 
-QImage blurredMask(const QPainterPath &shape, double blur, double devicePixelRatio)
-{
-    const QString key = shapeKey(shape, blur, devicePixelRatio);
-    if (QImage *cached = maskCache().object(key))
-        return *cached;
+namespace {
 
+// The blurred alpha of `shape` at 1/step of the device pixels: a wide blur
+// leaves no detail finer than a few pixels, so it is computed on a smaller
+// image, which costs a fraction of the full size, and scaled up when drawn.
+struct ReducedMask
+{
+    QImage image;
+    int step = 1;
+    QSize pixels;
+};
+
+ReducedMask reducedMask(const QPainterPath &shape, double blur, double devicePixelRatio)
+{
     const QRectF bounds = shape.boundingRect();
-    const QSize pixels((bounds.size() + QSizeF(2 * blur, 2 * blur)).toSize() * devicePixelRatio
-                       + QSize(2, 2));
+    ReducedMask mask;
+    mask.pixels = (bounds.size() + QSizeF(2 * blur, 2 * blur)).toSize() * devicePixelRatio + QSize(2, 2);
     const double sigma = sigmaForBlur(blur) * devicePixelRatio;
-    // A wide blur leaves no detail finer than a few pixels: it is computed on
-    // a smaller image and scaled up, which costs a fraction of the full size.
-    const int step = std::clamp(int(sigma / 4), 1, 8);
-    const QSize reduced((pixels.width() + step - 1) / step, (pixels.height() + step - 1) / step);
-    QImage mask(reduced, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
+    mask.step = std::clamp(int(sigma / 4), 1, 8);
+    const QSize reduced((mask.pixels.width() + mask.step - 1) / mask.step,
+                        (mask.pixels.height() + mask.step - 1) / mask.step);
+    mask.image = QImage(reduced, QImage::Format_ARGB32_Premultiplied);
+    mask.image.fill(Qt::transparent);
     {
-        QPainter painter(&mask);
+        QPainter painter(&mask.image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(devicePixelRatio / step, devicePixelRatio / step);
+        painter.scale(devicePixelRatio / mask.step, devicePixelRatio / mask.step);
         painter.translate(blur - bounds.left(), blur - bounds.top());
         painter.fillPath(shape, Qt::black);
     }
-    boxBlurAlpha(mask, boxRadiusFor(sigma / step));
-    if (step > 1)
-        mask = mask.scaled(reduced * step, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                   .copy(QRect(QPoint(0, 0), pixels));
-    mask.setDevicePixelRatio(devicePixelRatio);
-    maskCache().insert(key, new QImage(mask));
+    boxBlurAlpha(mask.image, boxRadiusFor(sigma / mask.step));
     return mask;
+}
+
+// `mask` tinted with `color` at full size, for a device of `devicePixelRatio`.
+QImage tintedLayer(const ReducedMask &mask, const QColor &color, double devicePixelRatio)
+{
+    QImage small = mask.image;
+    {
+        QPainter tint(&small);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(small.rect(), color);
+    }
+    if (mask.step == 1) {
+        small.setDevicePixelRatio(devicePixelRatio);
+        return small;
+    }
+    QImage full(mask.pixels, QImage::Format_ARGB32_Premultiplied);
+    full.fill(Qt::transparent);
+    {
+        QPainter painter(&full);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QRect(QPoint(0, 0), small.size() * mask.step), small);
+    }
+    full.setDevicePixelRatio(devicePixelRatio);
+    return full;
+}
+
+const ReducedMask &cachedMask(const QString &key, const QPainterPath &shape, double blur, double devicePixelRatio)
+{
+    static QCache<QString, ReducedMask> cache(32);
+    if (const ReducedMask *cached = cache.object(key))
+        return *cached;
+    auto *mask = new ReducedMask(reducedMask(shape, blur, devicePixelRatio));
+    cache.insert(key, mask);
+    return *mask;
+}
+
+} // namespace
+
+QImage blurredMask(const QPainterPath &shape, double blur, double devicePixelRatio)
+{
+    const ReducedMask mask = cachedMask(shapeKey(shape, blur, devicePixelRatio), shape, blur, devicePixelRatio);
+    return tintedLayer(mask, Qt::black, devicePixelRatio);
 }
 
 void paint(QPainter &painter, const QPainterPath &shape, const ShadowLayers &layers)
@@ -152,17 +191,13 @@ void paint(QPainter &painter, const QPainterPath &shape, const ShadowLayers &lay
     for (const ShadowLayer &layer : layers) {
         if (layer.color.alpha() == 0)
             continue;
-        const QString key = shapeKey(origin, layer.blur, ratio) + u'/' + QString::number(layer.color.rgba64(), 16);
+        const QString maskKey = shapeKey(origin, layer.blur, ratio);
+        const QString key = maskKey + u'/' + QString::number(layer.color.rgba64(), 16);
         QPixmap tinted;
         if (const QPixmap *cached = layerCache().object(key)) {
             tinted = *cached;
         } else {
-            QImage image = blurredMask(origin, layer.blur, ratio);
-            {
-                QPainter tint(&image);
-                tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-                tint.fillRect(QRectF(QPointF(0, 0), QSizeF(image.size()) / ratio), layer.color);
-            }
+            QImage image = tintedLayer(cachedMask(maskKey, origin, layer.blur, ratio), layer.color, ratio);
             tinted = QPixmap::fromImage(std::move(image));
             // A layer larger than the whole cache is dropped by insert: painted once.
             const int kilobytes = std::max(1, int(qint64(tinted.width()) * tinted.height() * 4 / 1024));
