@@ -40,6 +40,9 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbalend"));
     QApplication::setOrganizationName(QStringLiteral("Orbalend"));
+    // The desktop entry installed beside the program (app/desktop): menus and
+    // window lists pair the window with its name and icon through it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("orbalend"));
     ThemeFonts::registerBundled();
 
     const std::unique_ptr<KeyValueStore> preferences = openPreferences();
