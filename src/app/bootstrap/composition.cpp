@@ -68,6 +68,7 @@ QCoro::Task<std::unique_ptr<AppConnection>> connectSteps(ConnectOptions options)
     connection->m_api = std::make_unique<ReliableRepository>(
         [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); }, config.scope(), *connection->m_transport,
         *connection->m_operationalStore, [gateway] { return gateway->currentUserId(); }, *options.clock);
+    connection->m_api->pruneStoredCopies();
 
     connection->m_sessionService =
         std::make_unique<SessionService>(*connection->m_gateway, *connection->m_api, *options.clock);
