@@ -4,15 +4,18 @@
 # a desktop entry that desktop-file-validate accepts and that hands
 # orbalend:// links (password set-up) to the program.
 set -euo pipefail
+trap 'echo "FAIL: line $LINENO exited with $?" >&2' ERR
 build=$1
-prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/root"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ -x "$build/src/app/orbalend" ] || fail "the program is not built ($build/src/app/orbalend)"
-cmake --build "$build" --target orbalend_desktop_icons >/dev/null
-cmake --install "$build" --prefix "$prefix" >/dev/null
+log="$work/log"
+cmake --build "$build" --target orbalend_desktop_icons >"$log" 2>&1 || { cat "$log"; fail "the icons could not be rendered"; }
+cmake --install "$build" --prefix "$prefix" >"$log" 2>&1 || { cat "$log"; fail "cmake --install failed"; }
 
 [ -x "$prefix/bin/orbalend" ] || fail "bin/orbalend missing or not executable"
 cmp -s "$build/src/app/orbalend" "$prefix/bin/orbalend" || fail "bin/orbalend is not the built program"
@@ -23,9 +26,9 @@ for size in 48 128 256; do
   png="$icons/${size}x${size}/apps/orbalend.png"
   [ -s "$png" ] || fail "the ${size} px icon is missing"
   # PNG signature, then the IHDR chunk with width and height (big-endian).
-  [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "$png is not a PNG"
-  width=$((16#$(tail -c +17 "$png" | head -c 4 | od -An -tx1 | tr -d ' \n')))
-  height=$((16#$(tail -c +21 "$png" | head -c 4 | od -An -tx1 | tr -d ' \n')))
+  [ "$(od -An -tx1 -N8 "$png" | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "$png is not a PNG"
+  width=$((16#$(od -An -tx1 -j16 -N4 "$png" | tr -d ' \n')))
+  height=$((16#$(od -An -tx1 -j20 -N4 "$png" | tr -d ' \n')))
   [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] || fail "$png is ${width}x${height}, not ${size}x${size}"
 done
 
