@@ -19,20 +19,71 @@ double sigmaForBlur(double blur)
     return blur > 0 ? blur * 0.57735 + 0.5 : 0;
 }
 
-void blurLine(uchar *line, int count, int stride, int radius, std::vector<int> &scratch)
+// Division by the window as a multiplication (16-bit fixed point), which the
+// compiler can vectorise; exact to within one step of alpha.
+struct WindowAverage
 {
-    scratch.assign(std::size_t(count), 0);
-    for (int index = 0; index < count; ++index)
-        scratch[std::size_t(index)] = line[index * stride];
-    const int window = 2 * radius + 1;
-    int sum = 0;
-    for (int offset = -radius; offset <= radius; ++offset)
-        sum += scratch[std::size_t(std::clamp(offset, 0, count - 1))];
-    for (int index = 0; index < count; ++index) {
-        line[index * stride] = uchar(sum / window);
-        const int leaving = std::clamp(index - radius, 0, count - 1);
-        const int entering = std::clamp(index + radius + 1, 0, count - 1);
-        sum += scratch[std::size_t(entering)] - scratch[std::size_t(leaving)];
+    explicit WindowAverage(int window) : m_inverse((65536u + unsigned(window) / 2) / unsigned(window)) {}
+    uchar operator()(unsigned sum) const { return uchar(std::min(255u, (sum * m_inverse + 32768u) >> 16)); }
+
+private:
+    unsigned m_inverse;
+};
+
+// One box pass along the rows of an alpha plane, edges clamped.
+void blurRows(uchar *data, int width, int height, qsizetype stride, int radius, std::vector<uchar> &line)
+{
+    const WindowAverage average(2 * radius + 1);
+    line.resize(std::size_t(width));
+    for (int y = 0; y < height; ++y) {
+        uchar *row = data + y * stride;
+        std::copy(row, row + width, line.begin());
+        int sum = 0;
+        for (int offset = -radius; offset <= radius; ++offset)
+            sum += line[std::size_t(std::clamp(offset, 0, width - 1))];
+        for (int x = 0; x < width; ++x) {
+            row[x] = average(unsigned(sum));
+            sum += line[std::size_t(std::min(x + radius + 1, width - 1))] - line[std::size_t(std::max(x - radius, 0))];
+        }
+    }
+}
+
+// One box pass along the columns, walking the rows in memory order with a
+// running sum per column.
+void blurColumns(uchar *data, int width, int height, qsizetype stride, int radius, std::vector<uchar> &copy,
+                 std::vector<unsigned> &sums)
+{
+    const WindowAverage average(2 * radius + 1);
+    copy.assign(data, data + stride * height);
+    const auto rowOf = [&copy, stride](int y) { return copy.data() + y * stride; };
+    sums.assign(std::size_t(width), 0u);
+    for (int offset = -radius; offset <= radius; ++offset) {
+        const uchar *row = rowOf(std::clamp(offset, 0, height - 1));
+        for (int x = 0; x < width; ++x)
+            sums[std::size_t(x)] += row[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        uchar *out = data + y * stride;
+        const uchar *entering = rowOf(std::min(y + radius + 1, height - 1));
+        const uchar *leaving = rowOf(std::max(y - radius, 0));
+        unsigned *sum = sums.data();
+        for (int x = 0; x < width; ++x) {
+            out[x] = average(sum[x]);
+            sum[x] += unsigned(entering[x]) - unsigned(leaving[x]);
+        }
+    }
+}
+
+// Three box passes each way over an alpha plane (close to a Gaussian).
+void blurPlane(QImage &alpha, int radius)
+{
+    if (radius <= 0 || alpha.isNull())
+        return;
+    std::vector<uchar> scratch;
+    std::vector<unsigned> sums;
+    for (int pass = 0; pass < 3; ++pass) {
+        blurRows(alpha.bits(), alpha.width(), alpha.height(), alpha.bytesPerLine(), radius, scratch);
+        blurColumns(alpha.bits(), alpha.width(), alpha.height(), alpha.bytesPerLine(), radius, scratch, sums);
     }
 }
 
@@ -87,22 +138,18 @@ void boxBlurAlpha(QImage &image, int radius)
 {
     if (radius <= 0 || image.isNull())
         return;
-    std::vector<int> scratch;
-    const int width = image.width();
-    const int height = image.height();
-    // ARGB32 premultiplied: alpha is the highest byte of each pixel word.
-    const int alphaByte = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 3 : 0;
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int row = 0; row < height; ++row)
-            blurLine(image.scanLine(row) + alphaByte, width, 4, radius, scratch);
-        for (int column = 0; column < width; ++column)
-            blurLine(image.bits() + column * 4 + alphaByte, height, int(image.bytesPerLine()), radius, scratch);
+    if (image.format() == QImage::Format_Alpha8) {
+        blurPlane(image, radius);
+        return;
     }
-    // Keep the colour channels consistent with the new alpha (black, premultiplied).
-    for (int row = 0; row < height; ++row) {
+    QImage alpha = image.convertToFormat(QImage::Format_Alpha8);
+    blurPlane(alpha, radius);
+    // Black, premultiplied: the colour channels are zero whatever the alpha.
+    for (int row = 0; row < image.height(); ++row) {
         auto *pixels = reinterpret_cast<QRgb *>(image.scanLine(row));
-        for (int column = 0; column < width; ++column)
-            pixels[column] = qRgba(0, 0, 0, qAlpha(pixels[column]));
+        const uchar *alphas = alpha.constScanLine(row);
+        for (int column = 0; column < image.width(); ++column)
+            pixels[column] = qRgba(0, 0, 0, alphas[column]);
     }
 }
 
@@ -127,8 +174,8 @@ ReducedMask reducedMask(const QPainterPath &shape, double blur, double devicePix
     mask.step = std::clamp(int(sigma / 4), 1, 8);
     const QSize reduced((mask.pixels.width() + mask.step - 1) / mask.step,
                         (mask.pixels.height() + mask.step - 1) / mask.step);
-    mask.image = QImage(reduced, QImage::Format_ARGB32_Premultiplied);
-    mask.image.fill(Qt::transparent);
+    mask.image = QImage(reduced, QImage::Format_Alpha8);
+    mask.image.fill(0);
     {
         QPainter painter(&mask.image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -136,25 +183,28 @@ ReducedMask reducedMask(const QPainterPath &shape, double blur, double devicePix
         painter.translate(blur - bounds.left(), blur - bounds.top());
         painter.fillPath(shape, Qt::black);
     }
-    boxBlurAlpha(mask.image, boxRadiusFor(sigma / mask.step));
+    blurPlane(mask.image, boxRadiusFor(sigma / mask.step));
     return mask;
 }
 
 // `mask` tinted with `color` at full size, for a device of `devicePixelRatio`.
 QImage tintedLayer(const ReducedMask &mask, const QColor &color, double devicePixelRatio)
 {
-    QImage small = mask.image;
-    {
-        QPainter tint(&small);
-        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        tint.fillRect(small.rect(), color);
+    QImage small(mask.image.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRgb rgb = color.rgb();
+    const int colorAlpha = color.alpha();
+    for (int row = 0; row < small.height(); ++row) {
+        const uchar *alphas = mask.image.constScanLine(row);
+        auto *pixels = reinterpret_cast<QRgb *>(small.scanLine(row));
+        for (int column = 0; column < small.width(); ++column)
+            pixels[column] = qPremultiply(qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), alphas[column] * colorAlpha / 255));
     }
     if (mask.step == 1) {
         small.setDevicePixelRatio(devicePixelRatio);
         return small;
     }
+    // Drawn in Source mode over all of it: no fill first.
     QImage full(mask.pixels, QImage::Format_ARGB32_Premultiplied);
-    full.fill(Qt::transparent);
     {
         QPainter painter(&full);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
