@@ -1,5 +1,6 @@
 #include "app/bootstrap/cached_appearance.h"
 #include "app/bootstrap/composition.h"
+#include "app/bootstrap/first_paint_exit.h"
 #include "app/bootstrap/launch_address.h"
 #include "app/bootstrap/orbalend_app.h"
 #include "app/bootstrap/secret_store_choice.h"
@@ -39,6 +40,9 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbalend"));
     QApplication::setOrganizationName(QStringLiteral("Orbalend"));
+    // The desktop entry installed beside the program (app/desktop): menus and
+    // window lists pair the window with its name and icon through it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("orbalend"));
     ThemeFonts::registerBundled();
 
     const std::unique_ptr<KeyValueStore> preferences = openPreferences();
@@ -59,6 +63,8 @@ int main(int argc, char *argv[])
 
     OrbalendApp window([options] { return composition::connect(options); }, dialogs, launcher);
     window.resize(1280, 820);
+    if (FirstPaintExit::requested())
+        new FirstPaintExit(*window.root());
     window.show();
     return application.exec();
 }

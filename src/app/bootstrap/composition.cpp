@@ -43,7 +43,8 @@ QCoro::Task<std::unique_ptr<AppConnection>> connectSteps(ConnectOptions options)
     connection->m_sessionStorage = std::make_unique<SecureAuthStorage>(*secrets, config.scope());
     connection->m_pkceStorage = std::make_unique<SecurePkceStorage>(*secrets, config.scope());
 
-    const QSslConfiguration tls = tlsConfigurationTrusting(config.extraCaCertificate);
+    // The system store is read at the first request, not here (see TlsSettings).
+    const TlsSettings tls = TlsSettings::trusting(config.extraCaCertificate);
     AuthClientOptions clientOptions;
     clientOptions.url = QUrl(config.supabaseUrl);
     clientOptions.apiKey = config.supabaseAnonKey;
@@ -67,6 +68,7 @@ QCoro::Task<std::unique_ptr<AppConnection>> connectSteps(ConnectOptions options)
     connection->m_api = std::make_unique<ReliableRepository>(
         [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); }, config.scope(), *connection->m_transport,
         *connection->m_operationalStore, [gateway] { return gateway->currentUserId(); }, *options.clock);
+    connection->m_api->pruneStoredCopies();
 
     connection->m_sessionService =
         std::make_unique<SessionService>(*connection->m_gateway, *connection->m_api, *options.clock);

@@ -55,5 +55,6 @@ void OrbalendApp::rebuild()
         CrossFadeOverlay::start(this, motion::themeCrossFade);
     activeTheme().apply(next);
     QLocale::setDefault(localeFor(brand.localeCode.value()));
+    m_toolkitTranslation.apply(brand.localeCode.value());
     setLocale(QLocale());
 }

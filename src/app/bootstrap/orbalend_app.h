@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/bootstrap/root.h"
+#include "app/bootstrap/toolkit_translation.h"
 
 #include <QLocale>
 #include <QWidget>
@@ -8,7 +9,7 @@
 // The application window: titled "Orbalend", its home is the root view. It
 // follows the brand notifiers for the whole run: a change of the palette, the
 // visuals, the theme mode or the locale rebuilds the theme and the locale
-// once per event-loop turn.
+// once per event-loop turn. Qt's own texts follow the language.
 class OrbalendApp : public QWidget
 {
     Q_OBJECT
@@ -26,4 +27,5 @@ private:
     void rebuild();
 
     Root *m_root;
+    ToolkitTranslation m_toolkitTranslation;
 };

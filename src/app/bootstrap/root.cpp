@@ -10,9 +10,14 @@
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/password_recovery_page.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+// A start-up that settles within this time never flashes the progress screen:
+// the window shows its plain background meanwhile.
+constexpr std::chrono::milliseconds kProgressGrace(250);
 
 // The order of the pages on the way into the application.
 int depthOf(Root::Showing showing)
@@ -66,19 +71,26 @@ void Root::start()
     if (m_started)
         return;
     m_started = true;
-    runConnection(++m_generation);
+    runConnection(++m_generation, false);
 }
 
 void Root::retry()
 {
     m_started = true;
-    runConnection(++m_generation);
+    runConnection(++m_generation, true);
 }
 
-QCoro::Task<> Root::runConnection(int generation)
+QCoro::Task<> Root::runConnection(int generation, bool progressAtOnce)
 {
     const QPointer<Root> self = this;
-    showPage(Showing::Progress, new ConnectionProgressView);
+    if (progressAtOnce) {
+        showPage(Showing::Progress, new ConnectionProgressView);
+    } else {
+        QTimer::singleShot(kProgressGrace, this, [this, generation] {
+            if (generation == m_generation && m_showing == Showing::Nothing)
+                showPage(Showing::Progress, new ConnectionProgressView);
+        });
+    }
     m_connection.reset();
 
     std::unique_ptr<AppConnection> connection;

@@ -36,7 +36,8 @@ public:
          QWidget *parent = nullptr);
     ~Root() override;
 
-    // Starts the connection (on the first show, or when called).
+    // Starts the connection (on the first show, or when called). The progress
+    // screen appears only when the connection takes longer than a moment.
     void start();
     // Replaces the connection by a fresh one.
     void retry();
@@ -60,7 +61,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QCoro::Task<> runConnection(int generation);
+    // `progressAtOnce`: the progress screen replaces the page at once (a
+    // retry); otherwise only when the connection takes longer than a moment.
+    QCoro::Task<> runConnection(int generation, bool progressAtOnce);
     void sync();
     void showPage(Showing showing, QWidget *page, const QString &workspaceKey = {});
 

@@ -1,9 +1,10 @@
 #include "app/config/app_config.h"
 
 #include "app/config/publishable_key_check.h"
+#include "core/api/tls_configuration.h"
+#include "core/domain/errors.h"
 
 #include <QCryptographicHash>
-#include <QSslCertificate>
 #include <QUrl>
 
 namespace {
@@ -32,10 +33,13 @@ std::optional<QString> AppConfig::validate() const
     if (auto problem = publishableKeyProblem(supabaseAnonKey))
         return problem;
     // A certificate that does not load would only surface later as a failed
-    // connection with no word about its cause.
-    if (!extraCaCertificate.trimmed().isEmpty()
-        && QSslCertificate::fromData(extraCaCertificate, QSsl::Pem).isEmpty())
+    // connection with no word about its cause. Checked for shape only: the
+    // TLS library is first used by the first request.
+    try {
+        TlsSettings::trusting(extraCaCertificate);
+    } catch (const ArgumentError &) {
         return QStringLiteral("Configure EXTRA_CA_CERTIFICATE com um certificado PEM válido.");
+    }
     return std::nullopt;
 }
 

@@ -1,8 +1,11 @@
 #include "app/theme/shadow_painter.h"
 
 #include <QCache>
+#include <QHashFunctions>
+#include <QPixmap>
 #include <QPainter>
 #include <QPaintDevice>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -16,40 +19,104 @@ double sigmaForBlur(double blur)
     return blur > 0 ? blur * 0.57735 + 0.5 : 0;
 }
 
-void blurLine(uchar *line, int count, int stride, int radius, std::vector<int> &scratch)
+// Division by the window as a multiplication (16-bit fixed point), which the
+// compiler can vectorise; exact to within one step of alpha.
+struct WindowAverage
 {
-    scratch.assign(std::size_t(count), 0);
-    for (int index = 0; index < count; ++index)
-        scratch[std::size_t(index)] = line[index * stride];
-    const int window = 2 * radius + 1;
-    int sum = 0;
-    for (int offset = -radius; offset <= radius; ++offset)
-        sum += scratch[std::size_t(std::clamp(offset, 0, count - 1))];
-    for (int index = 0; index < count; ++index) {
-        line[index * stride] = uchar(sum / window);
-        const int leaving = std::clamp(index - radius, 0, count - 1);
-        const int entering = std::clamp(index + radius + 1, 0, count - 1);
-        sum += scratch[std::size_t(entering)] - scratch[std::size_t(leaving)];
+    explicit WindowAverage(int window) : m_inverse((65536u + unsigned(window) / 2) / unsigned(window)) {}
+    uchar operator()(unsigned sum) const { return uchar(std::min(255u, (sum * m_inverse + 32768u) >> 16)); }
+
+private:
+    unsigned m_inverse;
+};
+
+// One box pass along the rows of an alpha plane, edges clamped.
+void blurRows(uchar *data, int width, int height, qsizetype stride, int radius, std::vector<uchar> &line)
+{
+    const WindowAverage average(2 * radius + 1);
+    line.resize(std::size_t(width));
+    for (int y = 0; y < height; ++y) {
+        uchar *row = data + y * stride;
+        std::copy(row, row + width, line.begin());
+        int sum = 0;
+        for (int offset = -radius; offset <= radius; ++offset)
+            sum += line[std::size_t(std::clamp(offset, 0, width - 1))];
+        for (int x = 0; x < width; ++x) {
+            row[x] = average(unsigned(sum));
+            sum += line[std::size_t(std::min(x + radius + 1, width - 1))] - line[std::size_t(std::max(x - radius, 0))];
+        }
     }
 }
 
-QString cacheKey(const QPainterPath &shape, double blur, double ratio)
+// One box pass along the columns, walking the rows in memory order with a
+// running sum per column.
+void blurColumns(uchar *data, int width, int height, qsizetype stride, int radius, std::vector<uchar> &copy,
+                 std::vector<unsigned> &sums)
 {
+    const WindowAverage average(2 * radius + 1);
+    copy.assign(data, data + stride * height);
+    const auto rowOf = [&copy, stride](int y) { return copy.data() + y * stride; };
+    sums.assign(std::size_t(width), 0u);
+    for (int offset = -radius; offset <= radius; ++offset) {
+        const uchar *row = rowOf(std::clamp(offset, 0, height - 1));
+        for (int x = 0; x < width; ++x)
+            sums[std::size_t(x)] += row[x];
+    }
+    for (int y = 0; y < height; ++y) {
+        uchar *out = data + y * stride;
+        const uchar *entering = rowOf(std::min(y + radius + 1, height - 1));
+        const uchar *leaving = rowOf(std::max(y - radius, 0));
+        unsigned *sum = sums.data();
+        for (int x = 0; x < width; ++x) {
+            out[x] = average(sum[x]);
+            sum[x] += unsigned(entering[x]) - unsigned(leaving[x]);
+        }
+    }
+}
+
+// Three box passes each way over an alpha plane (close to a Gaussian).
+void blurPlane(QImage &alpha, int radius)
+{
+    if (radius <= 0 || alpha.isNull())
+        return;
+    std::vector<uchar> scratch;
+    std::vector<unsigned> sums;
+    for (int pass = 0; pass < 3; ++pass) {
+        blurRows(alpha.bits(), alpha.width(), alpha.height(), alpha.bytesPerLine(), radius, scratch);
+        blurColumns(alpha.bits(), alpha.width(), alpha.height(), alpha.bytesPerLine(), radius, scratch, sums);
+    }
+}
+
+// The shape's geometry at 1/16 px: cards of one size but another corner
+// radius, or a circle and a square, never share a shadow.
+QString shapeKey(const QPainterPath &shape, double blur, double ratio)
+{
+    size_t seed = 0;
+    for (int index = 0; index < shape.elementCount(); ++index) {
+        const QPainterPath::Element element = shape.elementAt(index);
+        seed = qHashMulti(seed, int(element.type), qRound(element.x * 16), qRound(element.y * 16));
+    }
     const QRectF bounds = shape.boundingRect();
-    // Shapes of one size and kind (cards, dialogs) share their mask; the
-    // element count tells a rounded rectangle from a circle of the same size.
     return QStringLiteral("%1x%2/%3/%4/%5")
         .arg(bounds.width(), 0, 'f', 1)
         .arg(bounds.height(), 0, 'f', 1)
-        .arg(shape.elementCount())
+        .arg(seed, 0, 16)
         .arg(blur, 0, 'f', 1)
         .arg(ratio, 0, 'f', 2);
 }
 
-QCache<QString, QImage> &maskCache()
+// Finished layers, tinted and ready to blit, by shape, blur, colour and
+// device pixel ratio; the cost is in kilobytes.
+QCache<QString, QPixmap> &layerCache()
 {
-    static QCache<QString, QImage> cache(64);
+    static QCache<QString, QPixmap> cache(48 * 1024);
     return cache;
+}
+
+int boxRadiusFor(double sigma)
+{
+    // Three box passes of this radius approximate a Gaussian of sigma.
+    return int(std::lround(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) / 2.0));
 }
 
 } // namespace
@@ -71,50 +138,99 @@ void boxBlurAlpha(QImage &image, int radius)
 {
     if (radius <= 0 || image.isNull())
         return;
-    std::vector<int> scratch;
-    const int width = image.width();
-    const int height = image.height();
-    // ARGB32 premultiplied: alpha is the highest byte of each pixel word.
-    const int alphaByte = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 3 : 0;
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int row = 0; row < height; ++row)
-            blurLine(image.scanLine(row) + alphaByte, width, 4, radius, scratch);
-        for (int column = 0; column < width; ++column)
-            blurLine(image.bits() + column * 4 + alphaByte, height, int(image.bytesPerLine()), radius, scratch);
+    if (image.format() == QImage::Format_Alpha8) {
+        blurPlane(image, radius);
+        return;
     }
-    // Keep the colour channels consistent with the new alpha (black, premultiplied).
-    for (int row = 0; row < height; ++row) {
+    QImage alpha = image.convertToFormat(QImage::Format_Alpha8);
+    blurPlane(alpha, radius);
+    // Black, premultiplied: the colour channels are zero whatever the alpha.
+    for (int row = 0; row < image.height(); ++row) {
         auto *pixels = reinterpret_cast<QRgb *>(image.scanLine(row));
-        for (int column = 0; column < width; ++column)
-            pixels[column] = qRgba(0, 0, 0, qAlpha(pixels[column]));
+        const uchar *alphas = alpha.constScanLine(row);
+        for (int column = 0; column < image.width(); ++column)
+            pixels[column] = qRgba(0, 0, 0, alphas[column]);
     }
 }
 
-QImage blurredMask(const QPainterPath &shape, double blur, double devicePixelRatio)
-{
-    const QString key = cacheKey(shape, blur, devicePixelRatio);
-    if (QImage *cached = maskCache().object(key))
-        return *cached;
+namespace {
 
+// The blurred alpha of `shape` at 1/step of the device pixels: a wide blur
+// leaves no detail finer than a few pixels, so it is computed on a smaller
+// image, which costs a fraction of the full size, and scaled up when drawn.
+struct ReducedMask
+{
+    QImage image;
+    int step = 1;
+    QSize pixels;
+};
+
+ReducedMask reducedMask(const QPainterPath &shape, double blur, double devicePixelRatio)
+{
     const QRectF bounds = shape.boundingRect();
-    const QSize pixels((bounds.size() + QSizeF(2 * blur, 2 * blur)).toSize() * devicePixelRatio
-                       + QSize(2, 2));
-    QImage mask(pixels, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
+    ReducedMask mask;
+    mask.pixels = (bounds.size() + QSizeF(2 * blur, 2 * blur)).toSize() * devicePixelRatio + QSize(2, 2);
+    const double sigma = sigmaForBlur(blur) * devicePixelRatio;
+    mask.step = std::clamp(int(sigma / 4), 1, 8);
+    const QSize reduced((mask.pixels.width() + mask.step - 1) / mask.step,
+                        (mask.pixels.height() + mask.step - 1) / mask.step);
+    mask.image = QImage(reduced, QImage::Format_Alpha8);
+    mask.image.fill(0);
     {
-        QPainter painter(&mask);
+        QPainter painter(&mask.image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(devicePixelRatio, devicePixelRatio);
+        painter.scale(devicePixelRatio / mask.step, devicePixelRatio / mask.step);
         painter.translate(blur - bounds.left(), blur - bounds.top());
         painter.fillPath(shape, Qt::black);
     }
-    const double sigma = sigmaForBlur(blur) * devicePixelRatio;
-    // Three box passes of this radius approximate a Gaussian of sigma.
-    const int radius = int(std::lround(std::sqrt(12.0 * sigma * sigma / 3.0 + 1.0) / 2.0));
-    boxBlurAlpha(mask, radius);
-    mask.setDevicePixelRatio(devicePixelRatio);
-    maskCache().insert(key, new QImage(mask));
+    blurPlane(mask.image, boxRadiusFor(sigma / mask.step));
     return mask;
+}
+
+// `mask` tinted with `color` at full size, for a device of `devicePixelRatio`.
+QImage tintedLayer(const ReducedMask &mask, const QColor &color, double devicePixelRatio)
+{
+    QImage small(mask.image.size(), QImage::Format_ARGB32_Premultiplied);
+    const QRgb rgb = color.rgb();
+    const int colorAlpha = color.alpha();
+    for (int row = 0; row < small.height(); ++row) {
+        const uchar *alphas = mask.image.constScanLine(row);
+        auto *pixels = reinterpret_cast<QRgb *>(small.scanLine(row));
+        for (int column = 0; column < small.width(); ++column)
+            pixels[column] = qPremultiply(qRgba(qRed(rgb), qGreen(rgb), qBlue(rgb), alphas[column] * colorAlpha / 255));
+    }
+    if (mask.step == 1) {
+        small.setDevicePixelRatio(devicePixelRatio);
+        return small;
+    }
+    // Drawn in Source mode over all of it: no fill first.
+    QImage full(mask.pixels, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&full);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QRect(QPoint(0, 0), small.size() * mask.step), small);
+    }
+    full.setDevicePixelRatio(devicePixelRatio);
+    return full;
+}
+
+const ReducedMask &cachedMask(const QString &key, const QPainterPath &shape, double blur, double devicePixelRatio)
+{
+    static QCache<QString, ReducedMask> cache(32);
+    if (const ReducedMask *cached = cache.object(key))
+        return *cached;
+    auto *mask = new ReducedMask(reducedMask(shape, blur, devicePixelRatio));
+    cache.insert(key, mask);
+    return *mask;
+}
+
+} // namespace
+
+QImage blurredMask(const QPainterPath &shape, double blur, double devicePixelRatio)
+{
+    const ReducedMask mask = cachedMask(shapeKey(shape, blur, devicePixelRatio), shape, blur, devicePixelRatio);
+    return tintedLayer(mask, Qt::black, devicePixelRatio);
 }
 
 void paint(QPainter &painter, const QPainterPath &shape, const ShadowLayers &layers)
@@ -125,13 +241,19 @@ void paint(QPainter &painter, const QPainterPath &shape, const ShadowLayers &lay
     for (const ShadowLayer &layer : layers) {
         if (layer.color.alpha() == 0)
             continue;
-        QImage tinted = blurredMask(origin, layer.blur, ratio);
-        {
-            QPainter tint(&tinted);
-            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            tint.fillRect(QRectF(QPointF(0, 0), QSizeF(tinted.size()) / ratio), layer.color);
+        const QString maskKey = shapeKey(origin, layer.blur, ratio);
+        const QString key = maskKey + u'/' + QString::number(layer.color.rgba64(), 16);
+        QPixmap tinted;
+        if (const QPixmap *cached = layerCache().object(key)) {
+            tinted = *cached;
+        } else {
+            QImage image = tintedLayer(cachedMask(maskKey, origin, layer.blur, ratio), layer.color, ratio);
+            tinted = QPixmap::fromImage(std::move(image));
+            // A layer larger than the whole cache is dropped by insert: painted once.
+            const int kilobytes = std::max(1, int(qint64(tinted.width()) * tinted.height() * 4 / 1024));
+            layerCache().insert(key, new QPixmap(tinted), kilobytes);
         }
-        painter.drawImage(bounds.topLeft() + layer.offset - QPointF(layer.blur, layer.blur), tinted);
+        painter.drawPixmap(bounds.topLeft() + layer.offset - QPointF(layer.blur, layer.blur), tinted);
     }
 }
 

@@ -9,8 +9,9 @@ class QPainter;
 
 // Soft shadows under any shape, which QPainter cannot blur by itself: each
 // layer is the shape filled in its colour, moved by its offset and blurred by
-// three box passes (close to a Gaussian). Results are cached by shape size,
-// layer and device pixel ratio, so a card repainting costs one image blit.
+// three box passes (close to a Gaussian), on a reduced image when the blur is
+// wide. Each finished layer is kept by shape geometry, blur, colour and device
+// pixel ratio, so a repaint (or another card of the same shape) costs one blit.
 namespace ShadowPainter {
 
 // How far the layers reach beyond the shape on each side.

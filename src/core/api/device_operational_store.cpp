@@ -25,3 +25,8 @@ void DeviceOperationalStore::remove(const QString &key)
         throw localRemoveFailure();
     }
 }
+
+QStringList DeviceOperationalStore::keysWithPrefix(const QString &prefix) const
+{
+    return m_store.keysWithPrefix(prefix);
+}

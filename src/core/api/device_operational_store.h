@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class KeyValueStore;
@@ -20,6 +21,8 @@ public:
     // StateError "Não foi possível limpar os dados locais." when not removed;
     // a missing key is no failure.
     void remove(const QString &key);
+    // Every stored key that begins with `prefix`, in key order.
+    QStringList keysWithPrefix(const QString &prefix) const;
 
 private:
     KeyValueStore &m_store;

@@ -130,7 +130,7 @@ Json HttpTransport::sanitizeBody(const QString &path, const Json &body)
 QNetworkRequest HttpTransport::baseRequest(const QString &path) const
 {
     QNetworkRequest request(QUrl(m_baseUrl + path));
-    request.setSslConfiguration(m_options.tls);
+    request.setSslConfiguration(m_options.tls.configuration());
     return request;
 }
 

@@ -2,10 +2,10 @@
 
 #include "core/api/access_token_source.h"
 #include "core/api/api_transport.h"
+#include "core/api/tls_configuration.h"
 
 #include <QPointer>
 #include <QSet>
-#include <QSslConfiguration>
 #include <QString>
 
 #include <chrono>
@@ -28,7 +28,7 @@ struct HttpTransportOptions
     RetryDelay delay;
     // The certificate authorities trusted for the backend; verification is
     // never switched off. Default: the system's roots.
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    TlsSettings tls;
 };
 
 // The only component that speaks HTTP to the institution's backend on behalf

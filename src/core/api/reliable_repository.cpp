@@ -89,6 +89,7 @@ ReliableRepository::ReliableRepository(KeyMaker newKey, QString scope, ApiTransp
     , m_store(store)
     , m_currentUserId(std::move(currentUserId))
     , m_clock(clock)
+    , m_storedCopies(m_scope, store, clock)
     , m_cachedReads(*this, [this](const QString &path) { return memoryCopy(path); })
     , m_alive(std::make_shared<bool>(true))
 {
@@ -199,6 +200,7 @@ QCoro::Task<Json> ReliableRepository::read(QString path, QString key, int genera
         std::optional<Json> stored = storedCopy(key);
         if (!stored)
             throw;
+        m_storedCopies.noteUse(key);
         co_return std::move(*stored);
     }
 
@@ -216,6 +218,7 @@ QCoro::Task<Json> ReliableRepository::read(QString path, QString key, int genera
     noteLiveReadSucceeded();
     try {
         m_store.write(key, jsonText(result));
+        m_storedCopies.noteUse(key);
     } catch (const std::exception &) {
         // A copy that could not be stored only costs the offline fallback.
     }
@@ -505,13 +508,13 @@ void ReliableRepository::invalidate(const QString &path)
     const QString pathOnly = path.section(u'?', 0, 0);
     std::exception_ptr failure;
     try {
-        m_store.remove(cacheKey(pathOnly, m_generation));
+        m_storedCopies.remove(cacheKey(pathOnly, m_generation));
     } catch (...) {
         failure = std::current_exception();
     }
     const QStringList segments = pathOnly.mid(pathOnly.startsWith(u'/') ? 1 : 0).split(u'/');
     if (segments.size() >= 2 && !segments.first().isEmpty())
-        m_store.remove(cacheKey(u'/' + segments.first(), m_generation));
+        m_storedCopies.remove(cacheKey(u'/' + segments.first(), m_generation));
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -4,6 +4,7 @@
 #include "core/api/cached_reads.h"
 #include "core/api/repository.h"
 #include "core/api/serial_chain.h"
+#include "core/api/stored_read_copies.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -58,6 +59,8 @@ public:
     // How many read answers are held in memory (a figure for diagnostics).
     qsizetype memoryCopyCount() const { return m_memoryCopies.size(); }
     void close();
+    // Removes the stored read copies unused for StoredReadCopies::kKeptDays.
+    void pruneStoredCopies() { m_storedCopies.prune(); }
 
     // From this instant on the backend records the outcome of every write it
     // receives, so "unknown" for a newer write means it never arrived.
@@ -92,6 +95,7 @@ private:
     DeviceOperationalStore &m_store;
     UserSource m_currentUserId;
     const Clock &m_clock;
+    StoredReadCopies m_storedCopies;
     int m_generation = 0;
     SerialChain m_chain;
     QHash<QString, QFuture<Json>> m_writesInFlight;

@@ -1,6 +1,7 @@
 #include "app/bootstrap/cached_appearance.h"
 #include "app/bootstrap/launch_address.h"
 #include "app/bootstrap/orbalend_app.h"
+#include "app/bootstrap/toolkit_translation.h"
 #include "app/brand/brand_notifiers.h"
 #include "core/localization/status_labels.h"
 #include "app/bootstrap/composition.h"
@@ -13,6 +14,10 @@
 #include "core/widgets/dialog_service.h"
 #include "core/widgets/sliding_page_stack.h"
 
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -32,6 +37,7 @@ private slots:
     void aNewLookFadesInOverTheOld();
     void pagesSlideOnAndBack_data();
     void pagesSlideOnAndBack();
+    void toolkitTextsFollowTheLanguage();
 };
 
 Q_DECLARE_METATYPE(Root::Showing)
@@ -214,6 +220,28 @@ void StartUpPiecesTest::pagesSlideOnAndBack()
     QFETCH(Root::Showing, to);
     QFETCH(PageSlide, slide);
     QCOMPARE(Root::slideBetween(from, to), slide);
+
+void StartUpPiecesTest::toolkitTextsFollowTheLanguage()
+{
+    if (!QFile::exists(QDir(ToolkitTranslation::folder()).filePath(QStringLiteral("qtbase_pt_BR.qm"))))
+        QSKIP("Qt's Portuguese catalogue is not installed");
+    NoDialogs dialogs;
+    NoLauncher launcher;
+    BrandNotifiers &brand = brandNotifiers();
+    brand.localeCode.setValue(QStringLiteral("pt_MZ"));
+    OrbalendApp window([] { return neverConnects(); }, dialogs, launcher);
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    const auto cancelText = [&buttons] { return buttons.button(QDialogButtonBox::Cancel)->text(); };
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    QCOMPARE(cancelText(), QStringLiteral("Cancelar"));
+
+    // Switched at run time: English removes the catalogues, Portuguese loads them again.
+    brand.localeCode.setValue(QStringLiteral("en"));
+    QTRY_COMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    QTRY_COMPARE(cancelText(), QStringLiteral("Cancel"));
+    brand.localeCode.setValue(QStringLiteral("pt_PT"));
+    QTRY_COMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    QTRY_COMPARE(cancelText(), QStringLiteral("Cancelar"));
 }
 
 QTEST_MAIN(StartUpPiecesTest)

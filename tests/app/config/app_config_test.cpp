@@ -120,6 +120,13 @@ void AppConfigTest::extraCertificateMustBeReadable_data()
     QTest::newRow("a root") << testRoot << QString();
     QTest::newRow("not a certificate") << QByteArray("-----BEGIN CERTIFICATE-----\nbm90\n-----END CERTIFICATE-----\n")
                                        << QStringLiteral("Configure EXTRA_CA_CERTIFICATE com um certificado PEM válido.");
+    QByteArray cut = testRoot;
+    cut.remove(cut.indexOf("ehVUsC"), 12);
+    QTest::newRow("a root cut short") << cut
+                                      << QStringLiteral("Configure EXTRA_CA_CERTIFICATE com um certificado PEM válido.");
+    QTest::newRow("no end line") << testRoot.left(testRoot.indexOf("-----END"))
+                                 << QStringLiteral("Configure EXTRA_CA_CERTIFICATE com um certificado PEM válido.");
+    QTest::newRow("two roots") << testRoot + testRoot << QString();
 }
 
 void AppConfigTest::extraCertificateMustBeReadable()

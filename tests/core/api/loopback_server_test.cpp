@@ -93,7 +93,7 @@ private:
 struct ClientRun
 {
     ClientRun(const QString &baseUrl, HarnessSession &session, DeviceOperationalStore &store, const Clock &clock,
-              QSslConfiguration tls, std::chrono::milliseconds timeout = 25s)
+              TlsSettings tls, std::chrono::milliseconds timeout = 25s)
         : transport(baseUrl, session,
                     HttpTransportOptions{timeout, [this](std::chrono::milliseconds duration) {
                                              return noteDelay(&delays, duration);
@@ -206,14 +206,19 @@ void LoopbackServerTest::trustsTheConfiguredAuthorityOnly()
     QVERIFY(session);
     QFile authority(server().caCertificatePath());
     QVERIFY(authority.open(QIODevice::ReadOnly));
-    const QSslConfiguration trusting = tlsConfigurationTrusting(authority.readAll());
-    QCOMPARE(trusting.caCertificates().size(), QSslConfiguration::systemCaCertificates().size() + 1);
-    QCOMPARE(trusting.peerVerifyMode(), QSslSocket::VerifyPeer);
+    const TlsSettings trusting = TlsSettings::trusting(authority.readAll());
+    // The system store is read by the first request, not before.
+    QVERIFY(!trusting.settled());
 
     ClientRun trusted(server().baseUrl().toString(), *session, m_store, m_clock, trusting);
+    QVERIFY(!trusting.settled());
     const auto profile = await(trusted.transport.request(QStringLiteral("GET"), QStringLiteral("/me")));
     QVERIFY2(profile.ok(), qPrintable(profile.errorText()));
     QCOMPARE(readText(*profile.value, "id"), session->institution().userId);
+    QVERIFY(trusting.settled());
+    // The system's roots stay trusted beside the server's own authority.
+    QCOMPARE(trusting.configuration().caCertificates().size(), QSslConfiguration::systemCaCertificates().size() + 1);
+    QCOMPARE(trusting.configuration().peerVerifyMode(), QSslSocket::VerifyPeer);
 
     // The system's roots alone do not vouch for the server's own authority.
     ClientRun untrusted(server().baseUrl().toString(), *session, m_store, m_clock,
@@ -222,7 +227,7 @@ void LoopbackServerTest::trustsTheConfiguredAuthorityOnly()
     QCOMPARE(refused.apiStatus(), 0);
     QCOMPARE(refused.errorText(), QStringLiteral("Servidor indisponível. A operação não foi alterada."));
 
-    QVERIFY_THROWS_EXCEPTION(ArgumentError, tlsConfigurationTrusting("not a certificate"));
+    QVERIFY_THROWS_EXCEPTION(ArgumentError, TlsSettings::trusting("not a certificate"));
 }
 
 void LoopbackServerTest::lostAnswerIsSettledByTheNextWriteAndRunsOnce()

@@ -124,7 +124,7 @@ QCoro::Task<Json> AuthClient::call(QByteArray verb, QString pathAndQuery, std::o
 
     QString base = m_options.url.toString(QUrl::StripTrailingSlash);
     QNetworkRequest request(QUrl(base + QStringLiteral("/auth/v1") + pathAndQuery));
-    request.setSslConfiguration(m_options.tls);
+    request.setSslConfiguration(m_options.tls.configuration());
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setRawHeader("apikey", m_options.apiKey.toUtf8());
     request.setRawHeader("Accept", "application/json");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/api/tls_configuration.h"
 #include "features/auth/infrastructure/auth_session.h"
 
 #include <QFuture>
@@ -28,7 +29,7 @@ struct AuthClientOptions
     // The publishable key, sent as "apikey" with every call.
     QString apiKey;
     // Certificate authorities trusted for the service; verification stays on.
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    TlsSettings tls;
     std::chrono::milliseconds timeout = std::chrono::seconds(25);
     // Refresh the session on a timer before it runs out.
     bool autoRefreshToken = true;
