@@ -220,6 +220,7 @@ void StartUpPiecesTest::pagesSlideOnAndBack()
     QFETCH(Root::Showing, to);
     QFETCH(PageSlide, slide);
     QCOMPARE(Root::slideBetween(from, to), slide);
+}
 
 void StartUpPiecesTest::toolkitTextsFollowTheLanguage()
 {
