@@ -5,7 +5,8 @@
 
 // Human codes of records: PREFIX-YEAR-NNNNNN, one counter per
 // (organisation, prefix, year), moved on in the creating transaction so a
-// rolled-back write leaves no gap.
+// rolled-back write leaves no gap. On PostgreSQL the counter's row is locked
+// from nextRecordCode() to COMMIT: call it last in the transaction.
 namespace server {
 
 class Transaction;
