@@ -35,7 +35,10 @@ bool isNullParam(const QVariant &value);
 class SqlConnection
 {
 public:
+    SqlConnection() = default;
     virtual ~SqlConnection() = default;
+    SqlConnection(const SqlConnection &) = delete;
+    SqlConnection &operator=(const SqlConnection &) = delete;
     // Runs one statement through the statement cache; appends the result
     // rows to `rows` when given; answers the number of rows it changed.
     virtual qint64 run(const QString &sql, const SqlParams &params, std::vector<SqlRow> *rows) = 0;
