@@ -106,7 +106,7 @@ Answer runKeyedWrite(ApiContext &context, Request &request, const Caller &caller
                     if (made.status() >= 500)
                         throw std::runtime_error("a handler answered " + std::to_string(made.status()));
                     return made;
-                });
+                }, Transaction::SavepointEnd::LeftForCommit);
                 failBeforeCommitWhenProgrammed(context, request);
                 OperationStore::recordOutcome(tx, userId, key,
                                               answer.status() < 400 ? OperationState::Confirmed

@@ -166,8 +166,8 @@ Json createRecord(Transaction &tx, const Caller &caller, const WritableCollectio
     // after everything else this record needs.
     QString code;
     if (coded) {
-        code = nextRecordCode(tx, caller.organizationId(), collection.codePrefix, institutionToday());
-        tx.exec(u"UPDATE "_qs + collection.spec.table + u" SET code = ? WHERE id = ?"_qs, {code, id});
+        code = assignRecordCode(tx, collection.spec.table, id, caller.organizationId(), collection.codePrefix,
+                                institutionToday());
         if (created.contains("code"))
             created["code"] = code.toStdString();
     }

@@ -13,6 +13,11 @@ class Transaction;
 
 QString formatRecordCode(const QString &prefix, int year, qint64 number);
 QString nextRecordCode(Transaction &tx, const QString &organizationId, const QString &prefix, QDate today);
+// Takes the next code and stores it as `table`.code of the organisation's
+// record `id` (one statement on PostgreSQL); answers the code. `table` is an
+// identifier of our own code, never input.
+QString assignRecordCode(Transaction &tx, const QString &table, const QString &id, const QString &organizationId,
+                         const QString &prefix, QDate today);
 // Today in the institution's time zone (Africa/Maputo).
 QDate institutionToday();
 

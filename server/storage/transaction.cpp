@@ -118,9 +118,11 @@ int Transaction::openSavepoint()
     return depth;
 }
 
-void Transaction::releaseSavepoint(int depth)
+void Transaction::endSavepoint(int depth, SavepointEnd end)
 {
     m_savepoints = depth - 1;
+    if (end == SavepointEnd::LeftForCommit && isPostgres())
+        return;
     m_connection.command(("RELEASE SAVEPOINT " + savepointName(depth)).c_str());
 }
 

@@ -40,18 +40,21 @@ public:
 
     // Runs `work` inside a SAVEPOINT: when it throws, only its own changes
     // are rolled back and the exception propagates; otherwise they stay in
-    // the transaction.
+    // the transaction. With SavepointEnd::LeftForCommit the savepoint of a
+    // work that succeeded is not released on PostgreSQL (COMMIT ends it),
+    // which saves a round trip; for one savepoint per transaction only.
+    enum class SavepointEnd { Released, LeftForCommit };
     template<typename Work>
-    auto inSavepoint(Work &&work) -> decltype(work(*this))
+    auto inSavepoint(Work &&work, SavepointEnd end = SavepointEnd::Released) -> decltype(work(*this))
     {
         const int depth = openSavepoint();
         try {
             if constexpr (std::is_void_v<decltype(work(*this))>) {
                 work(*this);
-                releaseSavepoint(depth);
+                endSavepoint(depth, end);
             } else {
                 auto result = work(*this);
-                releaseSavepoint(depth);
+                endSavepoint(depth, end);
                 return result;
             }
         } catch (...) {
@@ -91,7 +94,7 @@ public:
 
 private:
     int openSavepoint();
-    void releaseSavepoint(int depth);
+    void endSavepoint(int depth, SavepointEnd end);
     void rollbackToSavepoint(int depth);
 
     SqlConnection &m_connection;
