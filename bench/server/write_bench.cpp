@@ -1,4 +1,13 @@
+#include "server/api/operation_store.h"
+#include "server/api/record_codes.h"
+#include "server/auth/auth_migration.h"
+#include "server/storage/core_migrations.h"
+#include "server/storage/database.h"
+#include "server/storage/postgres_connection.h"
+#include "server/storage/utc_time.h"
 #include "support/server_harness.h"
+
+#include <QUuid>
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -27,6 +36,10 @@ using Clock = std::chrono::steady_clock;
 //   PostgreSQL: keyed writes at 8 clients against a plain one-row INSERT
 //               (autocommit) at 8 clients on the same cluster
 //               (ORBALEND_TEST_POSTGRES_URL; skipped without it).
+// Beside each, the same keyed write done in process on the storage layer
+// (the statements of POST /v1/businesses: claim the key, insert, read back,
+// take the code, audit, record the outcome, one transaction), which shows
+// what storage allows without the HTTP side.
 // Environment: WRITE_BENCH_SECONDS (default 5), WRITE_BENCH_SQLITE_CLIENTS
 // (default 32).
 namespace {
@@ -77,6 +90,30 @@ double perSecond(int threads, Setup setup)
 const std::string kBusiness = R"({"legalName":"Bench Lda","tradingName":"Bench","registrationNumber":"1",)"
                               R"("taxNumber":"400123456","phone":"841234567","address":"Maputo",)"
                               R"("activity":"Comércio","representative":"Ana"})";
+
+std::shared_ptr<httplib::SSLClient> clientOf(ServerHarness &server, const std::string &token)
+{
+    auto connection = std::make_shared<httplib::SSLClient>("127.0.0.1", server.rootUrl().port());
+    connection->set_ca_cert_path(server.caCertificatePath().toStdString().c_str());
+    connection->enable_server_certificate_verification(true);
+    connection->set_keep_alive(true);
+    connection->set_tcp_nodelay(true);
+    connection->set_bearer_token_auth(token.c_str());
+    return connection;
+}
+
+// The same clients reading one record's page: what the HTTP side, the token
+// check and one read transaction cost without any write.
+double pageReads(ServerHarness &server, const std::string &token, int clients)
+{
+    return perSecond(clients, [&](int) {
+        auto connection = clientOf(server, token);
+        return [connection] {
+            auto result = connection->Get("/v1/businesses?limit=1");
+            return result && result->status == 200;
+        };
+    });
+}
 
 double keyedWrites(ServerHarness &server, const std::string &token, int clients)
 {
@@ -153,6 +190,58 @@ double plainPostgresInserts(const std::string &url, int clients)
     });
 }
 
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+double storageKeyedWrites(server::Database &db, int threads)
+{
+    using namespace server;
+    std::vector<Migration> migrations = auth::authMigrations();
+    for (Migration &migration : coreMigrations())
+        migrations.push_back(std::move(migration));
+    db.migrate(std::move(migrations));
+    const QString organization = newId();
+    db.write([&](Transaction &tx) {
+        tx.exec(QStringLiteral("INSERT INTO organizations (id, name, slug, created_at, updated_at) VALUES (?, ?, ?, ?, ?)"),
+                {organization, QStringLiteral("Bench"), organization, utcNowText(), utcNowText()});
+    });
+    const QString user = newId();
+    return perSecond(threads, [&](int) {
+        return [&] {
+            const QString key = newId();
+            db.write([&](Transaction &tx) {
+                if (!OperationStore::claim(tx, user, key, QStringLiteral("POST /v1/businesses x")))
+                    throw std::runtime_error("the key was taken");
+                tx.inSavepoint([&](Transaction &effect) {
+                    const QString id = newId();
+                    const QString now = utcNowText();
+                    effect.exec(QStringLiteral("INSERT INTO businesses (id, organization_id, created_at, updated_at, "
+                                               "version, code, legal_name, trading_name, registration_number, "
+                                               "tax_number, phone, address, activity, representative) VALUES (?, ?, ?, "
+                                               "?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                {id, organization, now, now, id, QStringLiteral("Bench Lda"), QStringLiteral("Bench"),
+                                 QStringLiteral("1"), QStringLiteral("400123456"), QStringLiteral("841234567"),
+                                 QStringLiteral("Maputo"), QStringLiteral("Comércio"), QStringLiteral("Ana")});
+                    effect.one(QStringLiteral("SELECT id, code, legal_name, created_at, version FROM businesses WHERE "
+                                              "organization_id = ? AND (deleted_at IS NULL) AND id = ?"),
+                               {organization, id});
+                    const QString code = assignRecordCode(effect, QStringLiteral("businesses"), id, organization,
+                                                          QStringLiteral("EMP"), QDate(2026, 12, 18));
+                    effect.exec(QStringLiteral("INSERT INTO audit_log (organization_id, action, actor_id, actor_name, "
+                                               "entity_id, entity_code, details, description, created_at) VALUES (?, "
+                                               "?, ?, ?, ?, ?, ?, ?, ?)"),
+                                {organization, QStringLiteral("create"), user, QStringLiteral("Ana"), id, code,
+                                 QStringLiteral("{}"), QVariant(), now});
+                }, Transaction::SavepointEnd::LeftForCommit);
+                OperationStore::recordOutcome(tx, user, key, OperationState::Confirmed, 201, Json::object());
+            });
+            return true;
+        };
+    });
+}
+
 std::unique_ptr<ServerHarness> startServer(ServerBackend backend, int workers)
 {
     ServerHarnessOptions options;
@@ -174,10 +263,17 @@ void sqliteFigures()
             const std::string token = server->signInAs(QStringLiteral("manager")).toStdString();
             const double rate = keyedWrites(*server, token, clients);
             std::printf("  keyed writes, %d clients:             %8.0f /s\n", clients, rate);
+            std::printf("  (reads of a one-record page, same clients: %.0f /s)\n", pageReads(*server, token, clients));
         }
     }
     // The raw file sits where the server's data did (the harness's temporary folder).
     QTemporaryDir folder;
+    {
+        server::Database db(server::DatabaseLocation::sqlite(folder.filePath(QStringLiteral("storage.db"))));
+        const double rate = storageKeyedWrites(db, clients);
+        std::printf("  keyed writes in process, %d threads:  %8.0f /s  (%lld commit groups)\n", clients, rate,
+                    db.commitGroups());
+    }
     const double single = rawSqliteCommits(folder.filePath(QStringLiteral("raw1.db")), 1);
     std::printf("  raw one-row commits, 1 thread:        %8.0f /s\n", single);
     const double many = rawSqliteCommits(folder.filePath(QStringLiteral("rawN.db")), clients);
@@ -198,7 +294,25 @@ void postgresFigures()
             const std::string token = server->signInAs(QStringLiteral("manager")).toStdString();
             const double rate = keyedWrites(*server, token, kClients);
             std::printf("  keyed writes, %d clients:              %8.0f /s\n", kClients, rate);
+            std::printf("  (reads of a one-record page, same clients: %.0f /s)\n", pageReads(*server, token, kClients));
         }
+    }
+    {
+        const QString name = QStringLiteral("orbalend_write_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        const auto admin = [] {
+            return std::make_unique<server::PostgresConnection>(
+                server::DatabaseLocation::fromPostgresUrl(qEnvironmentVariable("ORBALEND_TEST_POSTGRES_ADMIN_URL")));
+        };
+        admin()->command(("CREATE DATABASE " + name.toStdString()).c_str());
+        {
+            server::DatabaseLocation location =
+                server::DatabaseLocation::fromPostgresUrl(qEnvironmentVariable("ORBALEND_TEST_POSTGRES_URL"));
+            location.databaseName = name;
+            server::Database db(location);
+            const double rate = storageKeyedWrites(db, kClients);
+            std::printf("  keyed writes in process, %d threads:   %8.0f /s\n", kClients, rate);
+        }
+        admin()->command(("DROP DATABASE " + name.toStdString() + " WITH (FORCE)").c_str());
     }
     const double plain = plainPostgresInserts(qEnvironmentVariable("ORBALEND_TEST_POSTGRES_URL").toStdString(), kClients);
     std::printf("  plain one-row INSERT, %d clients:      %8.0f /s\n", kClients, plain);
