@@ -175,11 +175,14 @@ CREATE INDEX businesses_by_organization ON businesses (organization_id, created_
 )SQL";
 
 // Lists read a page in the default order and count the organisation's live
-// rows for "total" from these indexes alone: "deleted_at IS NULL" is an
-// equality on the index's second column, so the count never visits the table.
+// rows for "total" from these indexes. SQLite counts over the index alone
+// when "deleted_at IS NULL" is an equality on its second column (a partial
+// index would send it to the table); PostgreSQL orders only by columns after
+// "=" conditions, so it gets the partial index.
 const char *const kListIndexes = R"SQL(
 DROP INDEX businesses_by_organization;
-CREATE INDEX businesses_live_by_organization ON businesses (organization_id, deleted_at, created_at DESC, id DESC);
+{{sqlite}} CREATE INDEX businesses_live_by_organization ON businesses (organization_id, deleted_at, created_at DESC, id DESC);
+{{postgresql}} CREATE INDEX businesses_live_by_organization ON businesses (organization_id, created_at DESC, id DESC) WHERE deleted_at IS NULL;
 DROP INDEX accounts_by_organization;
 CREATE INDEX accounts_by_organization ON accounts (organization_id, created_at DESC, id DESC);
 CREATE INDEX accounts_active_by_organization ON accounts (organization_id, created_at, id) WHERE active = TRUE;
