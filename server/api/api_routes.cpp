@@ -84,47 +84,42 @@ Answer runKeyedWrite(ApiContext &context, Request &request, const Caller &caller
     const QString &userId = caller.userId();
     const QString fingerprint = requestFingerprint(request.method(), request.path(), request.json());
 
-    KeyedOutcome outcome;
-    try {
-        outcome = context.db.write([&](Transaction &tx) -> KeyedOutcome {
-            const std::optional<OperationRecord> existing = claimKey(tx, userId, key, fingerprint);
-            switch (decideKeyedWrite(existing, fingerprint)) {
-            case KeyedWriteDecision::Execute:
-                break;
-            case KeyedWriteDecision::Replay:
-                return {replayOf(*existing), nullptr};
-            case KeyedWriteDecision::StillRunning:
-                throw TooEarly();
-            case KeyedWriteDecision::OtherRequest:
-                throw Unprocessable("A chave de idempotência já foi usada noutro pedido.");
-            case KeyedWriteDecision::Cancelled:
-                throw Conflict("A operação foi cancelada antes de ser executada.");
-            }
-            try {
-                Answer answer = tx.inSavepoint([&](Transaction &effect) {
-                    Answer made = handler(request, caller, effect);
-                    if (made.status() >= 500)
-                        throw std::runtime_error("a handler answered " + std::to_string(made.status()));
-                    return made;
-                }, Transaction::SavepointEnd::LeftForCommit);
-                failBeforeCommitWhenProgrammed(context, request);
-                OperationStore::recordOutcome(tx, userId, key,
-                                              answer.status() < 400 ? OperationState::Confirmed
-                                                                    : OperationState::Failed,
-                                              answer.status(), answer.jsonBody());
-                return {std::move(answer), nullptr};
-            } catch (const HttpError &refusal) {
-                if (!isDefinitiveRefusal(refusal.status()))
-                    throw;
-                // The savepoint took the effect back; the refusal itself is the outcome.
-                OperationStore::recordOutcome(tx, userId, key, OperationState::Failed, refusal.status(),
-                                              refusal.body());
-                return {std::nullopt, std::current_exception()};
-            }
-        });
-    } catch (const UniqueViolation &) {
-        throw TooEarly();   // the same key arrived twice at once: the other one runs
-    }
+    KeyedOutcome outcome = context.db.write([&](Transaction &tx) -> KeyedOutcome {
+        const std::optional<OperationRecord> existing = claimKey(tx, userId, key, fingerprint);
+        switch (decideKeyedWrite(existing, fingerprint)) {
+        case KeyedWriteDecision::Execute:
+            break;
+        case KeyedWriteDecision::Replay:
+            return {replayOf(*existing), nullptr};
+        case KeyedWriteDecision::StillRunning:
+            throw TooEarly();
+        case KeyedWriteDecision::OtherRequest:
+            throw Unprocessable("A chave de idempotência já foi usada noutro pedido.");
+        case KeyedWriteDecision::Cancelled:
+            throw Conflict("A operação foi cancelada antes de ser executada.");
+        }
+        try {
+            Answer answer = tx.inSavepoint([&](Transaction &effect) {
+                Answer made = handler(request, caller, effect);
+                if (made.status() >= 500)
+                    throw std::runtime_error("a handler answered " + std::to_string(made.status()));
+                return made;
+            }, Transaction::SavepointEnd::LeftForCommit);
+            failBeforeCommitWhenProgrammed(context, request);
+            OperationStore::recordOutcome(tx, userId, key,
+                                          answer.status() < 400 ? OperationState::Confirmed
+                                                                : OperationState::Failed,
+                                          answer.status(), answer.jsonBody());
+            return {std::move(answer), nullptr};
+        } catch (const HttpError &refusal) {
+            if (!isDefinitiveRefusal(refusal.status()))
+                throw;
+            // The savepoint took the effect back; the refusal itself is the outcome.
+            OperationStore::recordOutcome(tx, userId, key, OperationState::Failed, refusal.status(),
+                                          refusal.body());
+            return {std::nullopt, std::current_exception()};
+        }
+    });
     if (outcome.refusal)
         std::rethrow_exception(outcome.refusal);
     return std::move(*outcome.answer);
