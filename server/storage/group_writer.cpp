@@ -32,11 +32,15 @@ void GroupWriter::run(const Work &work)
 {
     Job job;
     job.work = &work;
-    std::unique_lock lock(m_mutex);
-    m_queue.push_back(&job);
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(&job);
+    }
     m_wake.notify_one();
-    m_finished.wait(lock, [&] { return job.done; });
-    lock.unlock();
+    {
+        std::unique_lock lock(job.mutex);
+        job.finished.wait(lock, [&] { return job.done; });
+    }
     if (job.error)
         std::rethrow_exception(job.error);
 }
@@ -67,10 +71,12 @@ void GroupWriter::loop()
         }
         lock.unlock();
         runGroup(group);
-        lock.lock();
-        for (Job *job : group)
+        for (Job *job : group) {
+            const std::lock_guard jobLock(job->mutex);
             job->done = true;
-        m_finished.notify_all();
+            job->finished.notify_one();
+        }
+        lock.lock();
     }
 }
 

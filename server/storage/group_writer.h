@@ -48,6 +48,11 @@ private:
     {
         const Work *work = nullptr;
         std::exception_ptr error;
+        // Each caller is woken alone, not the whole crowd through one
+        // shared condition and lock. Notified under its own lock, so the
+        // caller cannot return (and destroy the job) before the writer let go.
+        std::mutex mutex;
+        std::condition_variable finished;
         bool done = false;
     };
 
@@ -58,7 +63,6 @@ private:
     const void *m_owner;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::condition_variable m_finished;
     std::deque<Job *> m_queue;
     bool m_stopping = false;
     long long m_groups = 0;
