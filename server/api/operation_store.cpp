@@ -106,7 +106,8 @@ void OperationStore::insertPending(Transaction &tx, const QString &userId, const
 void OperationStore::recordOutcome(Transaction &tx, const QString &userId, const QString &key, OperationState state,
                                    int httpStatus, const Json &answer)
 {
-    tx.exec(u"UPDATE operations SET state = ?, http_status = ?, answer = ?, updated_at = ? "
+    // Last in the keyed write: it travels with COMMIT.
+    tx.execAtCommit(u"UPDATE operations SET state = ?, http_status = ?, answer = ?, updated_at = ? "
             "WHERE user_id = ? AND idempotency_key = ?"_qs,
             {operationStateText(state), httpStatus,
              QString::fromStdString(answer.dump(-1, ' ', false, Json::error_handler_t::replace)), utcNowText(), userId,

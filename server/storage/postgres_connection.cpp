@@ -257,6 +257,71 @@ qint64 PostgresConnection::run(const QString &sql, const SqlParams &params, std:
     return affected;
 }
 
+void PostgresConnection::commitWith(const std::vector<Deferred> &statements)
+{
+    if (statements.empty()) {
+        command("COMMIT");
+        return;
+    }
+    reconnectWhenBroken();
+    std::vector<Statement *> prepared;
+    for (const Deferred &statement : statements) {
+        Statement &found = prepare(statement.sql);
+        if (found.name.empty()) {
+            // Not preparable here: no pipeline, one by one.
+            SqlConnection::commitWith(statements);
+            return;
+        }
+        prepared.push_back(&found);
+    }
+    if (PQenterPipelineMode(m_conn) != 1)
+        throw StorageError(std::string("Cannot enter pipeline mode: ") + PQerrorMessage(m_conn));
+    std::vector<BoundParams> bound;
+    bound.reserve(statements.size());
+    bool sent = true;
+    for (std::size_t i = 0; i < statements.size() && sent; ++i) {
+        bound.emplace_back(statements[i].params);
+        const BoundParams &values = bound.back();
+        sent = PQsendQueryPrepared(m_conn, prepared[i]->name.c_str(), int(statements[i].params.size()),
+                                   values.values.data(), values.lengths.data(), values.formats.data(), 0)
+            == 1;
+    }
+    sent = sent && PQsendQueryParams(m_conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    sent = sent && PQpipelineSync(m_conn) == 1;
+
+    // Every result up to the sync, keeping the first failure.
+    std::string failure = sent ? std::string() : std::string(PQerrorMessage(m_conn));
+    std::string failedState;
+    QString failedSql;
+    for (std::size_t i = 0; sent && i <= statements.size(); ++i) {
+        PGresult *result = PQgetResult(m_conn);
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && failure.empty()) {
+            const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+            failedState = state ? state : "";
+            failure = status == PGRES_PIPELINE_ABORTED ? "aborted" : PQresultErrorMessage(result);
+            failedSql = i < statements.size() ? statements[i].sql : u"COMMIT"_qs;
+        }
+        PQclear(result);
+        PQclear(PQgetResult(m_conn));   // the null that ends each statement's results
+    }
+    for (PGresult *rest = PQgetResult(m_conn); rest; rest = PQgetResult(m_conn)) {
+        const bool synced = PQresultStatus(rest) == PGRES_PIPELINE_SYNC;
+        PQclear(rest);
+        if (synced)
+            break;
+    }
+    PQexitPipelineMode(m_conn);
+    if (failure.empty())
+        return;
+    // A failed statement leaves the transaction aborted, not ended.
+    PQclear(PQexec(m_conn, "ROLLBACK"));
+    const std::string text = failure + " [" + failedState + "] in: " + failedSql.simplified().toStdString();
+    if (failedState == "23505")
+        throw UniqueViolation(text);
+    throw StorageError(text);
+}
+
 void PostgresConnection::command(const char *sql)
 {
     reconnectWhenBroken();

@@ -23,6 +23,7 @@ public:
 
     qint64 run(const QString &sql, const SqlParams &params, std::vector<SqlRow> *rows) override;
     void command(const char *sql) override;
+    void commitWith(const std::vector<Deferred> &statements) override;
     int cachedStatements() const override { return int(m_statements.size()); }
 
 private:

@@ -44,6 +44,15 @@ public:
     virtual qint64 run(const QString &sql, const SqlParams &params, std::vector<SqlRow> *rows) = 0;
     // Runs a fixed statement of ours without values (BEGIN, SAVEPOINT …).
     virtual void command(const char *sql) = 0;
+    // Runs `statements` (none of them reading rows) and then COMMIT; on
+    // PostgreSQL all in one round trip. Throws, with the transaction rolled
+    // back, when any of them or the COMMIT fails.
+    struct Deferred
+    {
+        QString sql;
+        SqlParams params;
+    };
+    virtual void commitWith(const std::vector<Deferred> &statements);
     // How many statements the cache holds (for tests).
     virtual int cachedStatements() const = 0;
 };

@@ -25,6 +25,13 @@ bool isNullParam(const QVariant &value)
     return false;
 }
 
+void SqlConnection::commitWith(const std::vector<Deferred> &statements)
+{
+    for (const Deferred &statement : statements)
+        run(statement.sql, statement.params, nullptr);
+    command("COMMIT");
+}
+
 Transaction::Transaction(SqlConnection &connection, SqlDialect dialect, Scope scope, const char *begin)
     : m_connection(connection)
     , m_dialect(dialect)
@@ -44,6 +51,16 @@ Transaction::~Transaction()
 bool Transaction::isPostgres() const
 {
     return m_dialect == SqlDialect::Postgres;
+}
+
+void Transaction::execAtCommit(const QString &sql, const SqlParams &params)
+{
+    // Only a transaction of its own can hold a statement back: inside a
+    // commit group or a savepoint it runs now, where its failure belongs.
+    if (m_scope == Scope::Own && m_savepoints == 0)
+        m_atCommit.push_back({sql, params});
+    else
+        exec(sql, params);
 }
 
 qint64 Transaction::exec(const QString &sql, const SqlParams &params)
@@ -82,7 +99,7 @@ void Transaction::commit()
         throw StorageError("A savepoint could not be rolled back; the transaction was abandoned.");
     }
     try {
-        m_connection.command("COMMIT");
+        m_connection.commitWith(m_atCommit);
     } catch (...) {
         try {
             m_connection.command("ROLLBACK");

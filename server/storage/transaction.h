@@ -37,6 +37,11 @@ public:
     qint64 exec(const QString &sql, const SqlParams &params = {});
     std::optional<SqlRow> one(const QString &sql, const SqlParams &params = {});
     std::vector<SqlRow> all(const QString &sql, const SqlParams &params = {});
+    // A write whose result nobody reads, held back to travel with COMMIT (one
+    // round trip on PostgreSQL); its failure fails the commit. For the last
+    // statements of a transaction (a row lock taken earlier is then held
+    // for one round trip less).
+    void execAtCommit(const QString &sql, const SqlParams &params = {});
 
     // Runs `work` inside a SAVEPOINT: when it throws, only its own changes
     // are rolled back and the exception propagates; otherwise they stay in
@@ -103,6 +108,7 @@ private:
     bool m_open = false;
     int m_savepoints = 0;
     bool m_broken = false;
+    std::vector<SqlConnection::Deferred> m_atCommit;
 };
 
 } // namespace server

@@ -151,6 +151,30 @@ private slots:
         QCOMPARE(changed, 2);
     }
 
+    void heldBackStatementsTravelWithCommit_data() { addBackendRows(); }
+    void heldBackStatementsTravelWithCommit()
+    {
+        FRESH_DATABASE(db);
+        createTable(*db);
+        db->write([](Transaction &tx) {
+            tx.exec(QStringLiteral("INSERT INTO items (name, amount) VALUES ('a', 1)"));
+            tx.execAtCommit(QStringLiteral("UPDATE items SET amount = ? WHERE name = ?"), {qint64(5'000'000'000LL), QStringLiteral("a")});
+        });
+        QCOMPARE(db->read([](Transaction &tx) { return tx.one(QStringLiteral("SELECT amount FROM items"))->whole(0); }),
+                 qint64(5'000'000'000LL));
+        // A held-back statement that fails fails the commit: nothing of the work stays.
+        QVERIFY_THROWS_EXCEPTION(UniqueViolation, db->write([](Transaction &tx) {
+            tx.exec(QStringLiteral("INSERT INTO items (name) VALUES ('b')"));
+            tx.execAtCommit(QStringLiteral("INSERT INTO items (name) VALUES (?)"), {QStringLiteral("a")});
+        }));
+        QCOMPARE(db->read([](Transaction &tx) { return tx.one(QStringLiteral("SELECT COUNT(*) FROM items"))->whole(0); }),
+                 1);
+        // And the connection goes on.
+        db->write([](Transaction &tx) { tx.execAtCommit(QStringLiteral("INSERT INTO items (name) VALUES ('c')")); });
+        QCOMPARE(db->read([](Transaction &tx) { return tx.one(QStringLiteral("SELECT COUNT(*) FROM items"))->whole(0); }),
+                 2);
+    }
+
     void tellsUniqueViolationsApart_data() { addBackendRows(); }
     void tellsUniqueViolationsApart()
     {
