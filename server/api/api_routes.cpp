@@ -43,16 +43,36 @@ bool isDefinitiveRefusal(int status)
     return status >= 400 && status < 500 && status != 401 && status != 408 && status != 425 && status != 429;
 }
 
-void forgetKey(ApiContext &context, const Request &request, const QString &userId, const QString &key)
+// What a keyed write's transaction ends with: the answer, or the refusal
+// that is thrown to the client once the refusal is on record.
+struct KeyedOutcome
 {
-    try {
-        context.db.write([&](Transaction &tx) { OperationStore::remove(tx, userId, key); });
-    } catch (const std::exception &error) {
-        // The record stays pending and goes stale in two minutes.
-        logLine(request.requestId() + " could not forget an idempotency key: " + failureKind(error));
-    }
+    std::optional<Answer> answer;
+    std::exception_ptr refusal;
+};
+
+// The operation record of (user, key) as this transaction sees it, after
+// claiming the key when it was free. On PostgreSQL a second request with the
+// same key waits here on the first one's uncommitted row, then reads what it
+// committed (READ COMMITTED: the SELECT sees rows committed before it began).
+std::optional<OperationRecord> claimKey(Transaction &tx, const QString &userId, const QString &key,
+                                        const QString &fingerprint)
+{
+    if (OperationStore::claim(tx, userId, key, fingerprint))
+        return std::nullopt;
+    std::optional<OperationRecord> existing = OperationStore::find(tx, userId, key);
+    if (!existing && OperationStore::claim(tx, userId, key, fingerprint))
+        return std::nullopt;   // a stale pending record was forgotten
+    if (!existing)
+        throw TooEarly();   // another request holds the key right now
+    return existing;
 }
 
+// One transaction: claim the key (or replay / refuse what it already holds),
+// run the handler in a savepoint and record the outcome, all committed
+// together. A definitive refusal rolls back the effect and commits the
+// refusal as the outcome; anything else that fails (5xx, an unexpected
+// error, "not now" statuses) rolls everything back, key included.
 Answer runKeyedWrite(ApiContext &context, Request &request, const Caller &caller, const ApiHandler &handler)
 {
     const std::optional<std::string> headerKey = request.header("Idempotency-Key");
@@ -64,57 +84,45 @@ Answer runKeyedWrite(ApiContext &context, Request &request, const Caller &caller
     const QString &userId = caller.userId();
     const QString fingerprint = requestFingerprint(request.method(), request.path(), request.json());
 
-    std::optional<Answer> replay;
-    try {
-        replay = context.db.write([&](Transaction &tx) -> std::optional<Answer> {
-            const std::optional<OperationRecord> existing = OperationStore::find(tx, userId, key);
-            switch (decideKeyedWrite(existing, fingerprint)) {
-            case KeyedWriteDecision::Execute:
-                OperationStore::insertPending(tx, userId, key, fingerprint);
-                return std::nullopt;
-            case KeyedWriteDecision::Replay:
-                return replayOf(*existing);
-            case KeyedWriteDecision::StillRunning:
-                throw TooEarly();
-            case KeyedWriteDecision::OtherRequest:
-                throw Unprocessable("A chave de idempotência já foi usada noutro pedido.");
-            case KeyedWriteDecision::Cancelled:
-                throw Conflict("A operação foi cancelada antes de ser executada.");
-            }
-            return std::nullopt;
-        });
-    } catch (const UniqueViolation &) {
-        throw TooEarly();   // the same key arrived twice at once: the other one runs
-    }
-    if (replay)
-        return *replay;
-
-    try {
-        return context.db.write([&](Transaction &tx) {
-            Answer answer = handler(request, caller, tx);
-            if (answer.status() >= 500)
-                throw std::runtime_error("a handler answered " + std::to_string(answer.status()));
+    KeyedOutcome outcome = context.db.write([&](Transaction &tx) -> KeyedOutcome {
+        const std::optional<OperationRecord> existing = claimKey(tx, userId, key, fingerprint);
+        switch (decideKeyedWrite(existing, fingerprint)) {
+        case KeyedWriteDecision::Execute:
+            break;
+        case KeyedWriteDecision::Replay:
+            return {replayOf(*existing), nullptr};
+        case KeyedWriteDecision::StillRunning:
+            throw TooEarly();
+        case KeyedWriteDecision::OtherRequest:
+            throw Unprocessable("A chave de idempotência já foi usada noutro pedido.");
+        case KeyedWriteDecision::Cancelled:
+            throw Conflict("A operação foi cancelada antes de ser executada.");
+        }
+        try {
+            Answer answer = tx.inSavepoint([&](Transaction &effect) {
+                Answer made = handler(request, caller, effect);
+                if (made.status() >= 500)
+                    throw std::runtime_error("a handler answered " + std::to_string(made.status()));
+                return made;
+            }, Transaction::SavepointEnd::LeftForCommit);
             failBeforeCommitWhenProgrammed(context, request);
             OperationStore::recordOutcome(tx, userId, key,
-                                          answer.status() < 400 ? OperationState::Confirmed : OperationState::Failed,
+                                          answer.status() < 400 ? OperationState::Confirmed
+                                                                : OperationState::Failed,
                                           answer.status(), answer.jsonBody());
-            return answer;
-        });
-    } catch (const HttpError &refusal) {
-        if (isDefinitiveRefusal(refusal.status())) {
-            // The effect was rolled back; the refusal itself is the outcome.
-            context.db.write([&](Transaction &tx) {
-                OperationStore::recordOutcome(tx, userId, key, OperationState::Failed, refusal.status(),
-                                              refusal.body());
-            });
-        } else {
-            forgetKey(context, request, userId, key);
+            return {std::move(answer), nullptr};
+        } catch (const HttpError &refusal) {
+            if (!isDefinitiveRefusal(refusal.status()))
+                throw;
+            // The savepoint took the effect back; the refusal itself is the outcome.
+            OperationStore::recordOutcome(tx, userId, key, OperationState::Failed, refusal.status(),
+                                          refusal.body());
+            return {std::nullopt, std::current_exception()};
         }
-        throw;
-    } catch (...) {
-        forgetKey(context, request, userId, key);
-        throw;
-    }
+    });
+    if (outcome.refusal)
+        std::rethrow_exception(outcome.refusal);
+    return std::move(*outcome.answer);
 }
 
 } // namespace

@@ -57,6 +57,7 @@ Json listRecords(Transaction &tx, const CollectionSpec &spec, const QString &org
 {
     SqlParams params;
     const QString where = whereClause(tx, spec, organizationId, &query, params);
+    // Counted over the list's index (see the list-index migration).
     const std::optional<SqlRow> count = tx.one(u"SELECT COUNT(*) AS total FROM "_qs + spec.table + u" WHERE "_qs + where,
                                                params);
     SqlParams pageParams = params;
@@ -68,7 +69,7 @@ Json listRecords(Transaction &tx, const CollectionSpec &spec, const QString &org
                                             pageParams);
     Json answer = Json::object();
     answer["data"] = rowsToJson(spec, rows);
-    answer["total"] = count ? count->whole(u"total"_qs) : 0;
+    answer["total"] = count ? count->whole(0) : 0;
     return answer;
 }
 
@@ -140,13 +141,13 @@ Json createRecord(Transaction &tx, const Caller &caller, const WritableCollectio
 
     const QString id = QString::fromStdString(newUuid());
     const QString now = utcNowText();
-    QString code;
+    const bool coded = !collection.codePrefix.isEmpty();
     QStringList columns{u"id"_qs, u"organization_id"_qs, u"created_at"_qs, u"updated_at"_qs, u"version"_qs};
     SqlParams params{id, caller.organizationId(), now, now, 1};
-    if (!collection.codePrefix.isEmpty()) {
-        code = nextRecordCode(tx, caller.organizationId(), collection.codePrefix, institutionToday());
+    if (coded) {
+        // The id holds the code's place until the counter is taken, last.
         columns << u"code"_qs;
-        params.push_back(code);
+        params.push_back(id);
     }
     for (auto &[column, value] : values) {
         columns << column;
@@ -158,10 +159,21 @@ Json createRecord(Transaction &tx, const Caller &caller, const WritableCollectio
     tx.exec(u"INSERT INTO "_qs + collection.spec.table + u" ("_qs + columns.join(u", "_qs) + u") VALUES ("_qs
                 + marks.join(u", "_qs) + u")"_qs,
             params);
+    const std::optional<SqlRow> stored = findRecord(tx, collection.spec, caller.organizationId(), id);
+    Json created = stored ? collection.spec.toJson(*stored) : Json::object();
+
+    // The code counter's row is locked until COMMIT on PostgreSQL: taken
+    // after everything else this record needs.
+    QString code;
+    if (coded) {
+        code = assignRecordCode(tx, collection.spec.table, id, caller.organizationId(), collection.codePrefix,
+                                institutionToday());
+        if (created.contains("code"))
+            created["code"] = code.toStdString();
+    }
     if (!collection.auditCreate.isEmpty())
         writeAudit(tx, caller, collection.auditCreate, id, code);
-    const std::optional<SqlRow> stored = findRecord(tx, collection.spec, caller.organizationId(), id);
-    return stored ? collection.spec.toJson(*stored) : Json::object();
+    return created;
 }
 
 Json updateRecord(Transaction &tx, const Caller &caller, const WritableCollection &collection, const QString &id,

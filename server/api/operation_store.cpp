@@ -69,20 +69,29 @@ std::optional<OperationRecord> OperationStore::find(Transaction &tx, const QStri
     if (!row)
         return std::nullopt;
     OperationRecord record;
-    record.fingerprint = row->text(u"fingerprint"_qs);
-    record.state = stateFromText(row->text(u"state"_qs)).value_or(OperationState::Pending);
-    record.httpStatus = int(row->whole(u"http_status"_qs));
-    if (const auto answer = row->optionalText(u"answer"_qs)) {
-        Json parsed = Json::parse(answer->toStdString(), nullptr, false);
+    record.fingerprint = row->text(0);
+    record.state = stateFromText(row->text(1)).value_or(OperationState::Pending);
+    record.httpStatus = int(row->whole(2));
+    if (!row->isNull(3)) {
+        Json parsed = Json::parse(row->utf8(3), nullptr, false);
         record.answer = parsed.is_discarded() ? Json() : std::move(parsed);
     }
-    record.createdAt = parseUtcText(row->text(u"created_at"_qs));
+    record.createdAt = parseUtcText(row->text(4));
     if (isStalePending(record, QDateTime::currentDateTimeUtc())) {
         tx.exec(u"DELETE FROM operations WHERE user_id = ? AND idempotency_key = ? AND state = 'pending'"_qs,
                 {userId, key});
         return std::nullopt;
     }
     return record;
+}
+
+bool OperationStore::claim(Transaction &tx, const QString &userId, const QString &key, const QString &fingerprint)
+{
+    const QString now = utcNowText();
+    return tx.exec(u"INSERT INTO operations (user_id, idempotency_key, fingerprint, state, created_at, updated_at) "
+                   "VALUES (?, ?, ?, 'pending', ?, ?) ON CONFLICT (user_id, idempotency_key) DO NOTHING"_qs,
+                   {userId, key, fingerprint, now, now})
+        == 1;
 }
 
 void OperationStore::insertPending(Transaction &tx, const QString &userId, const QString &key,
@@ -97,7 +106,8 @@ void OperationStore::insertPending(Transaction &tx, const QString &userId, const
 void OperationStore::recordOutcome(Transaction &tx, const QString &userId, const QString &key, OperationState state,
                                    int httpStatus, const Json &answer)
 {
-    tx.exec(u"UPDATE operations SET state = ?, http_status = ?, answer = ?, updated_at = ? "
+    // Last in the keyed write: it travels with COMMIT.
+    tx.execAtCommit(u"UPDATE operations SET state = ?, http_status = ?, answer = ?, updated_at = ? "
             "WHERE user_id = ? AND idempotency_key = ?"_qs,
             {operationStateText(state), httpStatus,
              QString::fromStdString(answer.dump(-1, ' ', false, Json::error_handler_t::replace)), utcNowText(), userId,

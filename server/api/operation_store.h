@@ -47,6 +47,10 @@ class OperationStore
 public:
     // The record, after forgetting it when it is a stale pending one.
     static std::optional<OperationRecord> find(Transaction &tx, const QString &userId, const QString &key);
+    // Records the key as pending unless a record holds it already (then
+    // answers false and changes nothing). On PostgreSQL this waits for a
+    // transaction that holds the key uncommitted to end.
+    static bool claim(Transaction &tx, const QString &userId, const QString &key, const QString &fingerprint);
     // Throws UniqueViolation when another request recorded the key first.
     static void insertPending(Transaction &tx, const QString &userId, const QString &key, const QString &fingerprint);
     static void recordOutcome(Transaction &tx, const QString &userId, const QString &key, OperationState state,

@@ -5,13 +5,19 @@
 
 // Human codes of records: PREFIX-YEAR-NNNNNN, one counter per
 // (organisation, prefix, year), moved on in the creating transaction so a
-// rolled-back write leaves no gap.
+// rolled-back write leaves no gap. On PostgreSQL the counter's row is locked
+// from nextRecordCode() to COMMIT: call it last in the transaction.
 namespace server {
 
 class Transaction;
 
 QString formatRecordCode(const QString &prefix, int year, qint64 number);
 QString nextRecordCode(Transaction &tx, const QString &organizationId, const QString &prefix, QDate today);
+// Takes the next code and stores it as `table`.code of the organisation's
+// record `id` (one statement on PostgreSQL); answers the code. `table` is an
+// identifier of our own code, never input.
+QString assignRecordCode(Transaction &tx, const QString &table, const QString &id, const QString &organizationId,
+                         const QString &prefix, QDate today);
 // Today in the institution's time zone (Africa/Maputo).
 QDate institutionToday();
 

@@ -174,6 +174,20 @@ CREATE TABLE businesses (
 CREATE INDEX businesses_by_organization ON businesses (organization_id, created_at);
 )SQL";
 
+// Lists read a page in the default order and count the organisation's live
+// rows for "total" from these indexes. SQLite counts over the index alone
+// when "deleted_at IS NULL" is an equality on its second column (a partial
+// index would send it to the table); PostgreSQL orders only by columns after
+// "=" conditions, so it gets the partial index.
+const char *const kListIndexes = R"SQL(
+DROP INDEX businesses_by_organization;
+{{sqlite}} CREATE INDEX businesses_live_by_organization ON businesses (organization_id, deleted_at, created_at DESC, id DESC);
+{{postgresql}} CREATE INDEX businesses_live_by_organization ON businesses (organization_id, created_at DESC, id DESC) WHERE deleted_at IS NULL;
+DROP INDEX accounts_by_organization;
+CREATE INDEX accounts_by_organization ON accounts (organization_id, created_at DESC, id DESC);
+CREATE INDEX accounts_active_by_organization ON accounts (organization_id, created_at, id) WHERE active = TRUE;
+)SQL";
+
 } // namespace
 
 std::vector<Migration> coreMigrations()
@@ -184,6 +198,7 @@ std::vector<Migration> coreMigrations()
         {4, u"codes, audit, notifications, settings"_qs, QString::fromUtf8(kShared)},
         {5, u"accounts"_qs, QString::fromUtf8(kAccounts)},
         {6, u"businesses"_qs, QString::fromUtf8(kBusinesses)},
+        {20, u"list indexes"_qs, QString::fromUtf8(kListIndexes)},
     };
 }
 

@@ -1,16 +1,13 @@
 #include "server/storage/database.h"
 
-#include "server/storage/text_fold.h"
+#include "server/storage/group_writer.h"
+#include "server/storage/postgres_connection.h"
+#include "server/storage/sqlite_connection.h"
 #include "server/storage/utc_time.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlDriver>
-#include <QSqlQuery>
-#include <QThread>
 #include <QUrl>
 
 #include <algorithm>
@@ -19,65 +16,15 @@
 #include <set>
 #include <stdexcept>
 
-#include <sqlite3.h>
-
 namespace server {
 
 namespace {
 
 std::atomic<int> nextInstance{1};
 
-// This thread's connections, closed and removed when the thread ends.
-struct ThreadConnections
-{
-    std::map<int, QString> names;
-    ~ThreadConnections()
-    {
-        for (const auto &[instance, name] : names) {
-            {
-                QSqlDatabase db = QSqlDatabase::database(name, false);
-                db.close();
-            }
-            QSqlDatabase::removeDatabase(name);
-        }
-    }
-};
-
-thread_local ThreadConnections threadConnections;
-
-// orbalend_fold(text): the search fold of text_fold.h inside SQLite, so
-// stored text and search text are folded by one function.
-void sqliteFold(sqlite3_context *context, int, sqlite3_value **arguments)
-{
-    const unsigned char *text = sqlite3_value_text(arguments[0]);
-    if (!text) {
-        sqlite3_result_text(context, "", 0, SQLITE_STATIC);
-        return;
-    }
-    const QByteArray folded = foldForSearch(QString::fromUtf8(reinterpret_cast<const char *>(text),
-                                                              sqlite3_value_bytes(arguments[0])))
-                                  .toUtf8();
-    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
-}
-
-void addSqliteFunctions(QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw StorageError("The SQLite driver gave no database handle.");
-    sqlite3 *connection = *static_cast<sqlite3 *const *>(handle.constData());
-    if (sqlite3_create_function_v2(connection, "orbalend_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   sqliteFold, nullptr, nullptr, nullptr)
-        != SQLITE_OK)
-        throw StorageError("Cannot add the search function to SQLite.");
-}
-
-void execOrThrow(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery query(db);
-    if (!query.exec(sql))
-        throw StorageError(QString(query.lastError().text() + u" in: " + sql).toStdString());
-}
+// This thread's connection of each database (by instance number, never
+// reused, so an entry of a closed database is never looked up again).
+thread_local std::map<int, SqlConnection *> threadConnections;
 
 } // namespace
 
@@ -125,48 +72,51 @@ Database::Database(DatabaseLocation location)
     if (m_location.dialect == SqlDialect::Sqlite) {
         const QFileInfo file(m_location.sqliteFile);
         QDir().mkpath(file.absolutePath());
+        m_writer = std::make_unique<GroupWriter>(openConnection(), this);
     }
-    connectionName();   // fails here, at start, when the database cannot be reached
+    threadConnection();   // fails here, at start, when the database cannot be reached
 }
 
-Database::~Database() = default;
-
-QString Database::connectionName()
+Database::~Database()
 {
-    auto found = threadConnections.names.find(m_instance);
-    if (found != threadConnections.names.end())
-        return found->second;
+    m_writer.reset();
+    threadConnections.erase(m_instance);
+}
 
-    const QString name = u"orbalend-%1-%2"_qs.arg(m_instance).arg(quintptr(QThread::currentThreadId()), 0, 16);
-    QSqlDatabase db;
-    if (m_location.dialect == SqlDialect::Sqlite) {
-        db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, name);
-        db.setDatabaseName(m_location.sqliteFile);
-        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=10000"_qs);
-    } else {
-        db = QSqlDatabase::addDatabase(u"QPSQL"_qs, name);
-        db.setHostName(m_location.host);
-        db.setPort(m_location.port);
-        db.setUserName(m_location.user);
-        db.setPassword(m_location.password);
-        db.setDatabaseName(m_location.databaseName);
+std::unique_ptr<SqlConnection> Database::openConnection() const
+{
+    if (m_location.dialect == SqlDialect::Sqlite)
+        return std::make_unique<SqliteConnection>(m_location.sqliteFile);
+    return std::make_unique<PostgresConnection>(m_location);
+}
+
+SqlConnection &Database::threadConnection()
+{
+    if (const auto found = threadConnections.find(m_instance); found != threadConnections.end())
+        return *found->second;
+    std::unique_ptr<SqlConnection> opened = openConnection();
+    SqlConnection *connection = opened.get();
+    {
+        std::lock_guard lock(m_connectionsMutex);
+        m_connections.push_back(std::move(opened));
     }
-    if (!db.open()) {
-        const QString reason = db.lastError().text();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        throw StorageError(QString(u"Cannot open the database " + m_location.describe() + u": " + reason).toStdString());
-    }
-    if (m_location.dialect == SqlDialect::Sqlite) {
-        execOrThrow(db, u"PRAGMA journal_mode=WAL"_qs);
-        execOrThrow(db, u"PRAGMA synchronous=NORMAL"_qs);
-        execOrThrow(db, u"PRAGMA foreign_keys=ON"_qs);
-        addSqliteFunctions(db);
-    } else {
-        execOrThrow(db, u"SET TIME ZONE 'UTC'"_qs);
-    }
-    threadConnections.names.emplace(m_instance, name);
-    return name;
+    threadConnections[m_instance] = connection;
+    return *connection;
+}
+
+void Database::runInGroup(const std::function<void(Transaction &)> &work)
+{
+    m_writer->run(work);
+}
+
+int Database::queuedWrites() const
+{
+    return m_writer ? m_writer->queued() : 0;
+}
+
+long long Database::commitGroups() const
+{
+    return m_writer ? m_writer->groupsCommitted() : 0;
 }
 
 void Database::migrate(std::vector<Migration> migrations)

@@ -4,16 +4,17 @@
 #include "server/storage/transaction.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
-// The server's database: SQLite (default; WAL, one connection per worker
-// thread, writes serialised by one lock) or PostgreSQL ("postgresql://user
-// [:password]@host[:port]/database"), through Qt SQL with the same SQL where
-// possible.
+// The server's database: SQLite through its C API (default) or PostgreSQL
+// through libpq ("postgresql://user[:password]@host[:port]/database"), with
+// the same SQL where possible.
 //
 // Every piece of work runs in exactly one transaction:
 //
@@ -26,9 +27,15 @@
 //     });
 //
 // The work's return value is handed back after COMMIT; an exception thrown by
-// the work rolls everything back and propagates unchanged. Handlers of "/v1"
+// the work rolls its changes back and propagates unchanged. Handlers of "/v1"
 // routes receive the transaction the pipeline opened (server/api) and never
-// open one of their own.
+// open one of their own; a read or write started inside a work joins its
+// transaction in a savepoint.
+//
+// SQLite: WAL, synchronous=FULL, a connection per reading thread, and one
+// writer thread that commits writes in groups (group_writer.h): write()
+// blocks until the work's group is on disk. PostgreSQL: a connection per
+// thread, ordinary READ COMMITTED transactions.
 //
 // Schema: numbered migrations (migration.h), applied in order at start by
 // migrate(); each runs in its own transaction and is recorded in
@@ -54,6 +61,8 @@ struct DatabaseLocation
     QString describe() const;
 };
 
+class GroupWriter;
+
 class Database
 {
 public:
@@ -72,18 +81,43 @@ public:
     void migrate(std::vector<Migration> migrations);
 
     template<typename Work>
-    auto read(Work &&work) { return run(false, std::forward<Work>(work)); }
+    auto read(Work &&work)
+    {
+        if (Transaction *open = Transaction::openOnThisThread(this))
+            return open->inSavepoint(std::forward<Work>(work));
+        return runOwn(std::forward<Work>(work));
+    }
+
     template<typename Work>
-    auto write(Work &&work) { return run(true, std::forward<Work>(work)); }
+    auto write(Work &&work)
+    {
+        if (Transaction *open = Transaction::openOnThisThread(this))
+            return open->inSavepoint(std::forward<Work>(work));
+        if (m_location.dialect == SqlDialect::Postgres)
+            return runOwn(std::forward<Work>(work));
+        using Result = decltype(work(std::declval<Transaction &>()));
+        if constexpr (std::is_void_v<Result>) {
+            runInGroup([&](Transaction &tx) { work(tx); });
+        } else {
+            std::optional<Result> result;
+            runInGroup([&](Transaction &tx) { result.emplace(work(tx)); });
+            return std::move(*result);
+        }
+    }
+
+    // This thread's connection (opened on first use); for tests and benches.
+    SqlConnection &threadConnection();
+    // SQLite: writes waiting for their group, and groups committed so far
+    // (0 on PostgreSQL); for tests and benches.
+    int queuedWrites() const;
+    long long commitGroups() const;
 
 private:
     template<typename Work>
-    auto run(bool writes, Work &&work)
+    auto runOwn(Work &&work)
     {
-        std::unique_lock<std::mutex> writeLock;
-        if (writes && m_location.dialect == SqlDialect::Sqlite)
-            writeLock = std::unique_lock<std::mutex>(m_writeMutex);
-        Transaction tx(connectionName(), m_location.dialect);
+        Transaction tx(threadConnection(), m_location.dialect);
+        const Transaction::Active active(this, tx);
         if constexpr (std::is_void_v<decltype(work(tx))>) {
             work(tx);
             tx.commit();
@@ -94,12 +128,14 @@ private:
         }
     }
 
-    // The name of this thread's connection, opened on first use.
-    QString connectionName();
+    void runInGroup(const std::function<void(Transaction &)> &work);
+    std::unique_ptr<SqlConnection> openConnection() const;
 
     DatabaseLocation m_location;
     int m_instance;
-    std::mutex m_writeMutex;
+    std::mutex m_connectionsMutex;
+    std::vector<std::unique_ptr<SqlConnection>> m_connections;
+    std::unique_ptr<GroupWriter> m_writer;
 };
 
 } // namespace server

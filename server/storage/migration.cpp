@@ -13,7 +13,13 @@ std::vector<QString> migrationStatements(const Migration &migration, bool postgr
 
     std::vector<QString> statements;
     QString current;
-    for (const QString &line : sql.split(u'\n')) {
+    const QString mine = postgres ? u"{{postgresql}}"_qs : u"{{sqlite}}"_qs;
+    const QString other = postgres ? u"{{sqlite}}"_qs : u"{{postgresql}}"_qs;
+    for (QString line : sql.split(u'\n')) {
+        if (line.startsWith(other))
+            continue;
+        if (line.startsWith(mine))
+            line = line.mid(mine.size()).trimmed();
         current += line + u'\n';
         if (line.trimmed().endsWith(u';')) {
             const QString statement = current.trimmed();

@@ -1,106 +1,44 @@
 #include "server/storage/transaction.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-
 namespace server {
 
 namespace {
 
-bool isUniqueViolation(const QSqlError &error, SqlDialect dialect)
-{
-    const QString code = error.nativeErrorCode();
-    if (dialect == SqlDialect::Postgres)
-        return code == u"23505";
-    // SQLITE_CONSTRAINT_UNIQUE (2067), SQLITE_CONSTRAINT_PRIMARYKEY (1555),
-    // or the primary code when the driver gives only that.
-    return code == u"2067" || code == u"1555"
-        || (code == u"19" && error.databaseText().contains(u"UNIQUE", Qt::CaseInsensitive));
-}
+thread_local const void *activeOwner = nullptr;
+thread_local Transaction *activeTransaction = nullptr;
 
-[[noreturn]] void fail(const QSqlError &error, const QString &sql, SqlDialect dialect)
+std::string savepointName(int depth)
 {
-    const std::string text = QString(error.text() + u" [" + error.nativeErrorCode() + u"] in: " + sql.simplified()).toStdString();
-    if (isUniqueViolation(error, dialect))
-        throw UniqueViolation(text);
-    throw StorageError(text);
-}
-
-QSqlQuery run(const QString &connectionName, const QString &sql, const SqlParams &params, SqlDialect dialect)
-{
-    QSqlQuery query(QSqlDatabase::database(connectionName, false));
-    query.setForwardOnly(true);
-    // PostgreSQL prepares no DDL: statements without values run as they are.
-    if (params.empty()) {
-        if (!query.exec(sql))
-            fail(query.lastError(), sql, dialect);
-        return query;
-    }
-    if (!query.prepare(sql))
-        fail(query.lastError(), sql, dialect);
-    for (const QVariant &value : params)
-        query.addBindValue(value);
-    if (!query.exec())
-        fail(query.lastError(), sql, dialect);
-    return query;
+    return "orbalend_sp" + std::to_string(depth);
 }
 
 } // namespace
 
-QVariant SqlRow::value(const QString &column) const
+bool isNullParam(const QVariant &value)
 {
-    return m_record.value(column);
+    if (!value.isValid() || value.isNull())
+        return true;
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().isNull();
+    if (value.typeId() == QMetaType::QByteArray)
+        return value.toByteArray().isNull();
+    return false;
 }
 
-bool SqlRow::isNull(const QString &column) const
+void SqlConnection::commitWith(const std::vector<Deferred> &statements)
 {
-    return m_record.isNull(column);
+    for (const Deferred &statement : statements)
+        run(statement.sql, statement.params, nullptr);
+    command("COMMIT");
 }
 
-QString SqlRow::text(const QString &column) const
-{
-    return isNull(column) ? QString() : value(column).toString();
-}
-
-std::optional<QString> SqlRow::optionalText(const QString &column) const
-{
-    if (isNull(column))
-        return std::nullopt;
-    return value(column).toString();
-}
-
-qint64 SqlRow::whole(const QString &column) const
-{
-    return isNull(column) ? 0 : value(column).toLongLong();
-}
-
-std::optional<qint64> SqlRow::optionalWhole(const QString &column) const
-{
-    if (isNull(column))
-        return std::nullopt;
-    return value(column).toLongLong();
-}
-
-bool SqlRow::flag(const QString &column) const
-{
-    if (isNull(column))
-        return false;
-    const QVariant stored = value(column);
-    if (stored.typeId() == QMetaType::QString) {
-        const QString text = stored.toString();
-        return text == u"1" || text == u"t" || text == u"true";
-    }
-    return stored.toBool();
-}
-
-Transaction::Transaction(const QString &connectionName, SqlDialect dialect)
-    : m_connectionName(connectionName)
+Transaction::Transaction(SqlConnection &connection, SqlDialect dialect, Scope scope, const char *begin)
+    : m_connection(connection)
     , m_dialect(dialect)
+    , m_scope(scope)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.transaction())
-        fail(db.lastError(), QStringLiteral("BEGIN"), m_dialect);
+    if (m_scope == Scope::Own)
+        m_connection.command(begin);
     m_open = true;
 }
 
@@ -115,37 +53,59 @@ bool Transaction::isPostgres() const
     return m_dialect == SqlDialect::Postgres;
 }
 
+void Transaction::execAtCommit(const QString &sql, const SqlParams &params)
+{
+    // Only a transaction of its own can hold a statement back: inside a
+    // commit group or a savepoint it runs now, where its failure belongs.
+    if (m_scope == Scope::Own && m_savepoints == 0)
+        m_atCommit.push_back({sql, params});
+    else
+        exec(sql, params);
+}
+
 qint64 Transaction::exec(const QString &sql, const SqlParams &params)
 {
-    QSqlQuery query = run(m_connectionName, sql, params, m_dialect);
-    return query.numRowsAffected();
+    return m_connection.run(sql, params, nullptr);
 }
 
 std::optional<SqlRow> Transaction::one(const QString &sql, const SqlParams &params)
 {
-    QSqlQuery query = run(m_connectionName, sql, params, m_dialect);
-    if (!query.next())
+    std::vector<SqlRow> rows;
+    m_connection.run(sql, params, &rows);
+    if (rows.empty())
         return std::nullopt;
-    return SqlRow(query.record());
+    return std::move(rows.front());
 }
 
 std::vector<SqlRow> Transaction::all(const QString &sql, const SqlParams &params)
 {
-    QSqlQuery query = run(m_connectionName, sql, params, m_dialect);
     std::vector<SqlRow> rows;
-    while (query.next())
-        rows.emplace_back(query.record());
+    m_connection.run(sql, params, &rows);
     return rows;
 }
 
 void Transaction::commit()
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!m_open || m_scope == Scope::Borrowed) {
+        m_open = false;
+        return;
+    }
     m_open = false;
-    if (!db.commit()) {
-        const QSqlError error = db.lastError();
-        db.rollback();
-        fail(error, QStringLiteral("COMMIT"), m_dialect);
+    if (m_broken) {
+        try {
+            m_connection.command("ROLLBACK");
+        } catch (...) {
+        }
+        throw StorageError("A savepoint could not be rolled back; the transaction was abandoned.");
+    }
+    try {
+        m_connection.commitWith(m_atCommit);
+    } catch (...) {
+        try {
+            m_connection.command("ROLLBACK");
+        } catch (...) {
+        }
+        throw;
     }
 }
 
@@ -154,7 +114,60 @@ void Transaction::rollback()
     if (!m_open)
         return;
     m_open = false;
-    QSqlDatabase::database(m_connectionName, false).rollback();
+    if (m_scope == Scope::Borrowed)
+        return;
+    try {
+        m_connection.command("ROLLBACK");
+    } catch (...) {
+        // A broken connection has no transaction left to end.
+    }
+}
+
+int Transaction::openSavepoint()
+{
+    const int depth = ++m_savepoints;
+    try {
+        m_connection.command(("SAVEPOINT " + savepointName(depth)).c_str());
+    } catch (...) {
+        --m_savepoints;
+        throw;
+    }
+    return depth;
+}
+
+void Transaction::endSavepoint(int depth, SavepointEnd end)
+{
+    m_savepoints = depth - 1;
+    if (end == SavepointEnd::LeftForCommit && isPostgres())
+        return;
+    m_connection.command(("RELEASE SAVEPOINT " + savepointName(depth)).c_str());
+}
+
+void Transaction::rollbackToSavepoint(int depth)
+{
+    m_savepoints = depth - 1;
+    const std::string name = savepointName(depth);
+    m_connection.command(("ROLLBACK TO SAVEPOINT " + name).c_str());
+    m_connection.command(("RELEASE SAVEPOINT " + name).c_str());
+}
+
+Transaction *Transaction::openOnThisThread(const void *owner)
+{
+    return activeOwner == owner ? activeTransaction : nullptr;
+}
+
+Transaction::Active::Active(const void *owner, Transaction &tx)
+    : m_previousOwner(activeOwner)
+    , m_previous(activeTransaction)
+{
+    activeOwner = owner;
+    activeTransaction = &tx;
+}
+
+Transaction::Active::~Active()
+{
+    activeOwner = m_previousOwner;
+    activeTransaction = m_previous;
 }
 
 } // namespace server

@@ -1,61 +1,31 @@
 #pragma once
 
+#include "server/storage/sql_connection.h"
 #include "server/storage/sql_dialect.h"
+#include "server/storage/sql_row.h"
 
-#include <QSqlRecord>
 #include <QString>
-#include <QVariant>
 #include <optional>
-#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 // One open database transaction (see database.h for how one is obtained).
 // Statements use "?" placeholders bound in order; no text from a request is
 // ever spliced into SQL (identifiers come from whitelists in the code).
+// Statements are prepared once per connection and reused (keyed by text).
 namespace server {
-
-using SqlParams = std::vector<QVariant>;
-
-// A failure of the database itself: logged, answered 500. Its text may hold
-// SQL and never reaches the client.
-class StorageError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// A UNIQUE or PRIMARY KEY constraint refused the statement (someone else
-// wrote the same key first).
-class UniqueViolation : public StorageError
-{
-public:
-    using StorageError::StorageError;
-};
-
-// One result row, read by column name.
-class SqlRow
-{
-public:
-    explicit SqlRow(QSqlRecord record) : m_record(std::move(record)) {}
-
-    QVariant value(const QString &column) const;
-    bool isNull(const QString &column) const;
-    QString text(const QString &column) const;             // "" for NULL
-    std::optional<QString> optionalText(const QString &column) const;
-    qint64 whole(const QString &column) const;             // 0 for NULL
-    std::optional<qint64> optionalWhole(const QString &column) const;
-    bool flag(const QString &column) const;                // SQLite 0/1 and PostgreSQL booleans alike
-    const QSqlRecord &record() const { return m_record; }
-
-private:
-    QSqlRecord m_record;
-};
 
 class Transaction
 {
 public:
-    Transaction(const QString &connectionName, SqlDialect dialect);
+    enum class Scope {
+        Own,       // BEGIN here, COMMIT by commit(), ROLLBACK when destroyed uncommitted
+        Borrowed   // inside a transaction someone else commits (a commit group)
+    };
+
+    Transaction(SqlConnection &connection, SqlDialect dialect, Scope scope = Scope::Own,
+                const char *begin = "BEGIN");
     ~Transaction();   // rolls back unless committed
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -67,14 +37,78 @@ public:
     qint64 exec(const QString &sql, const SqlParams &params = {});
     std::optional<SqlRow> one(const QString &sql, const SqlParams &params = {});
     std::vector<SqlRow> all(const QString &sql, const SqlParams &params = {});
+    // A write whose result nobody reads, held back to travel with COMMIT (one
+    // round trip on PostgreSQL); its failure fails the commit. For the last
+    // statements of a transaction (a row lock taken earlier is then held
+    // for one round trip less).
+    void execAtCommit(const QString &sql, const SqlParams &params = {});
+
+    // Runs `work` inside a SAVEPOINT: when it throws, only its own changes
+    // are rolled back and the exception propagates; otherwise they stay in
+    // the transaction. With SavepointEnd::LeftForCommit the savepoint of a
+    // work that succeeded is not released on PostgreSQL (COMMIT ends it),
+    // which saves a round trip; for one savepoint per transaction only.
+    enum class SavepointEnd { Released, LeftForCommit };
+    template<typename Work>
+    auto inSavepoint(Work &&work, SavepointEnd end = SavepointEnd::Released) -> decltype(work(*this))
+    {
+        const int depth = openSavepoint();
+        try {
+            if constexpr (std::is_void_v<decltype(work(*this))>) {
+                work(*this);
+                endSavepoint(depth, end);
+            } else {
+                auto result = work(*this);
+                endSavepoint(depth, end);
+                return result;
+            }
+        } catch (...) {
+            try {
+                rollbackToSavepoint(depth);
+            } catch (...) {
+                m_broken = true;   // its changes may still be there: nobody may commit them
+            }
+            throw;
+        }
+    }
 
     void commit();
     void rollback();
 
+    SqlConnection &connection() { return m_connection; }
+    // A savepoint could not be rolled back: the transaction must not commit.
+    bool broken() const { return m_broken; }
+
+    // The transaction a work of `owner` runs in on this thread, or null: a
+    // read or write started from inside one joins it (in a savepoint)
+    // rather than open a second one on the same connection.
+    static Transaction *openOnThisThread(const void *owner);
+    // Marks `tx` as the open transaction of `owner` on this thread while alive.
+    class Active
+    {
+    public:
+        Active(const void *owner, Transaction &tx);
+        ~Active();
+        Active(const Active &) = delete;
+        Active &operator=(const Active &) = delete;
+
+    private:
+        const void *m_previousOwner;
+        Transaction *m_previous;
+    };
+
 private:
-    QString m_connectionName;
+    int openSavepoint();
+    void endSavepoint(int depth, SavepointEnd end);
+    void rollbackToSavepoint(int depth);
+
+    SqlConnection &m_connection;
     SqlDialect m_dialect;
+    Scope m_scope;
     bool m_open = false;
+    int m_savepoints = 0;
+    bool m_broken = false;
+    std::vector<SqlConnection::Deferred> m_atCommit;
 };
 
 } // namespace server

@@ -251,21 +251,36 @@ bool ServerHarness::start(ServerHarnessOptions options)
     m_ssl = QSslConfiguration::defaultConfiguration();
     m_ssl.addCaCertificates(QSslCertificate::fromPath(caCertificatePath()));
 
+    m_serveArguments = QStringList{QStringLiteral("serve"), QStringLiteral("--data"), data};
+    if (options.testFaults)
+        m_serveArguments << QStringLiteral("--test-faults");
+    return startServe();
+}
+
+bool ServerHarness::startServe()
+{
     m_process = std::make_unique<QProcess>();
     // A test that crashes never runs its destructors: the server then stops
     // with it instead of living on.
     m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process->setProcessChannelMode(QProcess::MergedChannels);
-    m_process->setStandardOutputFile(QDir(m_folder.path()).filePath(QStringLiteral("server.log")));
-    QStringList arguments{QStringLiteral("serve"), QStringLiteral("--data"), data};
-    if (options.testFaults)
-        arguments << QStringLiteral("--test-faults");
-    m_process->start(serverBinary(), arguments);
+    m_process->setStandardOutputFile(QDir(m_folder.path()).filePath(QStringLiteral("server.log")), QIODevice::Append);
+    m_process->start(serverBinary(), m_serveArguments);
     if (!m_process->waitForStarted(10000)) {
         m_failure = QStringLiteral("orbalend-server serve did not start");
         return false;
     }
     return waitUntilAnswering();
+}
+
+bool ServerHarness::killAndRestart()
+{
+    if (!m_process)
+        return false;
+    m_process->kill();
+    m_process->waitForFinished(10000);
+    m_ready = startServe();
+    return m_ready;
 }
 
 bool ServerHarness::waitUntilAnswering()

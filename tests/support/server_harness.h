@@ -129,7 +129,13 @@ public:
 
     static QString newUuid();
 
+    // Kills the server without warning (SIGKILL, as a power cut would stop
+    // it) and starts it again on the same data and port; false when it does
+    // not answer again.
+    bool killAndRestart();
+
 private:
+    bool startServe();
     bool start(ServerHarnessOptions options);
     bool createPostgresDatabase();
     void dropPostgresDatabase();
@@ -148,6 +154,7 @@ private:
     QSslConfiguration m_ssl;
     std::vector<DemoCredentials> m_demoUsers;
     std::unique_ptr<QProcess> m_process;
+    QStringList m_serveArguments;
     std::unique_ptr<QNetworkAccessManager> m_network;
 };
 

@@ -1,0 +1,331 @@
+#include "server/api/operation_store.h"
+#include "server/api/record_codes.h"
+#include "server/auth/auth_migration.h"
+#include "server/storage/core_migrations.h"
+#include "server/storage/database.h"
+#include "server/storage/postgres_connection.h"
+#include "server/storage/utc_time.h"
+#include "support/server_harness.h"
+
+#include <QUuid>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <httplib.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+using testing_support::ServerBackend;
+using testing_support::ServerHarness;
+using testing_support::ServerHarnessOptions;
+using Clock = std::chrono::steady_clock;
+
+// Durable write throughput, figures printed, never asserted:
+//   SQLite:     keyed writes (POST /v1/businesses, a new Idempotency-Key each,
+//               over TLS keep-alive) against raw one-row transactions with
+//               synchronous=FULL on the same disk, measured in the same run;
+//   PostgreSQL: keyed writes at 8 clients against a plain one-row INSERT
+//               (autocommit) at 8 clients on the same cluster
+//               (ORBALEND_TEST_POSTGRES_URL; skipped without it).
+// Beside each, the same keyed write done in process on the storage layer
+// (the statements of POST /v1/businesses: claim the key, insert, read back,
+// take the code, audit, record the outcome, one transaction), which shows
+// what storage allows without the HTTP side.
+// Environment: WRITE_BENCH_SECONDS (default 5), WRITE_BENCH_SQLITE_CLIENTS
+// (default 32).
+namespace {
+
+int environmentNumber(const char *name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+const std::chrono::seconds kDuration{environmentNumber("WRITE_BENCH_SECONDS", 5)};
+
+// Runs `step` on `threads` threads until the duration is over; answers
+// completed steps per second (a step answering false stops its thread).
+template<typename Setup>
+double perSecond(int threads, Setup setup)
+{
+    std::atomic<long long> done{0};
+    std::atomic<long long> failed{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            auto step = setup(t);
+            while (!go)
+                std::this_thread::yield();
+            const auto end = Clock::now() + kDuration;
+            while (Clock::now() < end) {
+                if (!step()) {
+                    ++failed;
+                    return;
+                }
+                ++done;
+            }
+        });
+    }
+    const auto start = Clock::now();
+    go = true;
+    for (std::thread &worker : workers)
+        worker.join();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (failed)
+        std::printf("  (%lld threads stopped on a failure)\n", failed.load());
+    return double(done) / seconds;
+}
+
+const std::string kBusiness = R"({"legalName":"Bench Lda","tradingName":"Bench","registrationNumber":"1",)"
+                              R"("taxNumber":"400123456","phone":"841234567","address":"Maputo",)"
+                              R"("activity":"Comércio","representative":"Ana"})";
+
+std::shared_ptr<httplib::SSLClient> clientOf(ServerHarness &server, const std::string &token)
+{
+    auto connection = std::make_shared<httplib::SSLClient>("127.0.0.1", server.rootUrl().port());
+    connection->set_ca_cert_path(server.caCertificatePath().toStdString().c_str());
+    connection->enable_server_certificate_verification(true);
+    connection->set_keep_alive(true);
+    connection->set_tcp_nodelay(true);
+    connection->set_bearer_token_auth(token.c_str());
+    return connection;
+}
+
+// The same clients reading one record's page: what the HTTP side, the token
+// check and one read transaction cost without any write.
+double pageReads(ServerHarness &server, const std::string &token, int clients)
+{
+    return perSecond(clients, [&](int) {
+        auto connection = clientOf(server, token);
+        return [connection] {
+            auto result = connection->Get("/v1/businesses?limit=1");
+            return result && result->status == 200;
+        };
+    });
+}
+
+double keyedWrites(ServerHarness &server, const std::string &token, int clients)
+{
+    const int port = server.rootUrl().port();
+    const std::string ca = server.caCertificatePath().toStdString();
+    return perSecond(clients, [&](int) {
+        auto connection = std::make_shared<httplib::SSLClient>("127.0.0.1", port);
+        connection->set_ca_cert_path(ca.c_str());
+        connection->enable_server_certificate_verification(true);
+        connection->set_keep_alive(true);
+        connection->set_tcp_nodelay(true);
+        connection->set_bearer_token_auth(token.c_str());
+        return [connection] {
+            const httplib::Headers headers{{"Idempotency-Key", ServerHarness::newUuid().toStdString()}};
+            auto result = connection->Post("/v1/businesses", headers, kBusiness, "application/json; charset=utf-8");
+            return result && result->status == 201;
+        };
+    });
+}
+
+double rawSqliteCommits(const QString &file, int threads)
+{
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(file.toUtf8().constData(), &db);
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS t (id INTEGER PRIMARY KEY, v TEXT)",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    return perSecond(threads, [&](int) {
+        struct Connection
+        {
+            sqlite3 *db = nullptr;
+            sqlite3_stmt *insert = nullptr;
+            ~Connection()
+            {
+                sqlite3_finalize(insert);
+                sqlite3_close(db);
+            }
+        };
+        auto c = std::make_shared<Connection>();
+        sqlite3_open(file.toUtf8().constData(), &c->db);
+        sqlite3_busy_timeout(c->db, 10000);
+        sqlite3_exec(c->db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(c->db, "INSERT INTO t (v) VALUES ('one row')", -1, &c->insert, nullptr);
+        return [c] {
+            if (sqlite3_exec(c->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                return false;
+            const bool inserted = sqlite3_step(c->insert) == SQLITE_DONE;
+            sqlite3_reset(c->insert);
+            return inserted && sqlite3_exec(c->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+        };
+    });
+}
+
+double plainPostgresInserts(const std::string &url, int clients)
+{
+    {
+        PGconn *conn = PQconnectdb(url.c_str());
+        PQclear(PQexec(conn, "CREATE TABLE IF NOT EXISTS bench_plain (id BIGSERIAL PRIMARY KEY, v TEXT NOT NULL)"));
+        PQfinish(conn);
+    }
+    return perSecond(clients, [&](int t) {
+        auto conn = std::shared_ptr<PGconn>(PQconnectdb(url.c_str()), PQfinish);
+        const std::string name = "plain" + std::to_string(t);
+        PQclear(PQprepare(conn.get(), name.c_str(), "INSERT INTO bench_plain (v) VALUES ($1)", 1, nullptr));
+        return [conn, name] {
+            const char *value = "one row";
+            PGresult *result = PQexecPrepared(conn.get(), name.c_str(), 1, &value, nullptr, nullptr, 0);
+            const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+            PQclear(result);
+            return ok;
+        };
+    });
+}
+
+QString newId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+double storageKeyedWrites(server::Database &db, int threads)
+{
+    using namespace server;
+    std::vector<Migration> migrations = auth::authMigrations();
+    for (Migration &migration : coreMigrations())
+        migrations.push_back(std::move(migration));
+    db.migrate(std::move(migrations));
+    const QString organization = newId();
+    db.write([&](Transaction &tx) {
+        tx.exec(QStringLiteral("INSERT INTO organizations (id, name, slug, created_at, updated_at) VALUES (?, ?, ?, ?, ?)"),
+                {organization, QStringLiteral("Bench"), organization, utcNowText(), utcNowText()});
+    });
+    const QString user = newId();
+    return perSecond(threads, [&](int) {
+        return [&] {
+            const QString key = newId();
+            db.write([&](Transaction &tx) {
+                if (!OperationStore::claim(tx, user, key, QStringLiteral("POST /v1/businesses x")))
+                    throw std::runtime_error("the key was taken");
+                tx.inSavepoint([&](Transaction &effect) {
+                    const QString id = newId();
+                    const QString now = utcNowText();
+                    effect.exec(QStringLiteral("INSERT INTO businesses (id, organization_id, created_at, updated_at, "
+                                               "version, code, legal_name, trading_name, registration_number, "
+                                               "tax_number, phone, address, activity, representative) VALUES (?, ?, ?, "
+                                               "?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                {id, organization, now, now, id, QStringLiteral("Bench Lda"), QStringLiteral("Bench"),
+                                 QStringLiteral("1"), QStringLiteral("400123456"), QStringLiteral("841234567"),
+                                 QStringLiteral("Maputo"), QStringLiteral("Comércio"), QStringLiteral("Ana")});
+                    effect.one(QStringLiteral("SELECT id, code, legal_name, created_at, version FROM businesses WHERE "
+                                              "organization_id = ? AND (deleted_at IS NULL) AND id = ?"),
+                               {organization, id});
+                    const QString code = assignRecordCode(effect, QStringLiteral("businesses"), id, organization,
+                                                          QStringLiteral("EMP"), QDate(2026, 12, 18));
+                    effect.exec(QStringLiteral("INSERT INTO audit_log (organization_id, action, actor_id, actor_name, "
+                                               "entity_id, entity_code, details, description, created_at) VALUES (?, "
+                                               "?, ?, ?, ?, ?, ?, ?, ?)"),
+                                {organization, QStringLiteral("create"), user, QStringLiteral("Ana"), id, code,
+                                 QStringLiteral("{}"), QVariant(), now});
+                }, Transaction::SavepointEnd::LeftForCommit);
+                OperationStore::recordOutcome(tx, user, key, OperationState::Confirmed, 201, Json::object());
+            });
+            return true;
+        };
+    });
+}
+
+std::unique_ptr<ServerHarness> startServer(ServerBackend backend, int workers)
+{
+    ServerHarnessOptions options;
+    options.configuration["workerThreads"] = workers;
+    options.testFaults = false;
+    auto server = std::make_unique<ServerHarness>(backend, options);
+    if (!server->isReady())
+        std::printf("the server did not start: %s\n", qPrintable(server->failure()));
+    return server;
+}
+
+void sqliteFigures()
+{
+    const int clients = environmentNumber("WRITE_BENCH_SQLITE_CLIENTS", 32);
+    std::printf("SQLite (WAL, synchronous=FULL), %lld s each\n", qint64(kDuration.count()));
+    {
+        auto server = startServer(ServerBackend::Sqlite, clients);
+        if (server->isReady()) {
+            const std::string token = server->signInAs(QStringLiteral("manager")).toStdString();
+            const double rate = keyedWrites(*server, token, clients);
+            std::printf("  keyed writes, %d clients:             %8.0f /s\n", clients, rate);
+            std::printf("  (reads of a one-record page, same clients: %.0f /s)\n", pageReads(*server, token, clients));
+        }
+    }
+    // The raw file sits where the server's data did (the harness's temporary folder).
+    QTemporaryDir folder;
+    {
+        server::Database db(server::DatabaseLocation::sqlite(folder.filePath(QStringLiteral("storage.db"))));
+        const double rate = storageKeyedWrites(db, clients);
+        std::printf("  keyed writes in process, %d threads:  %8.0f /s  (%lld commit groups)\n", clients, rate,
+                    db.commitGroups());
+    }
+    const double single = rawSqliteCommits(folder.filePath(QStringLiteral("raw1.db")), 1);
+    std::printf("  raw one-row commits, 1 thread:        %8.0f /s\n", single);
+    const double many = rawSqliteCommits(folder.filePath(QStringLiteral("rawN.db")), clients);
+    std::printf("  raw one-row commits, %d threads:      %8.0f /s\n", clients, many);
+}
+
+void postgresFigures()
+{
+    if (!ServerHarness::postgresAvailable()) {
+        std::printf("PostgreSQL: skipped (ORBALEND_TEST_POSTGRES_URL not set)\n");
+        return;
+    }
+    constexpr int kClients = 8;
+    std::printf("PostgreSQL (%s), %lld s each\n", "the test cluster", qint64(kDuration.count()));
+    {
+        auto server = startServer(ServerBackend::Postgres, 16);
+        if (server->isReady()) {
+            const std::string token = server->signInAs(QStringLiteral("manager")).toStdString();
+            const double rate = keyedWrites(*server, token, kClients);
+            std::printf("  keyed writes, %d clients:              %8.0f /s\n", kClients, rate);
+            std::printf("  (reads of a one-record page, same clients: %.0f /s)\n", pageReads(*server, token, kClients));
+        }
+    }
+    {
+        const QString name = QStringLiteral("orbalend_write_bench_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+        const auto admin = [] {
+            return std::make_unique<server::PostgresConnection>(
+                server::DatabaseLocation::fromPostgresUrl(qEnvironmentVariable("ORBALEND_TEST_POSTGRES_ADMIN_URL")));
+        };
+        admin()->command(("CREATE DATABASE " + name.toStdString()).c_str());
+        {
+            server::DatabaseLocation location =
+                server::DatabaseLocation::fromPostgresUrl(qEnvironmentVariable("ORBALEND_TEST_POSTGRES_URL"));
+            location.databaseName = name;
+            server::Database db(location);
+            const double rate = storageKeyedWrites(db, kClients);
+            std::printf("  keyed writes in process, %d threads:   %8.0f /s\n", kClients, rate);
+        }
+        admin()->command(("DROP DATABASE " + name.toStdString() + " WITH (FORCE)").c_str());
+    }
+    const double plain = plainPostgresInserts(qEnvironmentVariable("ORBALEND_TEST_POSTGRES_URL").toStdString(), kClients);
+    std::printf("  plain one-row INSERT, %d clients:      %8.0f /s\n", kClients, plain);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("ORBALEND_SERVER_BINARY"))
+        qputenv("ORBALEND_SERVER_BINARY", ORBALEND_SERVER_PROGRAM);
+    sqliteFigures();
+    postgresFigures();
+    return 0;
+}

@@ -1,0 +1,236 @@
+#include "storage_backend.h"
+
+#include "server/storage/sql_placeholders.h"
+#include "server/storage/text_fold.h"
+
+#include <QtTest>
+
+using namespace server;
+using storage_testing::addBackendRows;
+
+// The storage layer on both databases: placeholders, values in and out
+// (UTF-8 texts with accents, NULLs, 64-bit integers, booleans, bytes), the
+// statement cache, constraint errors, rollbacks and savepoints.
+class StorageBackendsTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void createTable(Database &db)
+    {
+        db.migrate({{1, QStringLiteral("items"),
+                     QStringLiteral("CREATE TABLE items (\n  id {{id_auto}},\n  name TEXT NOT NULL UNIQUE,\n"
+                                    "  amount BIGINT,\n  note TEXT,\n  active BOOLEAN,\n  data {{blob}}\n);\n")}});
+    }
+
+    static QString foldExpression(const Database &db, const QString &column)
+    {
+        if (db.dialect() == SqlDialect::Sqlite)
+            return QStringLiteral("orbalend_fold(%1)").arg(column);
+        return QStringLiteral("translate(lower(%1), '%2', '%3')").arg(column, foldedFrom(), foldedTo());
+    }
+
+private slots:
+    void numbersPlaceholdersOutsideQuotes_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("numbered");
+        QTest::newRow("in order") << "SELECT a FROM t WHERE b = ? AND c = ?" << "SELECT a FROM t WHERE b = $1 AND c = $2";
+        QTest::newRow("quoted text keeps its ?") << "SELECT '?', ? FROM t" << "SELECT '?', $1 FROM t";
+        QTest::newRow("quoted name keeps its ?") << "SELECT \"a?\" FROM t WHERE x = ?" << "SELECT \"a?\" FROM t WHERE x = $1";
+        QTest::newRow("escaped quote") << "SELECT 'it''s ?' || ?" << "SELECT 'it''s ?' || $1";
+        QTest::newRow("none") << "SELECT 1" << "SELECT 1";
+    }
+    void numbersPlaceholdersOutsideQuotes()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, numbered);
+        QCOMPARE(numberedPlaceholders(sql), numbered);
+    }
+
+    void valuesRoundTrip_data() { addBackendRows(); }
+    void valuesRoundTrip()
+    {
+        FRESH_DATABASE(db);
+        createTable(*db);
+        const QString name = QStringLiteral("Água da Conceição — ñ ü 😀 '?'");
+        const qint64 big = 9'000'000'000'123LL;
+        const qint64 negative = -(qint64(1) << 62);
+        QByteArray bytes;
+        for (int i = 0; i < 256; ++i)
+            bytes.append(char(i));
+        db->write([&](Transaction &tx) {
+            tx.exec(QStringLiteral("INSERT INTO items (name, amount, note, active, data) VALUES (?, ?, ?, ?, ?)"),
+                    {name, big, QVariant(), true, bytes});
+            tx.exec(QStringLiteral("INSERT INTO items (name, amount, note, active, data) VALUES (?, ?, ?, ?, ?)"),
+                    {QStringLiteral("second"), negative, QString(), false, QVariant()});
+        });
+        const std::vector<SqlRow> rows = db->read([](Transaction &tx) {
+            return tx.all(QStringLiteral("SELECT name, amount, note, active, data FROM items ORDER BY id"));
+        });
+        QCOMPARE(rows.size(), std::size_t(2));
+        const SqlRow &first = rows[0];
+        QCOMPARE(first.text(0), name);
+        QCOMPARE(first.text(QStringLiteral("name")), name);
+        QCOMPARE(first.utf8(0), name.toStdString());
+        QCOMPARE(first.whole(1), big);
+        QCOMPARE(first.value(QStringLiteral("AMOUNT")).toLongLong(), big);   // names regardless of case
+        QVERIFY(first.isNull(2));
+        QCOMPARE(first.optionalText(QStringLiteral("note")), std::optional<QString>());
+        QVERIFY(first.flag(3));
+        QCOMPARE(first.value(4).toByteArray(), bytes);
+        const SqlRow &second = rows[1];
+        QCOMPARE(second.whole(QStringLiteral("amount")), negative);
+        QVERIFY(second.isNull(QStringLiteral("note")));   // a null QString is NULL
+        QVERIFY(!second.flag(QStringLiteral("active")));
+        QCOMPARE(second.optionalWhole(QStringLiteral("data")), std::optional<qint64>());
+        QVERIFY(second.isNull(QStringLiteral("no such column")));
+
+        // A value compared through a placeholder, beyond 32 bits.
+        const qint64 found = db->read([&](Transaction &tx) {
+            return tx.one(QStringLiteral("SELECT COUNT(*) AS n FROM items WHERE amount = ?"), {big})->whole(0);
+        });
+        QCOMPARE(found, 1);
+    }
+
+    void searchIgnoresAccentsAndCase_data() { addBackendRows(); }
+    void searchIgnoresAccentsAndCase()
+    {
+        FRESH_DATABASE(db);
+        createTable(*db);
+        db->write([](Transaction &tx) {
+            for (const QString &name : {QStringLiteral("ÁGUA da Conceição"), QStringLiteral("Óleos Lda"),
+                                        QStringLiteral("Padaria")})
+                tx.exec(QStringLiteral("INSERT INTO items (name) VALUES (?)"), {name});
+        });
+        const auto search = [&](const QString &text) {
+            return db->read([&](Transaction &tx) {
+                QStringList names;
+                for (const SqlRow &row : tx.all(QStringLiteral("SELECT name FROM items WHERE %1 LIKE ? ORDER BY id")
+                                                    .arg(foldExpression(*db, QStringLiteral("name"))),
+                                                {QString(u'%' + foldForSearch(text) + u'%')}))
+                    names << row.text(0);
+                return names;
+            });
+        };
+        QCOMPARE(search(QStringLiteral("conceicao")), QStringList{QStringLiteral("ÁGUA da Conceição")});
+        QCOMPARE(search(QStringLiteral("OLEOS")), QStringList{QStringLiteral("Óleos Lda")});
+        QCOMPARE(search(QStringLiteral("água")), QStringList{QStringLiteral("ÁGUA da Conceição")});
+    }
+
+    void statementsArePreparedOncePerConnection_data() { addBackendRows(); }
+    void statementsArePreparedOncePerConnection()
+    {
+        FRESH_DATABASE(db);
+        createTable(*db);
+        const QString select = QStringLiteral("SELECT name FROM items WHERE amount > ?");
+        const int before = db->read([&](Transaction &tx) {
+            tx.all(select, {1});
+            return tx.connection().cachedStatements();
+        });
+        const int after = db->read([&](Transaction &tx) {
+            for (int i = 0; i < 5; ++i)
+                tx.all(select, {i});
+            return tx.connection().cachedStatements();
+        });
+        QCOMPARE(after, before);
+        db->read([](Transaction &tx) { tx.one(QStringLiteral("SELECT COUNT(*) FROM items")); });
+        QCOMPARE(db->threadConnection().cachedStatements(), before + 1);
+    }
+
+    void countsChangedRows_data() { addBackendRows(); }
+    void countsChangedRows()
+    {
+        FRESH_DATABASE(db);
+        createTable(*db);
+        const qint64 changed = db->write([](Transaction &tx) {
+            for (int i = 0; i < 3; ++i)
+                tx.exec(QStringLiteral("INSERT INTO items (name, amount) VALUES (?, ?)"), {QString::number(i), i});
+            return tx.exec(QStringLiteral("UPDATE items SET note = ? WHERE amount >= ?"), {QStringLiteral("x"), 1});
+        });
+        QCOMPARE(changed, 2);
+    }
+
+    void heldBackStatementsTravelWithCommit_data() { addBackendRows(); }
+    void heldBackStatementsTravelWithCommit()
+    {
+        FRESH_DATABASE(db);
+        createTable(*db);
+        db->write([](Transaction &tx) {
+            tx.exec(QStringLiteral("INSERT INTO items (name, amount) VALUES ('a', 1)"));
+            tx.execAtCommit(QStringLiteral("UPDATE items SET amount = ? WHERE name = ?"), {qint64(5'000'000'000LL), QStringLiteral("a")});
+        });
+        QCOMPARE(db->read([](Transaction &tx) { return tx.one(QStringLiteral("SELECT amount FROM items"))->whole(0); }),
+                 qint64(5'000'000'000LL));
+        // A held-back statement that fails fails the commit: nothing of the work stays.
+        QVERIFY_THROWS_EXCEPTION(UniqueViolation, db->write([](Transaction &tx) {
+            tx.exec(QStringLiteral("INSERT INTO items (name) VALUES ('b')"));
+            tx.execAtCommit(QStringLiteral("INSERT INTO items (name) VALUES (?)"), {QStringLiteral("a")});
+        }));
+        QCOMPARE(db->read([](Transaction &tx) { return tx.one(QStringLiteral("SELECT COUNT(*) FROM items"))->whole(0); }),
+                 1);
+        // And the connection goes on.
+        db->write([](Transaction &tx) { tx.execAtCommit(QStringLiteral("INSERT INTO items (name) VALUES ('c')")); });
+        QCOMPARE(db->read([](Transaction &tx) { return tx.one(QStringLiteral("SELECT COUNT(*) FROM items"))->whole(0); }),
+                 2);
+    }
+
+    void tellsUniqueViolationsApart_data() { addBackendRows(); }
+    void tellsUniqueViolationsApart()
+    {
+        FRESH_DATABASE(db);
+        createTable(*db);
+        db->write([](Transaction &tx) { tx.exec(QStringLiteral("INSERT INTO items (name) VALUES ('first')")); });
+        QVERIFY_THROWS_EXCEPTION(UniqueViolation, db->write([](Transaction &tx) {
+            tx.exec(QStringLiteral("INSERT INTO items (name) VALUES (?)"), {QStringLiteral("first")});
+        }));
+        try {
+            db->write([](Transaction &tx) { tx.exec(QStringLiteral("INSERT INTO items (name) VALUES (?)"), {QVariant()}); });
+            QFAIL("NULL passed NOT NULL");
+        } catch (const UniqueViolation &) {
+            QFAIL("NOT NULL is no unique violation");
+        } catch (const StorageError &) {
+        }
+        QVERIFY_THROWS_EXCEPTION(StorageError,
+                                 db->read([](Transaction &tx) { tx.exec(QStringLiteral("SELECT nothing FROM nowhere")); }));
+    }
+
+    void aThrowRollsBackItsWork_data() { addBackendRows(); }
+    void aThrowRollsBackItsWork()
+    {
+        FRESH_DATABASE(db);
+        createTable(*db);
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, db->write([](Transaction &tx) {
+            tx.exec(QStringLiteral("INSERT INTO items (name) VALUES ('gone')"));
+            throw std::runtime_error("fails midway");
+        }));
+        // A failed statement, then the connection is usable again.
+        QVERIFY_THROWS_EXCEPTION(UniqueViolation, db->write([](Transaction &tx) {
+            tx.exec(QStringLiteral("INSERT INTO items (name) VALUES ('twice')"));
+            tx.exec(QStringLiteral("INSERT INTO items (name) VALUES ('twice')"));
+        }));
+        db->write([&](Transaction &tx) {
+            tx.exec(QStringLiteral("INSERT INTO items (name) VALUES ('kept')"));
+            // A savepoint takes back only its own changes, even after a failed statement.
+            QVERIFY_THROWS_EXCEPTION(UniqueViolation, tx.inSavepoint([](Transaction &inner) {
+                inner.exec(QStringLiteral("INSERT INTO items (name) VALUES ('inner')"));
+                inner.exec(QStringLiteral("INSERT INTO items (name) VALUES ('kept')"));
+            }));
+            // A read or write started inside a work joins its transaction.
+            QCOMPARE(db->read([](Transaction &nested) {
+                         return nested.one(QStringLiteral("SELECT COUNT(*) FROM items"))->whole(0);
+                     }),
+                     1);
+        });
+        const QStringList names = db->read([](Transaction &tx) {
+            QStringList found;
+            for (const SqlRow &row : tx.all(QStringLiteral("SELECT name FROM items ORDER BY name")))
+                found << row.text(0);
+            return found;
+        });
+        QCOMPARE(names, QStringList{QStringLiteral("kept")});
+    }
+};
+
+QTEST_GUILESS_MAIN(StorageBackendsTest)
+#include "storage_backends_test.moc"
