@@ -5,6 +5,7 @@
 #include "server/storage/database.h"
 #include "server/storage/postgres_connection.h"
 #include "server/storage/utc_time.h"
+#include "https_client.h"
 #include "support/server_harness.h"
 
 #include <QUuid>
@@ -13,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <httplib.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -91,15 +91,9 @@ const std::string kBusiness = R"({"legalName":"Bench Lda","tradingName":"Bench",
                               R"("taxNumber":"400123456","phone":"841234567","address":"Maputo",)"
                               R"("activity":"Comércio","representative":"Ana"})";
 
-std::shared_ptr<httplib::SSLClient> clientOf(ServerHarness &server, const std::string &token)
+std::shared_ptr<bench::Client> clientOf(ServerHarness &server, const std::string &token)
 {
-    auto connection = std::make_shared<httplib::SSLClient>("127.0.0.1", server.rootUrl().port());
-    connection->set_ca_cert_path(server.caCertificatePath().toStdString().c_str());
-    connection->enable_server_certificate_verification(true);
-    connection->set_keep_alive(true);
-    connection->set_tcp_nodelay(true);
-    connection->set_bearer_token_auth(token.c_str());
-    return connection;
+    return std::make_shared<bench::Client>(server.rootUrl().port(), server.caCertificatePath().toStdString(), token);
 }
 
 // The same clients reading one record's page: what the HTTP side, the token
@@ -109,7 +103,7 @@ double pageReads(ServerHarness &server, const std::string &token, int clients)
     return perSecond(clients, [&](int) {
         auto connection = clientOf(server, token);
         return [connection] {
-            auto result = connection->Get("/v1/businesses?limit=1");
+            const auto result = connection->send(boost::beast::http::verb::get, "/v1/businesses?limit=1");
             return result && result->status == 200;
         };
     });
@@ -117,18 +111,11 @@ double pageReads(ServerHarness &server, const std::string &token, int clients)
 
 double keyedWrites(ServerHarness &server, const std::string &token, int clients)
 {
-    const int port = server.rootUrl().port();
-    const std::string ca = server.caCertificatePath().toStdString();
     return perSecond(clients, [&](int) {
-        auto connection = std::make_shared<httplib::SSLClient>("127.0.0.1", port);
-        connection->set_ca_cert_path(ca.c_str());
-        connection->enable_server_certificate_verification(true);
-        connection->set_keep_alive(true);
-        connection->set_tcp_nodelay(true);
-        connection->set_bearer_token_auth(token.c_str());
+        auto connection = clientOf(server, token);
         return [connection] {
-            const httplib::Headers headers{{"Idempotency-Key", ServerHarness::newUuid().toStdString()}};
-            auto result = connection->Post("/v1/businesses", headers, kBusiness, "application/json; charset=utf-8");
+            const bench::Client::Headers headers{{"Idempotency-Key", ServerHarness::newUuid().toStdString()}};
+            const auto result = connection->send(boost::beast::http::verb::post, "/v1/businesses", headers, kBusiness);
             return result && result->status == 201;
         };
     });

@@ -54,12 +54,17 @@ server::Answer signInWithPassword(const server::Request &request, const AuthServ
     SignInState state;
     const std::optional<SignInGate::Pass> pass = store.gate.admit(email, [&] {
         return services.database.read([&](server::Transaction &tx) {
+            // Failures before the lock: on PostgreSQL each statement sees its
+            // own snapshot, and the commit that locks the address also clears
+            // its failures. Read the other way round, a lock committed between
+            // the two reads would look like "not locked, no failures".
+            const int failures = store.guard.recentFailures(tx, email);
             if (store.guard.isLocked(tx, email))
                 return -1;
             state.user = store.users.byEmail(tx, email);
             if (state.user)
                 state.passwordHash = store.users.passwordHash(tx, state.user->id);
-            return store.guard.recentFailures(tx, email);
+            return failures;
         });
     });
     if (!pass)
