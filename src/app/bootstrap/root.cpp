@@ -3,6 +3,7 @@
 #include "app/bootstrap/composition.h"
 #include "app/bootstrap/connection_views.h"
 #include "app/bootstrap/workspace_placeholder.h"
+#include "app/theme/theme_fonts.h"
 #include "core/domain/errors.h"
 #include "core/domain/json_reading.h"
 #include "core/widgets/sliding_page_stack.h"
@@ -87,8 +88,10 @@ QCoro::Task<> Root::runConnection(int generation, bool progressAtOnce)
         showPage(Showing::Progress, new ConnectionProgressView);
     } else {
         QTimer::singleShot(kProgressGrace, this, [this, generation] {
-            if (generation == m_generation && m_showing == Showing::Nothing)
+            if (generation == m_generation && m_showing == Showing::Nothing) {
+                ThemeFonts::registerBundled();
                 showPage(Showing::Progress, new ConnectionProgressView);
+            }
         });
     }
     m_connection.reset();
@@ -103,6 +106,9 @@ QCoro::Task<> Root::runConnection(int generation, bool progressAtOnce)
     // Superseded by a retry, or the window is gone: the connection is dropped.
     if (!self || generation != m_generation)
         co_return;
+    // The start-up may still be registering the fonts in the background: no
+    // page lays out text before they are all there.
+    ThemeFonts::registerBundled();
     if (!connection) {
         showPage(Showing::ConnectionError, new ConnectionErrorView(failureText, [this] { retry(); }));
         co_return;
@@ -134,7 +140,7 @@ void Root::sync()
                 return session.registerInstitution(name, email, password, institution);
             };
             showPage(Showing::SignIn,
-                 new LoginPage(std::move(actions), m_dialogs, m_launcher, m_connection->sessionOutlivesRun()));
+                 new LoginPage(std::move(actions), m_dialogs, m_launcher, m_connection->sessionOutlivesRun(), m_pages));
         }
         return;
     }

@@ -9,8 +9,19 @@ namespace ThemeFonts {
 
 // Registers every bundled font once per process (further calls do nothing)
 // and returns the families now available from the bundle. Call it after the
-// application object exists.
+// application object exists. Waits for a registration that
+// startRegistering() began.
 QStringList registerBundled();
+
+// Begins the registration on a worker thread, for the start-up: the font
+// database's first load takes milliseconds the rest of the start-up can use.
+// The caller then calls registerBundled() before any text is laid out, as a
+// family looked up before its font is registered would fall back for good.
+void startRegistering();
+
+// registerBundled(), unless startRegistering() began the registration, whose
+// caller waits for it.
+void ensureRegistration();
 
 // The resource paths of the bundled fonts.
 QStringList bundledFontPaths();
