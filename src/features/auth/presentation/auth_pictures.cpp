@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
+#include <future>
 #include <map>
 #include <memory>
 
@@ -23,24 +24,34 @@ QSvgRenderer &renderer(const QString &path)
     return *slot;
 }
 
-QPixmap render(QSvgRenderer &svg, QSize logical, double devicePixelRatio, const QRectF &target)
+// Into an image, which a worker thread may paint too; the same pixels as a
+// pixmap of the raster back end.
+QImage renderImage(QSvgRenderer &svg, QSize logical, double devicePixelRatio, const QRectF &target)
 {
     const QSize pixels(int(std::ceil(logical.width() * devicePixelRatio)),
                        int(std::ceil(logical.height() * devicePixelRatio)));
-    QPixmap pixmap(pixels);
-    pixmap.fill(Qt::transparent);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    QPainter painter(&pixmap);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(devicePixelRatio);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     svg.render(&painter, target);
-    return pixmap;
+    return image;
+}
+
+QPixmap render(QSvgRenderer &svg, QSize logical, double devicePixelRatio, const QRectF &target)
+{
+    return QPixmap::fromImage(renderImage(svg, logical, devicePixelRatio, target));
 }
 
 struct CachedPicture
 {
     QString key;
     QPixmap pixmap;
+    // A rendering under way on a worker thread, for `pendingKey`.
+    QString pendingKey;
+    std::future<QImage> pending;
 };
 
 // One kept picture per layout and theme; let go before the application ends,
@@ -50,8 +61,11 @@ CachedPicture &keptPicture(int slot)
     static CachedPicture kept[4];
     static const bool releasing = [] {
         qAddPostRoutine([] {
-            for (CachedPicture &picture : kept)
+            for (CachedPicture &picture : kept) {
+                if (picture.pending.valid())
+                    picture.pending.wait();
                 picture = {};
+            }
         });
         return true;
     }();
@@ -89,10 +103,38 @@ QPixmap signInBackground(QSize size, double devicePixelRatio, Anchor anchor)
     CachedPicture &slot = keptPicture(anchor == Anchor::Left ? 0 : 1);
     const QString key = cacheKey(backgroundPath, size, devicePixelRatio, int(anchor));
     if (slot.key != key) {
-        const QRectF target = coverRect(svg.defaultSize(), size, anchor);
-        slot = {key, render(svg, size, devicePixelRatio, target)};
+        QImage image;
+        if (slot.pending.valid() && slot.pendingKey == key) {
+            image = slot.pending.get();
+            slot.pendingKey.clear();
+        }
+        if (image.isNull())
+            image = renderImage(svg, size, devicePixelRatio, coverRect(svg.defaultSize(), size, anchor));
+        slot.key = key;
+        slot.pixmap = QPixmap::fromImage(std::move(image));
     }
     return slot.pixmap;
+}
+
+void prepareSignInBackground(QSize size, double devicePixelRatio, Anchor anchor)
+{
+    if (size.isEmpty())
+        return;
+    CachedPicture &slot = keptPicture(anchor == Anchor::Left ? 0 : 1);
+    const QString key = cacheKey(backgroundPath, size, devicePixelRatio, int(anchor));
+    if (slot.key == key || slot.pendingKey == key)
+        return;
+    // One rendering at a time per slot: a newer size waits for the older.
+    if (slot.pending.valid())
+        slot.pending.wait();
+    slot.pendingKey = key;
+    // The worker parses its own renderer: a renderer is not shared across threads.
+    slot.pending = std::async(std::launch::async, [size, devicePixelRatio, anchor] {
+        QSvgRenderer svg(backgroundPath);
+        if (!svg.isValid())
+            return QImage();
+        return renderImage(svg, size, devicePixelRatio, coverRect(svg.defaultSize(), size, anchor));
+    });
 }
 
 QPixmap makerWordmark(bool dark, double height, double devicePixelRatio)

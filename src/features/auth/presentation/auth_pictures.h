@@ -20,6 +20,11 @@ QRectF coverRect(QSizeF picture, QSizeF box, Anchor anchor);
 // when the resources lack it or the size is empty.
 QPixmap signInBackground(QSize size, double devicePixelRatio, Anchor anchor);
 
+// Begins rendering the sign-in picture for that box on a worker thread, as
+// soon as a widget knows its size: the next signInBackground() for the same
+// box takes the result (waiting for it if need be) instead of rendering it.
+void prepareSignInBackground(QSize size, double devicePixelRatio, Anchor anchor);
+
 // The maker's wordmark for the dark or the light theme, `height` logical
 // pixels high; a null pixmap when the resources lack it.
 QPixmap makerWordmark(bool dark, double height, double devicePixelRatio);

@@ -70,6 +70,10 @@ private:
     }
 };
 
+// The two sides of the wide layout share the width 5 to 6.
+constexpr int brandStretch = 5;
+constexpr int formStretch = 6;
+
 } // namespace
 
 LoginPage::LoginPage(LoginActions actions, DialogService &dialogs, UrlLauncher &launcher, bool sessionOutlivesRun,
@@ -79,6 +83,7 @@ LoginPage::LoginPage(LoginActions actions, DialogService &dialogs, UrlLauncher &
 {
     setObjectName(QStringLiteral("loginPage"));
     setAutoFillBackground(true);
+    prepareFirstPaint();
 
     m_brandPanel = new LoginBrandPanel(this);
     auto *formSide = new LoginFormSide(this);
@@ -114,12 +119,30 @@ LoginPage::LoginPage(LoginActions actions, DialogService &dialogs, UrlLauncher &
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_brandPanel, 5);
-    layout->addWidget(m_formSide, 6);
+    layout->addWidget(m_brandPanel, brandStretch);
+    layout->addWidget(m_formSide, formStretch);
 
     connect(&activeTheme(), &ActiveTheme::changed, this, &LoginPage::restyle);
     restyle();
     syncLayout();
+}
+
+void LoginPage::prepareFirstPaint()
+{
+    // Built inside the window (the root's page stack), the page will fill its
+    // parent: the slow parts of its first paint start on worker threads now,
+    // beside the building and laying out of the page. A guess that turns out
+    // wrong only costs the worker's time.
+    const QWidget *holder = parentWidget();
+    if (!holder || holder->size().isEmpty())
+        return;
+    const double ratio = devicePixelRatioF();
+    AuthCard::prepareBackdrop(ratio);
+    if (isWide(holder->width())) {
+        const int brandWidth = qRound(double(holder->width()) * brandStretch / (brandStretch + formStretch));
+        auth_pictures::prepareSignInBackground(QSize(brandWidth, holder->height()), ratio,
+                                               auth_pictures::Anchor::Left);
+    }
 }
 
 void LoginPage::resizeEvent(QResizeEvent *event)

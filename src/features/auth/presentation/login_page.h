@@ -55,6 +55,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void prepareFirstPaint();
     QWidget *formContent();
     void setBusy(bool busy);
     void togglePasswordVisible();
