@@ -104,10 +104,13 @@ LoginPage::LoginPage(LoginActions actions, DialogService &dialogs, UrlLauncher &
     holderLayout->addStretch(1);
     holderLayout->addWidget(m_card, 0, Qt::AlignHCenter);
     holderLayout->addStretch(1);
-    scroll->setWidget(holder);
-    // setWidget makes the content fill its background; it must stay clear so
-    // that what is painted behind the scroll area shows.
-    holder->setAutoFillBackground(false);
+    // The scroll area lays its content out as soon as it gets it, and the
+    // page's first polish, at its first show, lays it out again: it gets it
+    // then. Until then the content waits hidden in the scroll area's viewport.
+    holder->setParent(scroll->viewport());
+    holder->hide();
+    m_scroll = scroll;
+    m_scrollContent = holder;
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The circles behind the card are painted by the side under the scroll area.
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, formSide, qOverload<>(&QWidget::update));
@@ -153,6 +156,13 @@ void LoginPage::resizeEvent(QResizeEvent *event)
 
 void LoginPage::showEvent(QShowEvent *event)
 {
+    if (m_scrollContent) {
+        m_scroll->setWidget(m_scrollContent);
+        // setWidget makes the content fill its background; it must stay clear
+        // so that what is painted behind the scroll area shows.
+        m_scrollContent->setAutoFillBackground(false);
+        m_scrollContent = nullptr;
+    }
     QWidget::showEvent(event);
     m_email->input()->setFocus();
 }
