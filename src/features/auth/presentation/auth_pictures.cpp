@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
-#include <future>
 #include <map>
 #include <memory>
 
@@ -49,9 +48,6 @@ struct CachedPicture
 {
     QString key;
     QPixmap pixmap;
-    // A rendering under way on a worker thread, for `pendingKey`.
-    QString pendingKey;
-    std::future<QImage> pending;
 };
 
 // One kept picture per layout and theme; let go before the application ends,
@@ -61,11 +57,8 @@ CachedPicture &keptPicture(int slot)
     static CachedPicture kept[4];
     static const bool releasing = [] {
         qAddPostRoutine([] {
-            for (CachedPicture &picture : kept) {
-                if (picture.pending.valid())
-                    picture.pending.wait();
+            for (CachedPicture &picture : kept)
                 picture = {};
-            }
         });
         return true;
     }();
@@ -103,38 +96,19 @@ QPixmap signInBackground(QSize size, double devicePixelRatio, Anchor anchor)
     CachedPicture &slot = keptPicture(anchor == Anchor::Left ? 0 : 1);
     const QString key = cacheKey(backgroundPath, size, devicePixelRatio, int(anchor));
     if (slot.key != key) {
-        QImage image;
-        if (slot.pending.valid() && slot.pendingKey == key) {
-            image = slot.pending.get();
-            slot.pendingKey.clear();
-        }
-        if (image.isNull())
-            image = renderImage(svg, size, devicePixelRatio, coverRect(svg.defaultSize(), size, anchor));
-        slot.key = key;
-        slot.pixmap = QPixmap::fromImage(std::move(image));
+        const QRectF target = coverRect(svg.defaultSize(), size, anchor);
+        slot = {key, render(svg, size, devicePixelRatio, target)};
     }
     return slot.pixmap;
 }
 
-void prepareSignInBackground(QSize size, double devicePixelRatio, Anchor anchor)
+QImage renderSignInBackground(QSize size, double devicePixelRatio, Anchor anchor)
 {
-    if (size.isEmpty())
-        return;
-    CachedPicture &slot = keptPicture(anchor == Anchor::Left ? 0 : 1);
-    const QString key = cacheKey(backgroundPath, size, devicePixelRatio, int(anchor));
-    if (slot.key == key || slot.pendingKey == key)
-        return;
-    // One rendering at a time per slot: a newer size waits for the older.
-    if (slot.pending.valid())
-        slot.pending.wait();
-    slot.pendingKey = key;
-    // The worker parses its own renderer: a renderer is not shared across threads.
-    slot.pending = std::async(std::launch::async, [size, devicePixelRatio, anchor] {
-        QSvgRenderer svg(backgroundPath);
-        if (!svg.isValid())
-            return QImage();
-        return renderImage(svg, size, devicePixelRatio, coverRect(svg.defaultSize(), size, anchor));
-    });
+    // A renderer of its own: renderers are not shared across threads.
+    QSvgRenderer svg(backgroundPath);
+    if (!svg.isValid() || size.isEmpty())
+        return {};
+    return renderImage(svg, size, devicePixelRatio, coverRect(svg.defaultSize(), size, anchor));
 }
 
 QPixmap makerWordmark(bool dark, double height, double devicePixelRatio)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QRectF>
 #include <QSize>
@@ -20,10 +21,9 @@ QRectF coverRect(QSizeF picture, QSizeF box, Anchor anchor);
 // when the resources lack it or the size is empty.
 QPixmap signInBackground(QSize size, double devicePixelRatio, Anchor anchor);
 
-// Begins rendering the sign-in picture for that box on a worker thread, as
-// soon as a widget knows its size: the next signInBackground() for the same
-// box takes the result (waiting for it if need be) instead of rendering it.
-void prepareSignInBackground(QSize size, double devicePixelRatio, Anchor anchor);
+// The same picture rendered afresh into an image, on any thread; a null
+// image when the resources lack it or the size is empty.
+QImage renderSignInBackground(QSize size, double devicePixelRatio, Anchor anchor);
 
 // The maker's wordmark for the dark or the light theme, `height` logical
 // pixels high; a null pixmap when the resources lack it.

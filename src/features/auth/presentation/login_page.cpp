@@ -83,9 +83,9 @@ LoginPage::LoginPage(LoginActions actions, DialogService &dialogs, UrlLauncher &
 {
     setObjectName(QStringLiteral("loginPage"));
     setAutoFillBackground(true);
-    prepareFirstPaint();
 
     m_brandPanel = new LoginBrandPanel(this);
+    prepareFirstPaint();
     auto *formSide = new LoginFormSide(this);
     m_formSide = formSide;
     m_card = new AuthCard(formContent(), QMargins(32, 34, 32, 20), AuthCard::shadowReach());
@@ -143,8 +143,7 @@ void LoginPage::prepareFirstPaint()
     AuthCard::prepareBackdrop(ratio);
     if (isWide(holder->width())) {
         const int brandWidth = qRound(double(holder->width()) * brandStretch / (brandStretch + formStretch));
-        auth_pictures::prepareSignInBackground(QSize(brandWidth, holder->height()), ratio,
-                                               auth_pictures::Anchor::Left);
+        m_brandPanel->prepareBackground(QSize(brandWidth, holder->height()));
     }
 }
 
