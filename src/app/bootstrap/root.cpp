@@ -3,7 +3,6 @@
 #include "app/bootstrap/composition.h"
 #include "app/bootstrap/connection_views.h"
 #include "app/bootstrap/workspace_placeholder.h"
-#include "app/theme/theme_fonts.h"
 #include "core/domain/errors.h"
 #include "core/domain/json_reading.h"
 #include "core/widgets/sliding_page_stack.h"
@@ -88,10 +87,8 @@ QCoro::Task<> Root::runConnection(int generation, bool progressAtOnce)
         showPage(Showing::Progress, new ConnectionProgressView);
     } else {
         QTimer::singleShot(kProgressGrace, this, [this, generation] {
-            if (generation == m_generation && m_showing == Showing::Nothing) {
-                ThemeFonts::registerBundled();
+            if (generation == m_generation && m_showing == Showing::Nothing)
                 showPage(Showing::Progress, new ConnectionProgressView);
-            }
         });
     }
     m_connection.reset();
@@ -106,9 +103,6 @@ QCoro::Task<> Root::runConnection(int generation, bool progressAtOnce)
     // Superseded by a retry, or the window is gone: the connection is dropped.
     if (!self || generation != m_generation)
         co_return;
-    // The start-up may still be registering the fonts in the background: no
-    // page lays out text before they are all there.
-    ThemeFonts::registerBundled();
     if (!connection) {
         showPage(Showing::ConnectionError, new ConnectionErrorView(failureText, [this] { retry(); }));
         co_return;

@@ -48,15 +48,12 @@ QStringList registerAll()
 
 std::mutex registrationMutex;
 std::shared_future<QStringList> registration;
-bool inBackground = false;
 
 std::shared_future<QStringList> startOnce(std::launch policy)
 {
     const std::lock_guard<std::mutex> lock(registrationMutex);
-    if (!registration.valid()) {
+    if (!registration.valid())
         registration = std::async(policy, registerAll).share();
-        inBackground = policy == std::launch::async;
-    }
     return registration;
 }
 
@@ -73,16 +70,6 @@ QStringList registerBundled()
 void startRegistering()
 {
     startOnce(std::launch::async);
-}
-
-void ensureRegistration()
-{
-    {
-        const std::lock_guard<std::mutex> lock(registrationMutex);
-        if (inBackground)
-            return;
-    }
-    registerBundled();
 }
 
 } // namespace ThemeFonts

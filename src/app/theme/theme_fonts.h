@@ -14,14 +14,11 @@ namespace ThemeFonts {
 QStringList registerBundled();
 
 // Begins the registration on a worker thread, for the start-up: the font
-// database's first load takes milliseconds the rest of the start-up can use.
-// The caller then calls registerBundled() before any text is laid out, as a
-// family looked up before its font is registered would fall back for good.
+// database's first load takes milliseconds that other start-up work (nothing
+// that touches fonts) can use. registerBundled() then waits for it, and must
+// come before any font is looked up: a family looked up before its font is
+// registered would fall back for good.
 void startRegistering();
-
-// registerBundled(), unless startRegistering() began the registration, whose
-// caller waits for it.
-void ensureRegistration();
 
 // The resource paths of the bundled fonts.
 QStringList bundledFontPaths();
