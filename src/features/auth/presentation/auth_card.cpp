@@ -104,8 +104,9 @@ AuthCard::Shadows AuthCard::shadows() const
 void AuthCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The page paints its other side first: time to blur these beside it.
-    if (cardRect().isEmpty())
+    // Before the first paint the page paints its other side first: time to
+    // blur these beside it. Later resizes paint at once.
+    if (m_painted || cardRect().isEmpty())
         return;
     const Shadows shadow = shadows();
     ShadowPainter::prepare(shadow.card, shadow.cardLayers, devicePixelRatioF());
@@ -157,6 +158,7 @@ void AuthCard::paintEvent(QPaintEvent *)
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    m_painted = true;
 
     const Shadows shadow = shadows();
     ShadowPainter::paint(painter, shadow.card, shadow.cardLayers);

@@ -50,4 +50,5 @@ private:
     QWidget *m_content;
     QMargins m_padding;
     int m_bleed;
+    bool m_painted = false;
 };
