@@ -43,11 +43,14 @@ int main(int argc, char *argv[])
     // The desktop entry installed beside the program (app/desktop): menus and
     // window lists pair the window with its name and icon through it.
     QGuiApplication::setDesktopFileName(QStringLiteral("orbalend"));
-    ThemeFonts::registerBundled();
+    // Registered while the preferences open; nothing before the wait looks a
+    // font up.
+    ThemeFonts::startRegistering();
 
     const std::unique_ptr<KeyValueStore> preferences = openPreferences();
     // The first frame already has the institution's look and language.
     applyCachedAppearance(*preferences);
+    ThemeFonts::registerBundled();
 
     SystemClock clock;
     SecretStoreChoice secrets;

@@ -134,7 +134,7 @@ void Root::sync()
                 return session.registerInstitution(name, email, password, institution);
             };
             showPage(Showing::SignIn,
-                 new LoginPage(std::move(actions), m_dialogs, m_launcher, m_connection->sessionOutlivesRun()));
+                 new LoginPage(std::move(actions), m_dialogs, m_launcher, m_connection->sessionOutlivesRun(), m_pages));
         }
         return;
     }

@@ -5,7 +5,10 @@
 #include <QPixmap>
 #include <QPainter>
 #include <QPaintDevice>
+#include <QCoreApplication>
 #include <algorithm>
+#include <future>
+#include <map>
 #include <cmath>
 #include <vector>
 
@@ -233,6 +236,49 @@ QImage blurredMask(const QPainterPath &shape, double blur, double devicePixelRat
     return tintedLayer(mask, Qt::black, devicePixelRatio);
 }
 
+namespace {
+
+// Layers being blurred on worker threads, by the key of layerCache(). Only
+// the GUI thread reads or changes the map; the workers see their own copies.
+std::map<QString, std::shared_future<QImage>> &pendingLayers()
+{
+    static std::map<QString, std::shared_future<QImage>> pending;
+    static const bool waiting = [] {
+        // Nothing may still paint after the application is gone.
+        qAddPostRoutine([] {
+            for (auto &[key, layer] : pendingLayers())
+                layer.wait();
+            pendingLayers().clear();
+        });
+        return true;
+    }();
+    Q_UNUSED(waiting);
+    return pending;
+}
+
+QString layerKey(const QString &maskKey, const QColor &color)
+{
+    return maskKey + u'/' + QString::number(color.rgba64(), 16);
+}
+
+} // namespace
+
+void prepare(const QPainterPath &shape, const ShadowLayers &layers, double devicePixelRatio)
+{
+    const QPainterPath origin = shape.translated(-shape.boundingRect().topLeft());
+    for (const ShadowLayer &layer : layers) {
+        if (layer.color.alpha() == 0)
+            continue;
+        const QString key = layerKey(shapeKey(origin, layer.blur, devicePixelRatio), layer.color);
+        if (layerCache().contains(key) || pendingLayers().count(key))
+            continue;
+        pendingLayers()[key] = std::async(std::launch::async, [origin, layer, devicePixelRatio] {
+                                   return tintedLayer(reducedMask(origin, layer.blur, devicePixelRatio),
+                                                      layer.color, devicePixelRatio);
+                               }).share();
+    }
+}
+
 void paint(QPainter &painter, const QPainterPath &shape, const ShadowLayers &layers)
 {
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
@@ -242,12 +288,19 @@ void paint(QPainter &painter, const QPainterPath &shape, const ShadowLayers &lay
         if (layer.color.alpha() == 0)
             continue;
         const QString maskKey = shapeKey(origin, layer.blur, ratio);
-        const QString key = maskKey + u'/' + QString::number(layer.color.rgba64(), 16);
+        const QString key = layerKey(maskKey, layer.color);
         QPixmap tinted;
         if (const QPixmap *cached = layerCache().object(key)) {
             tinted = *cached;
         } else {
-            QImage image = tintedLayer(cachedMask(maskKey, origin, layer.blur, ratio), layer.color, ratio);
+            QImage image;
+            const auto pending = pendingLayers().find(key);
+            if (pending != pendingLayers().end()) {
+                image = pending->second.get();
+                pendingLayers().erase(pending);
+            } else {
+                image = tintedLayer(cachedMask(maskKey, origin, layer.blur, ratio), layer.color, ratio);
+            }
             tinted = QPixmap::fromImage(std::move(image));
             // A layer larger than the whole cache is dropped by insert: painted once.
             const int kilobytes = std::max(1, int(qint64(tinted.width()) * tinted.height() * 4 / 1024));

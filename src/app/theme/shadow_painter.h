@@ -19,6 +19,11 @@ QMarginsF extent(const ShadowLayers &layers);
 
 void paint(QPainter &painter, const QPainterPath &shape, const ShadowLayers &layers);
 
+// Begins blurring the layers of `shape` for a device of `devicePixelRatio` on
+// a worker thread, for a widget that knows its shape before it paints: the
+// next paint() of the same shape and layers takes them (waiting if need be).
+void prepare(const QPainterPath &shape, const ShadowLayers &layers, double devicePixelRatio);
+
 // The blurred alpha of `shape` (which must start at the origin) grown by
 // `blur` on each side: one layer, without offset or colour.
 QImage blurredMask(const QPainterPath &shape, double blur, double devicePixelRatio);

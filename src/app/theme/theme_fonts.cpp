@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QResource>
+#include <future>
+#include <mutex>
 
 namespace ThemeFonts {
 
@@ -29,24 +31,45 @@ int addBundledFont(const QString &path)
     return QFontDatabase::addApplicationFont(path);
 }
 
+QStringList registerAll()
+{
+    QStringList loaded;
+    for (const QString &path : bundledFontPaths()) {
+        const int id = addBundledFont(path);
+        if (id < 0)
+            continue;
+        for (const QString &family : QFontDatabase::applicationFontFamilies(id)) {
+            if (!loaded.contains(family))
+                loaded.append(family);
+        }
+    }
+    return loaded;
+}
+
+std::mutex registrationMutex;
+std::shared_future<QStringList> registration;
+
+std::shared_future<QStringList> startOnce(std::launch policy)
+{
+    const std::lock_guard<std::mutex> lock(registrationMutex);
+    if (!registration.valid())
+        registration = std::async(policy, registerAll).share();
+    return registration;
+}
+
 } // namespace
 
 QStringList registerBundled()
 {
-    static const QStringList families = [] {
-        QStringList loaded;
-        for (const QString &path : bundledFontPaths()) {
-            const int id = addBundledFont(path);
-            if (id < 0)
-                continue;
-            for (const QString &family : QFontDatabase::applicationFontFamilies(id)) {
-                if (!loaded.contains(family))
-                    loaded.append(family);
-            }
-        }
-        return loaded;
-    }();
-    return families;
+    // A copy of the shared state per caller: get() on one object from two
+    // threads is not allowed.
+    const std::shared_future<QStringList> registered = startOnce(std::launch::deferred);
+    return registered.get();
+}
+
+void startRegistering()
+{
+    startOnce(std::launch::async);
 }
 
 } // namespace ThemeFonts

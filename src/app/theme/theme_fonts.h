@@ -9,8 +9,16 @@ namespace ThemeFonts {
 
 // Registers every bundled font once per process (further calls do nothing)
 // and returns the families now available from the bundle. Call it after the
-// application object exists.
+// application object exists. Waits for a registration that
+// startRegistering() began.
 QStringList registerBundled();
+
+// Begins the registration on a worker thread, for the start-up: the font
+// database's first load takes milliseconds that other start-up work (nothing
+// that touches fonts) can use. registerBundled() then waits for it, and must
+// come before any font is looked up: a family looked up before its font is
+// registered would fall back for good.
+void startRegistering();
 
 // The resource paths of the bundled fonts.
 QStringList bundledFontPaths();

@@ -9,6 +9,7 @@
 
 #include <QLinearGradient>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -41,17 +42,75 @@ int AuthCard::shadowReach()
     return int(std::ceil(std::max({strong.left(), strong.right(), strong.bottom(), brand.bottom(), brand.left()})));
 }
 
+namespace {
+
+struct Circle
+{
+    QPointF offset;   // of its centre from the card's corner
+    double diameter;
+    QColor color;
+};
+
+// The two circles, at the card's top-right and bottom-left corners.
+std::array<Circle, 2> backdropCircles(bool dark, const QColor &primary)
+{
+    return {Circle{{-20, 20}, 180, atPercent(primary, dark ? 30 : 22)},
+            Circle{{20, -20}, 200, atPercent(indigo, dark ? 26 : 16)}};
+}
+
+constexpr double backdropBlur = 48;
+
+} // namespace
+
 void AuthCard::paintBackdrop(QPainter &painter, const QRectF &card)
 {
     const bool dark = activeTheme().dark();
     const QColor primary = brandNotifiers().brandPalette.value().primary;
+    const std::array<Circle, 2> circles = backdropCircles(dark, primary);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    ShadowPainter::paint(painter, circle(card.topRight() + QPointF(-20, 20), 180),
-                         {ShadowLayer{{0, 0}, 48, atPercent(primary, dark ? 30 : 22)}});
-    ShadowPainter::paint(painter, circle(card.bottomLeft() + QPointF(20, -20), 200),
-                         {ShadowLayer{{0, 0}, 48, atPercent(indigo, dark ? 26 : 16)}});
+    ShadowPainter::paint(painter, circle(card.topRight() + circles[0].offset, circles[0].diameter),
+                         {ShadowLayer{{0, 0}, backdropBlur, circles[0].color}});
+    ShadowPainter::paint(painter, circle(card.bottomLeft() + circles[1].offset, circles[1].diameter),
+                         {ShadowLayer{{0, 0}, backdropBlur, circles[1].color}});
     painter.restore();
+}
+
+void AuthCard::prepareBackdrop(double devicePixelRatio)
+{
+    // Where a circle lies does not change its blur.
+    for (const Circle &each : backdropCircles(activeTheme().dark(), brandNotifiers().brandPalette.value().primary))
+        ShadowPainter::prepare(circle(QPointF(0, 0), each.diameter), {ShadowLayer{{0, 0}, backdropBlur, each.color}},
+                               devicePixelRatio);
+}
+
+struct AuthCard::Shadows
+{
+    QPainterPath card;
+    ShadowLayers cardLayers;
+    QPainterPath glow;
+    ShadowLayers glowLayers;
+};
+
+AuthCard::Shadows AuthCard::shadows() const
+{
+    const bool dark = activeTheme().dark();
+    const QColor primary = brandNotifiers().brandPalette.value().primary;
+    const QRectF card = cardRect();
+    return {continuousRectPath(card, radius), AppPalette::shadowStrong(dark),
+            continuousRectPath(card.adjusted(10, 10, -10, -10), radius), glow(primary, dark)};
+}
+
+void AuthCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Before the first paint the page paints its other side first: time to
+    // blur these beside it. Later resizes paint at once.
+    if (m_painted || cardRect().isEmpty())
+        return;
+    const Shadows shadow = shadows();
+    ShadowPainter::prepare(shadow.card, shadow.cardLayers, devicePixelRatioF());
+    ShadowPainter::prepare(shadow.glow, shadow.glowLayers, devicePixelRatioF());
 }
 
 AuthCard::AuthCard(QWidget *content, QMargins padding, int bleed, QWidget *parent)
@@ -99,9 +158,11 @@ void AuthCard::paintEvent(QPaintEvent *)
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    m_painted = true;
 
-    ShadowPainter::paint(painter, shape, AppPalette::shadowStrong(dark));
-    ShadowPainter::paint(painter, continuousRectPath(card.adjusted(10, 10, -10, -10), radius), glow(primary, dark));
+    const Shadows shadow = shadows();
+    ShadowPainter::paint(painter, shadow.card, shadow.cardLayers);
+    ShadowPainter::paint(painter, shadow.glow, shadow.glowLayers);
 
     QLinearGradient fill(card.topLeft(), card.bottomRight());
     fill.setColorAt(0, lerpColor(base, primary, dark ? 0.18 : 0.11));

@@ -26,6 +26,9 @@ public:
 
     // The circles behind a card at `card`, in the painter's coordinates.
     static void paintBackdrop(QPainter &painter, const QRectF &card);
+    // Begins blurring those circles on a worker thread, before the first
+    // paint of a page on a device of `devicePixelRatio`.
+    static void prepareBackdrop(double devicePixelRatio);
 
     QWidget *content() const { return m_content; }
     void setPadding(QMargins padding);
@@ -36,11 +39,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void updateMargins();
+    // The shadow under the card and the brand glow, by shape.
+    struct Shadows;
+    Shadows shadows() const;
 
     QWidget *m_content;
     QMargins m_padding;
     int m_bleed;
+    bool m_painted = false;
 };

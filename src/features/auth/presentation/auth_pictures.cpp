@@ -23,18 +23,25 @@ QSvgRenderer &renderer(const QString &path)
     return *slot;
 }
 
-QPixmap render(QSvgRenderer &svg, QSize logical, double devicePixelRatio, const QRectF &target)
+// Into an image, which a worker thread may paint too; the same pixels as a
+// pixmap of the raster back end.
+QImage renderImage(QSvgRenderer &svg, QSize logical, double devicePixelRatio, const QRectF &target)
 {
     const QSize pixels(int(std::ceil(logical.width() * devicePixelRatio)),
                        int(std::ceil(logical.height() * devicePixelRatio)));
-    QPixmap pixmap(pixels);
-    pixmap.fill(Qt::transparent);
-    pixmap.setDevicePixelRatio(devicePixelRatio);
-    QPainter painter(&pixmap);
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(devicePixelRatio);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     svg.render(&painter, target);
-    return pixmap;
+    return image;
+}
+
+QPixmap render(QSvgRenderer &svg, QSize logical, double devicePixelRatio, const QRectF &target)
+{
+    return QPixmap::fromImage(renderImage(svg, logical, devicePixelRatio, target));
 }
 
 struct CachedPicture
@@ -93,6 +100,15 @@ QPixmap signInBackground(QSize size, double devicePixelRatio, Anchor anchor)
         slot = {key, render(svg, size, devicePixelRatio, target)};
     }
     return slot.pixmap;
+}
+
+QImage renderSignInBackground(QSize size, double devicePixelRatio, Anchor anchor)
+{
+    // A renderer of its own: renderers are not shared across threads.
+    QSvgRenderer svg(backgroundPath);
+    if (!svg.isValid() || size.isEmpty())
+        return {};
+    return renderImage(svg, size, devicePixelRatio, coverRect(svg.defaultSize(), size, anchor));
 }
 
 QPixmap makerWordmark(bool dark, double height, double devicePixelRatio)

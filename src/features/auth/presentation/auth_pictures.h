@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QRectF>
 #include <QSize>
@@ -19,6 +20,10 @@ QRectF coverRect(QSizeF picture, QSizeF box, Anchor anchor);
 // The sign-in picture covering a box of `size` logical pixels; a null pixmap
 // when the resources lack it or the size is empty.
 QPixmap signInBackground(QSize size, double devicePixelRatio, Anchor anchor);
+
+// The same picture rendered afresh into an image, on any thread; a null
+// image when the resources lack it or the size is empty.
+QImage renderSignInBackground(QSize size, double devicePixelRatio, Anchor anchor);
 
 // The maker's wordmark for the dark or the light theme, `height` logical
 // pixels high; a null pixmap when the resources lack it.

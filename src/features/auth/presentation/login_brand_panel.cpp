@@ -16,6 +16,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +31,37 @@ QLabel *whiteText(const QString &text, double size, int weight, double whitePerc
     applyTextStyle(label, TextStyle{activeTheme().current().fontFamily, size, weight, letterSpacing, lineHeight,
                                     atPercent(Qt::white, whitePercent)});
     return label;
+}
+
+// The panel's background, opaque: the sign-in picture (null when the
+// resources lack it) under a ring past the top-right corner, a disc past the
+// left edge and a dark veil. Paints into an image, so a worker thread may.
+QImage paintedBackground(QSize size, double devicePixelRatio, const QImage &picture)
+{
+    QImage image(QSize(int(std::ceil(size.width() * devicePixelRatio)), int(std::ceil(size.height() * devicePixelRatio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    const QRectF box(QPointF(0, 0), QSizeF(size));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(box, ink);
+    if (!picture.isNull())
+        painter.drawImage(QPointF(0, 0), picture);
+
+    painter.setPen(QPen(atPercent(Qt::white, 10), 38));
+    painter.setBrush(Qt::NoBrush);
+    const double ringRadius = 180 - 19;
+    painter.drawEllipse(QPointF(box.right() + 90 - 180, box.top() - 120 + 180), ringRadius, ringRadius);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(atPercent(QColor(0x00, 0x7A, 0xFF), 10));
+    painter.drawEllipse(QRectF(box.left() - 100, box.bottom() - 80 - 250, 250, 250));
+
+    QLinearGradient veil(box.topLeft(), box.bottomRight());
+    veil.setColorAt(0, atPercent(ink, 78));
+    veil.setColorAt(0.55, atPercent(ink, 35));
+    veil.setColorAt(1, atPercent(Qt::black, 62));
+    painter.fillRect(box, veil);
+    return image;
 }
 
 } // namespace
@@ -89,28 +121,47 @@ LoginBrandPanel::LoginBrandPanel(QWidget *parent) : QWidget(parent)
     layout->addWidget(quote);
 }
 
+QString LoginBrandPanel::backgroundKey(QSize size, double devicePixelRatio)
+{
+    return QStringLiteral("%1x%2@%3").arg(size.width()).arg(size.height()).arg(devicePixelRatio);
+}
+
+void LoginBrandPanel::prepareBackground(QSize size)
+{
+    const double ratio = devicePixelRatioF();
+    const QString key = backgroundKey(size, ratio);
+    if (size.isEmpty() || key == m_backgroundKey || key == m_pendingKey)
+        return;
+    if (m_pending.valid())
+        m_pending.wait();
+    m_pendingKey = key;
+    m_pending = std::async(std::launch::async, [size, ratio] {
+        return paintedBackground(size, ratio,
+                                 auth_pictures::renderSignInBackground(size, ratio, auth_pictures::Anchor::Left));
+    });
+}
+
+const QPixmap &LoginBrandPanel::background()
+{
+    const double ratio = devicePixelRatioF();
+    const QString key = backgroundKey(size(), ratio);
+    if (key == m_backgroundKey)
+        return m_background;
+    QImage image;
+    if (m_pending.valid() && m_pendingKey == key) {
+        image = m_pending.get();
+        m_pendingKey.clear();
+    } else {
+        const QPixmap picture = auth_pictures::signInBackground(size(), ratio, auth_pictures::Anchor::Left);
+        image = paintedBackground(size(), ratio, picture.toImage());
+    }
+    m_background = QPixmap::fromImage(std::move(image));
+    m_backgroundKey = key;
+    return m_background;
+}
+
 void LoginBrandPanel::paintEvent(QPaintEvent *)
 {
-    const QRectF box = rect();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(box, ink);
-    const QPixmap picture = auth_pictures::signInBackground(size(), devicePixelRatioF(), auth_pictures::Anchor::Left);
-    if (!picture.isNull())
-        painter.drawPixmap(0, 0, picture);
-
-    // A ring past the top-right corner and a disc past the left edge.
-    painter.setPen(QPen(atPercent(Qt::white, 10), 38));
-    painter.setBrush(Qt::NoBrush);
-    const double ringRadius = 180 - 19;
-    painter.drawEllipse(QPointF(box.right() + 90 - 180, box.top() - 120 + 180), ringRadius, ringRadius);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(atPercent(QColor(0x00, 0x7A, 0xFF), 10));
-    painter.drawEllipse(QRectF(box.left() - 100, box.bottom() - 80 - 250, 250, 250));
-
-    QLinearGradient veil(box.topLeft(), box.bottomRight());
-    veil.setColorAt(0, atPercent(ink, 78));
-    veil.setColorAt(0.55, atPercent(ink, 35));
-    veil.setColorAt(1, atPercent(Qt::black, 62));
-    painter.fillRect(box, veil);
+    painter.drawPixmap(0, 0, background());
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
+#include <future>
 
 // The brand side of the wide sign-in page: the sign-in picture under a dark
 // veil with two decorative circles, the logo and name, the headline, three
@@ -12,6 +14,22 @@ class LoginBrandPanel : public QWidget
 public:
     explicit LoginBrandPanel(QWidget *parent = nullptr);
 
+    // Begins painting the background (picture, circles and veil) for a panel
+    // of `size` on a worker thread: the first paint at that size takes it,
+    // waiting for it if need be. For a page that knows the size the panel
+    // will have before it is laid out.
+    void prepareBackground(QSize size);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    static QString backgroundKey(QSize size, double devicePixelRatio);
+    const QPixmap &background();
+
+    // The background for the size in m_backgroundKey.
+    QPixmap m_background;
+    QString m_backgroundKey;
+    std::future<QImage> m_pending;
+    QString m_pendingKey;
 };

@@ -70,6 +70,10 @@ private:
     }
 };
 
+// The two sides of the wide layout share the width 5 to 6.
+constexpr int brandStretch = 5;
+constexpr int formStretch = 6;
+
 } // namespace
 
 LoginPage::LoginPage(LoginActions actions, DialogService &dialogs, UrlLauncher &launcher, bool sessionOutlivesRun,
@@ -81,6 +85,7 @@ LoginPage::LoginPage(LoginActions actions, DialogService &dialogs, UrlLauncher &
     setAutoFillBackground(true);
 
     m_brandPanel = new LoginBrandPanel(this);
+    prepareFirstPaint();
     auto *formSide = new LoginFormSide(this);
     m_formSide = formSide;
     m_card = new AuthCard(formContent(), QMargins(32, 34, 32, 20), AuthCard::shadowReach());
@@ -99,10 +104,13 @@ LoginPage::LoginPage(LoginActions actions, DialogService &dialogs, UrlLauncher &
     holderLayout->addStretch(1);
     holderLayout->addWidget(m_card, 0, Qt::AlignHCenter);
     holderLayout->addStretch(1);
-    scroll->setWidget(holder);
-    // setWidget makes the content fill its background; it must stay clear so
-    // that what is painted behind the scroll area shows.
-    holder->setAutoFillBackground(false);
+    // The scroll area lays its content out as soon as it gets it, and the
+    // page's first polish, at its first show, lays it out again: it gets it
+    // then. Until then the content waits hidden in the scroll area's viewport.
+    holder->setParent(scroll->viewport());
+    holder->hide();
+    m_scroll = scroll;
+    m_scrollContent = holder;
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The circles behind the card are painted by the side under the scroll area.
     connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, formSide, qOverload<>(&QWidget::update));
@@ -114,12 +122,29 @@ LoginPage::LoginPage(LoginActions actions, DialogService &dialogs, UrlLauncher &
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_brandPanel, 5);
-    layout->addWidget(m_formSide, 6);
+    layout->addWidget(m_brandPanel, brandStretch);
+    layout->addWidget(m_formSide, formStretch);
 
     connect(&activeTheme(), &ActiveTheme::changed, this, &LoginPage::restyle);
     restyle();
     syncLayout();
+}
+
+void LoginPage::prepareFirstPaint()
+{
+    // Built inside the window (the root's page stack), the page will fill its
+    // parent: the slow parts of its first paint start on worker threads now,
+    // beside the building and laying out of the page. A guess that turns out
+    // wrong only costs the worker's time.
+    const QWidget *holder = parentWidget();
+    if (!holder || holder->size().isEmpty())
+        return;
+    const double ratio = devicePixelRatioF();
+    AuthCard::prepareBackdrop(ratio);
+    if (isWide(holder->width())) {
+        const int brandWidth = qRound(double(holder->width()) * brandStretch / (brandStretch + formStretch));
+        m_brandPanel->prepareBackground(QSize(brandWidth, holder->height()));
+    }
 }
 
 void LoginPage::resizeEvent(QResizeEvent *event)
@@ -130,6 +155,13 @@ void LoginPage::resizeEvent(QResizeEvent *event)
 
 void LoginPage::showEvent(QShowEvent *event)
 {
+    if (m_scrollContent) {
+        m_scroll->setWidget(m_scrollContent);
+        // setWidget makes the content fill its background; it must stay clear
+        // so that what is painted behind the scroll area shows.
+        m_scrollContent->setAutoFillBackground(false);
+        m_scrollContent = nullptr;
+    }
     QWidget::showEvent(event);
     m_email->input()->setFocus();
 }

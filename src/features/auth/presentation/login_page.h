@@ -11,6 +11,7 @@ class DialogService;
 class LoginBrandPanel;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class UrlLauncher;
 
 // The screen shown whenever nobody is signed in: sign-in with a professional
@@ -55,6 +56,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void prepareFirstPaint();
     QWidget *formContent();
     void setBusy(bool busy);
     void togglePasswordVisible();
@@ -74,6 +76,9 @@ private:
     LoginBrandPanel *m_brandPanel = nullptr;
     QWidget *m_formSide = nullptr;
     AuthCard *m_card = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    // The scroll area's content until the first show hands it over.
+    QWidget *m_scrollContent = nullptr;
     QWidget *m_narrowLogoRow = nullptr;
     QLabel *m_productName = nullptr;
     QLabel *m_title = nullptr;
