@@ -48,7 +48,9 @@ QCoro::Task<> failLater(QString message)
 // An export of a small report through `files`.
 QCoro::Task<> exportReport(testing_support::ScriptedFileService *files)
 {
-    co_await exportFile(*files, QByteArray("bytes"), QStringLiteral("relatorio.csv"));
+    const QByteArray bytes("bytes");
+    const QString name = QStringLiteral("relatorio.csv");
+    co_await exportFile(*files, bytes, name);
 }
 
 QCoro::Task<> failWithText(QString text)
