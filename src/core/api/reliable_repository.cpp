@@ -189,8 +189,12 @@ QCoro::Task<Json> ReliableRepository::read(QString path, QString key, int genera
     const std::shared_ptr<bool> alive = m_alive;
     Json answer;
     try {
+        // Every argument named: defaults would be temporaries made inside the co_await.
         const QString method = QStringLiteral("GET");
-        answer = co_await m_transport.request(method, path);
+        const std::optional<Json> noBody;
+        const QString noKey;
+        const std::optional<QString> signedInUser;
+        answer = co_await m_transport.request(method, path, noBody, noKey, signedInUser);
     } catch (const ApiFailure &failure) {
         requireAlive(alive);
         qCWarning(apiLog).noquote() << QStringLiteral("GET %1 failed: %2 (status %3)")
