@@ -51,7 +51,8 @@ QCoro::Task<std::unique_ptr<AppConnection>> connectSteps(ConnectOptions options)
     clientOptions.tls = tls;
     connection->m_authClient = std::make_unique<AuthClient>(clientOptions, *connection->m_sessionStorage,
                                                             *connection->m_pkceStorage, *options.clock);
-    co_await connection->m_authClient->initialize(launchedForPasswordSetup ? options.launchAddress : std::nullopt);
+    const std::optional<QUrl> setupLink = launchedForPasswordSetup ? options.launchAddress : std::nullopt;
+    co_await connection->m_authClient->initialize(setupLink);
 
     SupabaseAuthGatewayOptions gatewayOptions;
     gatewayOptions.recoveryRedirect = config.effectivePasswordRecoveryUrl();
@@ -71,7 +72,7 @@ QCoro::Task<std::unique_ptr<AppConnection>> connectSteps(ConnectOptions options)
     connection->m_api->pruneStoredCopies();
 
     connection->m_sessionService =
-        std::make_unique<SessionService>(*connection->m_gateway, *connection->m_api, *options.clock);
+        std::make_unique<SessionService>(*connection->m_gateway, *connection->m_api);
     if (!launchedForPasswordSetup)
         co_await connection->m_sessionService->restore();
     connection->m_appSession = std::make_unique<AppSession>(*connection->m_sessionService);

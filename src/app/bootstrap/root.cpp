@@ -3,6 +3,7 @@
 #include "app/bootstrap/composition.h"
 #include "app/bootstrap/connection_views.h"
 #include "app/bootstrap/workspace_placeholder.h"
+#include "core/application/failure_message.h"
 #include "core/domain/errors.h"
 #include "core/domain/json_reading.h"
 #include "core/widgets/sliding_page_stack.h"
@@ -98,7 +99,7 @@ QCoro::Task<> Root::runConnection(int generation, bool progressAtOnce)
     try {
         connection = co_await m_connector();
     } catch (const std::exception &failure) {
-        failureText = errorText(failure);
+        failureText = feedbackMessage(failure);
     }
     // Superseded by a retry, or the window is gone: the connection is dropped.
     if (!self || generation != m_generation)

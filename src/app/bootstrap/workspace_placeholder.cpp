@@ -136,8 +136,10 @@ QCoro::Task<> WorkspacePlaceholder::signOut()
     // Signed out either way; a failure only means the server did not hear it.
     if (self && failure) {
         try {
-            co_await showFeedbackDialog(m_dialogs, self.data(), feedbackMessage(failure), FeedbackKind::Error,
-                                        std::nullopt, QStringLiteral("Sessão terminada neste computador"));
+            const QPointer<QWidget> context = self.data();
+            const QString title = QStringLiteral("Sessão terminada neste computador");
+            co_await showFeedbackDialog(m_dialogs, context, feedbackMessage(failure), FeedbackKind::Error,
+                                        std::nullopt, title);
         } catch (...) {
         }
     }
@@ -146,7 +148,8 @@ QCoro::Task<> WorkspacePlaceholder::signOut()
 QCoro::Task<> WorkspacePlaceholder::changePassword()
 {
     const QPointer<WorkspacePlaceholder> self = this;
-    const std::optional<PasswordChange> change = co_await askPasswordChange(m_dialogs, self.data());
+    const QPointer<QWidget> context = self.data();
+    const std::optional<PasswordChange> change = co_await askPasswordChange(m_dialogs, context);
     if (!self || !change)
         co_return;
     std::exception_ptr failure;
@@ -158,13 +161,12 @@ QCoro::Task<> WorkspacePlaceholder::changePassword()
     if (!self)
         co_return;
     try {
-        if (failure)
-            co_await showFeedbackDialog(m_dialogs, self.data(), feedbackMessage(failure), FeedbackKind::Error,
-                                        std::nullopt, QStringLiteral("Palavra-passe não alterada"));
-        else
-            co_await showFeedbackDialog(m_dialogs, self.data(),
-                                        QStringLiteral("A nova palavra-passe será pedida no próximo início de sessão."),
-                                        FeedbackKind::Success, std::nullopt, QStringLiteral("Palavra-passe alterada"));
+        const QString message = failure ? feedbackMessage(failure)
+                                        : QStringLiteral("A nova palavra-passe será pedida no próximo início de sessão.");
+        const FeedbackKind kind = failure ? FeedbackKind::Error : FeedbackKind::Success;
+        const QString title =
+            failure ? QStringLiteral("Palavra-passe não alterada") : QStringLiteral("Palavra-passe alterada");
+        co_await showFeedbackDialog(m_dialogs, context, message, kind, std::nullopt, title);
     } catch (...) {
     }
 }

@@ -225,7 +225,8 @@ QCoro::Task<Json> HttpTransport::send(QString method, QString path, std::optiona
         request.setRawHeader("Content-Type", "application/json");
     }
 
-    const Answer answer = co_await exchange(request, method.toUtf8(), payload);
+    const QByteArray verbBytes = method.toUtf8();
+    const Answer answer = co_await exchange(request, verbBytes, payload);
     if (!liveness->open)
         throw ApiFailure(kUnavailable, 0);
 
@@ -297,7 +298,9 @@ QCoro::Task<QByteArray> HttpTransport::fetchBytes(QString path, bool refreshed)
 
     QNetworkRequest request = baseRequest(path);
     request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
-    const Answer answer = co_await exchange(request, "GET", {});
+    const QByteArray verb("GET");
+    const QByteArray noPayload;
+    const Answer answer = co_await exchange(request, verb, noPayload);
     if (!liveness->open)
         throw ApiFailure(kUnavailableShort, 0);
 
@@ -325,7 +328,9 @@ QCoro::Task<Json> HttpTransport::requestPublic(QString method, QString path, Jso
     QNetworkRequest request = baseRequest(path);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setRawHeader("Content-Type", "application/json; charset=utf-8");
-    const Answer answer = co_await exchange(request, "POST", jsonBytes(body));
+    const QByteArray verb("POST");
+    const QByteArray payload = jsonBytes(body);
+    const Answer answer = co_await exchange(request, verb, payload);
     if (!liveness->open)
         throw ApiFailure(kUnavailableShort, 0);
 

@@ -190,7 +190,12 @@ QCoro::Task<Json> ReliableRepository::read(QString path, QString key, int genera
     const std::shared_ptr<bool> alive = m_alive;
     Json answer;
     try {
-        answer = co_await m_transport.request(QStringLiteral("GET"), path);
+        // Every argument named: defaults would be temporaries made inside the co_await.
+        const QString method = QStringLiteral("GET");
+        const std::optional<Json> noBody;
+        const QString noKey;
+        const std::optional<QString> signedInUser;
+        answer = co_await m_transport.request(method, path, noBody, noKey, signedInUser);
     } catch (const ApiFailure &failure) {
         requireAlive(alive);
         qCWarning(apiLog).noquote() << QStringLiteral("GET %1 failed: %2 (status %3)")
@@ -301,7 +306,9 @@ QCoro::Task<Json> ReliableRepository::send(PendingWrite write)
     const std::shared_ptr<bool> alive = m_alive;
     Json answer;
     try {
-        answer = co_await m_transport.request(write.method, write.path, write.body, write.key, write.userId);
+        const std::optional<Json> body = write.body;
+        const std::optional<QString> expectedUser = write.userId;
+        answer = co_await m_transport.request(write.method, write.path, body, write.key, expectedUser);
     } catch (const ApiFailure &failure) {
         requireAlive(alive);
         if (!leavesOutcomeOpen(failure.status()))
@@ -320,7 +327,10 @@ QCoro::Task<Json> ReliableRepository::send(PendingWrite write)
 
 QCoro::Task<Json> ReliableRepository::operationRecord(QString key)
 {
-    Json record = co_await get(QStringLiteral("/operations/") + key);
+    // A key read back from the device goes into a path only as a UUID.
+    requireRecordId(key, kInvalidKey);
+    const QString path = QStringLiteral("/operations/") + key;
+    Json record = co_await get(path);
     if (!record.is_object())
         throw ApiFailure(kInvalidAnswer, 0);
     co_return record;
@@ -328,6 +338,8 @@ QCoro::Task<Json> ReliableRepository::operationRecord(QString key)
 
 QCoro::Task<QList<PendingWrite>> ReliableRepository::settle(QString userId, PendingWrite first)
 {
+    // Outside the try below: a malformed key is no open outcome to keep waiting for.
+    requireRecordId(first.key, kInvalidKey);
     const std::shared_ptr<bool> alive = m_alive;
     try {
         const Json record = co_await operationRecord(first.key);
@@ -376,6 +388,7 @@ QCoro::Task<Json> ReliableRepository::retryStep(PendingWrite write)
 {
     if (m_currentUserId() != write.userId)
         throw ApiFailure(kOtherUsersWrite, 403);
+    requireRecordId(write.key, kInvalidKey);
     const QList<PendingWrite> stored = storedWrites(write.userId);
     const bool listed = std::any_of(stored.cbegin(), stored.cend(),
                                     [&write](const PendingWrite &entry) { return samePendingWrite(entry, write); });
@@ -427,10 +440,11 @@ QCoro::Task<QString> ReliableRepository::cancelStep(PendingWrite write)
     requireRecordId(write.key, kInvalidKey);
     const std::shared_ptr<bool> alive = m_alive;
     // The cancellation carries the cancelled write's own key.
-    const Json answer = co_await m_transport.request(QStringLiteral("POST"),
-                                                     QStringLiteral("/operations/") + write.key
-                                                         + QStringLiteral("/cancel"),
-                                                     std::nullopt, write.key, write.userId);
+    const QString method = QStringLiteral("POST");
+    const QString path = QStringLiteral("/operations/") + write.key + QStringLiteral("/cancel");
+    const std::optional<Json> noBody;
+    const std::optional<QString> expectedUser = write.userId;
+    const Json answer = co_await m_transport.request(method, path, noBody, write.key, expectedUser);
     requireAlive(alive);
     const QString status = answer.is_object() ? readText(answer, "status") : QString();
     if (status != QLatin1String("confirmed") && status != QLatin1String("cancelled"))

@@ -18,6 +18,11 @@ QString withoutFirstPrefix(QString text)
 
 QString feedbackMessage(const std::exception &error)
 {
+    // These carry the staff's sentence as their message; their text forms
+    // ("Bad state: …") name the kind of error for logs and tests only.
+    if (dynamic_cast<const StateError *>(&error) || dynamic_cast<const FormatError *>(&error)
+        || dynamic_cast<const ArgumentError *>(&error))
+        return static_cast<const OrbalendError &>(error).message().trimmed();
     return withoutFirstPrefix(errorText(error));
 }
 

@@ -3,10 +3,12 @@
 #include <QString>
 #include <exception>
 
-// The text that a feedback dialog or a controller shows for a caught error:
-// its text form, trimmed, without a leading "ApiFailure: " or "Exception: "
-// (only the first that matches). Other prefixes stay ("Bad state: …"), and
-// nothing is translated: an ApiFailure already carries the user's sentence.
+// The one way a caught error becomes words on a screen. A StateError,
+// FormatError or ArgumentError shows its own message, never its text form
+// ("Bad state: …" is no sentence for staff). Anything else shows its text
+// form, trimmed, without a leading "ApiFailure: " or "Exception: " (only the
+// first that matches). Nothing is translated: an ApiFailure already carries
+// the user's sentence.
 QString feedbackMessage(const std::exception &error);
 
 // The same for an error carried out of a task. An exception that is no

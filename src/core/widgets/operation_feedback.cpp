@@ -68,8 +68,8 @@ QCoro::Task<bool> runWithFeedback(DialogService &dialogs, QPointer<QWidget> cont
         co_return !failure;
 
     if (failure) {
-        co_await showResult(dialogs, context, FeedbackKind::Error, QStringLiteral("Operação não confirmada"),
-                            feedbackMessage(failure));
+        const QString failureTitle = QStringLiteral("Operação não confirmada");
+        co_await showResult(dialogs, context, FeedbackKind::Error, failureTitle, feedbackMessage(failure));
         co_return false;
     }
     co_await nextTurn();

@@ -1,6 +1,7 @@
 #include "core/widgets/picker.h"
 
 #include "core/api/repository.h"
+#include "core/application/failure_message.h"
 #include "core/application/record_lookup.h"
 #include "core/domain/errors.h"
 #include "core/domain/json_reading.h"
@@ -257,9 +258,9 @@ QCoro::Task<> Picker::load(int generation, QString direction, int offset, QStrin
         RecordLookup lookup(m_repository);
         rows = co_await lookup.find(m_resource, direction, offset, query, sort);
     } catch (const std::exception &error) {
-        failure = errorText(error);
+        failure = feedbackMessage(error);
     } catch (...) {
-        failure = QStringLiteral("Não foi possível concluir a operação. Reveja as informações e tente novamente.");
+        failure = feedbackMessage(std::current_exception());
     }
     if (!self || generation != m_generation)
         co_return;

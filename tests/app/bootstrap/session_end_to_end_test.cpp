@@ -328,7 +328,7 @@ void SessionEndToEndTest::invalidConfigurationShowsTheConnectionError()
     AppRun run(connectOptions(config, device), dialogs);
     QTRY_COMPARE(run.root->showing(), Showing::ConnectionError);
     QCOMPARE(labelText(*run.root, QStringLiteral("connectionErrorMessage")),
-             QStringLiteral("Bad state: Configure API_BASE_URL com uma URL HTTPS válida."));
+             QStringLiteral("Configure API_BASE_URL com uma URL HTTPS válida."));
     QCOMPARE(labelText(*run.root, QStringLiteral("connectionErrorTitle")),
              QStringLiteral("Não foi possível ligar ao Orbalend"));
 

@@ -65,6 +65,8 @@ private slots:
     void cancelRefusesForeignOrMalformedWrites_data();
     void cancelRefusesForeignOrMalformedWrites();
     void cancelOfAStaleListingKeepsOtherWrites();
+    void storedKeyThatIsNoUuidNeverReachesAPath_data();
+    void storedKeyThatIsNoUuidNeverReachesAPath();
     void writesRunOneAfterAnotherInCallOrder();
     void failedStepDoesNotBlockTheNext();
     void identicalWritesInFlightSendOnce();
@@ -416,6 +418,41 @@ void ReliableRepositoryWritesTest::cancelOfAStaleListingKeepsOtherWrites()
                             body(R"({"status":"cancelled"})"));
     QCOMPARE(await(fixture.repository->cancel(stale)).value, std::optional<QString>(QStringLiteral("cancelled")));
     QCOMPARE(fixture.storedKeys(), QStringList{RepositoryFixture::keyNumber(1)});
+}
+
+void ReliableRepositoryWritesTest::storedKeyThatIsNoUuidNeverReachesAPath_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("retry from the pending list") << "retry";
+    QTest::newRow("the same write again") << "same write";
+    QTest::newRow("another write settles the leftover first") << "other write";
+}
+
+void ReliableRepositoryWritesTest::storedKeyThatIsNoUuidNeverReachesAPath()
+{
+    QFETCH(QString, action);
+    RepositoryFixture fixture;
+    leaveUnconfirmedPayment(fixture);
+    // The device's store was tampered with: its key would address another route.
+    const QString tampered = QStringLiteral("../../users/x");
+    Json list = fixture.storedList();
+    list[0]["key"] = tampered.toStdString();
+    fixture.memory.put(RepositoryFixture::pendingKey(QStringLiteral("user-1")), QString::fromStdString(list.dump()));
+    const PendingWrite write = await(fixture.repository->pending()).value->first();
+    QCOMPARE(write.key, tampered);
+
+    testing_support::Outcome<Json> outcome;
+    if (action == QLatin1String("retry"))
+        outcome = await(fixture.repository->retry(write));
+    else if (action == QLatin1String("same write"))
+        outcome = await(fixture.repository->write(QStringLiteral("POST"), kPayments, body(R"({"amountCents":500})")));
+    else
+        outcome = await(fixture.repository->write(QStringLiteral("POST"), kClients, body(R"({"name":"Ana"})")));
+    QCOMPARE(outcome.errorText(), QStringLiteral("A pendência local tem uma chave inválida."));
+    QCOMPARE(outcome.apiStatus(), 0);
+    QCOMPARE(fixture.transport.calls.size(), 1);   // only the first, unanswered write
+    QCOMPARE(fixture.storedKeys(), QStringList{tampered});
+    QCOMPARE(fixture.keysMade, 1);
 }
 
 void ReliableRepositoryWritesTest::writesRunOneAfterAnotherInCallOrder()

@@ -51,13 +51,14 @@ private slots:
             << throwing(std::runtime_error("ApiFailure: falhou")) << u"ApiFailure: falhou"_qs;
         QTest::newRow("prefix only at the start")
             << throwing(ApiFailure(u"Erro: Exception: x"_qs)) << u"Erro: Exception: x"_qs;
-        QTest::newRow("state error keeps its prefix")
+        // Staff read the sentence alone, never the English name of the error's kind.
+        QTest::newRow("state error shows its message")
             << throwing(StateError(u"Não foi possível guardar os dados locais."_qs))
-            << u"Bad state: Não foi possível guardar os dados locais."_qs;
-        QTest::newRow("format error keeps its prefix")
-            << throwing(FormatError(u"Data inválida."_qs)) << u"FormatException: Data inválida."_qs;
-        QTest::newRow("argument error keeps its prefix")
-            << throwing(ArgumentError(u"Caminho inválido."_qs)) << u"Invalid argument(s): Caminho inválido."_qs;
+            << u"Não foi possível guardar os dados locais."_qs;
+        QTest::newRow("format error shows its message")
+            << throwing(FormatError(u" Data inválida. "_qs)) << u"Data inválida."_qs;
+        QTest::newRow("argument error shows its message")
+            << throwing(ArgumentError(u"Caminho inválido."_qs)) << u"Caminho inválido."_qs;
         QTest::newRow("cache miss keeps its prefix")
             << throwing(CacheMiss(u"/loans"_qs)) << u"CacheMiss: /loans"_qs;
         QTest::newRow("foreign text with blanks") << throwing(PrefixedFailure("  disco cheio \n")) << u"disco cheio"_qs;

@@ -273,7 +273,8 @@ void ResourceControllerTest::failingApplyIsTheRunsFailure()
     NamesController controller(repository);
     controller.applyFails = true;
     QVERIFY(!*await(controller.load(QStringLiteral("/names"))).value);
-    QCOMPARE(controller.error(), std::optional<QString>(QStringLiteral("Bad state: aplicação falhou")));
+    // The error's own sentence: staff never read "Bad state: ".
+    QCOMPARE(controller.error(), std::optional<QString>(QStringLiteral("aplicação falhou")));
     QVERIFY(!controller.loading());
 }
 

@@ -6,6 +6,7 @@
 #include <QCoroTimer>
 #include <QMap>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -13,9 +14,22 @@
 // A repository whose reads answer from a table of paths, after a short
 // pause so that screens pass through their loading state. Writes and the
 // pending-write operations are not used by the widgets and fail.
+//
+// A read still waiting when the fake goes would resume into a dead object
+// (most often the stack of a finished test): the destructor lets every read
+// in flight end first.
 class FakeRepository : public Repository
 {
 public:
+    FakeRepository() = default;
+    FakeRepository(const FakeRepository &) = delete;
+    FakeRepository &operator=(const FakeRepository &) = delete;
+    ~FakeRepository() override
+    {
+        if (!QTest::qWaitFor([this] { return m_readsInFlight == 0; }, 10000))
+            qFatal("FakeRepository: a read was still in flight when it was destroyed");
+    }
+
     // Answers a read of `path`; throwing makes the read fail.
     std::function<Json(const QString &path)> answer = [](const QString &) { return Json::array(); };
     std::chrono::milliseconds delay{5};
@@ -24,10 +38,12 @@ public:
     QCoro::Task<Json> get(QString path) override
     {
         requested.append(path);
+        ++m_readsInFlight;
         QTimer timer;
         timer.setSingleShot(true);
         timer.start(delay);
         co_await timer;
+        --m_readsInFlight;
         co_return answer(path);
     }
 
@@ -45,8 +61,10 @@ public:
         co_return {};
     }
     Repository &cacheOnly() override { return *this; }
+    int readsInFlight() const { return m_readsInFlight; }
 
 private:
+    int m_readsInFlight = 0;
     static Json fail() { throw ApiFailure(QStringLiteral("not used by these tests"), 0); }
 };
 

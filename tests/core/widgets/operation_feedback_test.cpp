@@ -1,4 +1,5 @@
 #include "core/domain/errors.h"
+#include "core/files/export_file.h"
 #include "core/widgets/apple_alert.h"
 #include "core/widgets/feedback_icon.h"
 #include "core/widgets/operation_feedback.h"
@@ -7,11 +8,13 @@
 
 #include "support/await.h"
 #include "support/scripted_dialog_service.h"
+#include "support/scripted_file_service.h"
 
 #include <QApplication>
 #include <QCoroTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -41,6 +44,14 @@ QCoro::Task<> failLater(QString message)
 {
     co_await pause(std::chrono::milliseconds(20));
     throw ApiFailure(message, 409);
+}
+
+// An export of a small report through `files`.
+QCoro::Task<> exportReport(testing_support::ScriptedFileService *files)
+{
+    const QByteArray bytes("bytes");
+    const QString name = QStringLiteral("relatorio.csv");
+    co_await exportFile(*files, bytes, name);
 }
 
 QCoro::Task<> failWithText(QString text)
@@ -200,6 +211,27 @@ private slots:
         QCOMPARE(message, shown);
         QCOMPARE(color, feedbackColor(FeedbackKind::Error));
         QCOMPARE(visibleProgressDialogs(), 0);
+    }
+
+    void aFailedExportIsReportedInStaffWords()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        testing_support::ScriptedFileService files;
+        files.answerSave(folder.filePath(QStringLiteral("pasta-em-falta/relatorio.csv")));
+        QWidget screen;
+        ScriptedDialogService dialogs;
+        QString title, message;
+        QColor color;
+        dialogs.expect(QStringLiteral("resultDialog"), {readResult(&title, &message, &color)});
+        const auto outcome = testing_support::await(runWithFeedback(
+            dialogs, &screen, [&files] { return exportReport(&files); }, QStringLiteral("Exportado."),
+            QStringLiteral("Exportar")));
+        QVERIFY(outcome.ok());
+        QCOMPARE(*outcome.value, false);
+        QCOMPARE(title, QStringLiteral("Operação não confirmada"));
+        // The export's own sentence, with no English name of the error's kind before it.
+        QCOMPARE(message, QStringLiteral("Não foi possível guardar o ficheiro."));
     }
 
     void aScreenThatGoesAwayLeavesNoProgressDialog_data()

@@ -172,6 +172,10 @@ private slots:
         QTest::mouseClick(child<QPushButton>(picker, "pickerClose"), Qt::LeftButton);
         QCOMPARE(picker.result(), int(QDialog::Rejected));
         QVERIFY(!picker.chosen());
+        // The first page was still being read: it ends here, into a closed
+        // dialog that still chooses nothing, and never into the next test.
+        QTRY_COMPARE(repository.readsInFlight(), 0);
+        QVERIFY(!picker.chosen());
     }
 
     void aLoadThatEndsAfterTheDialogIsGoneChangesNothing()

@@ -72,7 +72,7 @@ GalleryRegistry sessionScreens(DialogService &dialogs, UrlLauncher &launcher)
     registry.add(QStringLiteral("connection-progress"), QSize(1280, 820), [] { return new ConnectionProgressView; },
                  900ms);
     registry.add(QStringLiteral("connection-error"), QSize(1280, 820), [] {
-        return new ConnectionErrorView(QStringLiteral("Bad state: Configure API_BASE_URL com uma URL HTTPS válida."),
+        return new ConnectionErrorView(QStringLiteral("Configure API_BASE_URL com uma URL HTTPS válida."),
                                        [] {});
     });
     return registry;

@@ -1,14 +1,14 @@
 #include "features/auth/application/session_service.h"
 
 #include "core/api/reliable_repository.h"
-#include "core/domain/clock.h"
 #include "core/domain/errors.h"
 #include "core/domain/json_reading.h"
 #include "features/auth/application/auth_gateway.h"
+#include "features/auth/domain/password_length.h"
 #include "features/auth/domain/workspace_role.h"
 
 #include <QRegularExpression>
-#include <atomic>
+#include <QUuid>
 
 namespace {
 
@@ -20,9 +20,6 @@ const QString kNoSessionReturned = QStringLiteral("Sessão de acesso não devolv
 const QString kInvalidEmail = QStringLiteral("Indique um email profissional válido.");
 const QString kShortPassword = QStringLiteral("A palavra-passe deve ter pelo menos 8 caracteres.");
 const QString kInviteSessionUnavailable = QStringLiteral("Sessão do convite indisponível.");
-
-// Shared by every session service of the run.
-std::atomic<quint64> registrationCounter{0};
 
 bool isAcceptedRole(const QString &code)
 {
@@ -37,8 +34,8 @@ QString profileText(const Json &profile, std::string_view key)
 
 } // namespace
 
-SessionService::SessionService(AuthGateway &gateway, ReliableRepository &api, const Clock &clock, QObject *parent)
-    : QObject(parent), m_gateway(gateway), m_api(api), m_clock(clock)
+SessionService::SessionService(AuthGateway &gateway, ReliableRepository &api, QObject *parent)
+    : QObject(parent), m_gateway(gateway), m_api(api)
 {
     connect(&m_gateway, &AuthGateway::sessionChanged, this, &SessionService::onSessionChanged);
     connect(&m_gateway, &AuthGateway::passwordRecoveryRequested, this, &SessionService::onPasswordRecovery);
@@ -120,7 +117,8 @@ QCoro::Task<> SessionService::verify()
     const int generation = m_identityGeneration;
     Json answer;
     try {
-        answer = co_await m_api.get(QStringLiteral("/me"));
+        const QString path = QStringLiteral("/me");
+        answer = co_await m_api.get(path);
         if (!answer.is_object())
             throw ApiFailure(kInvalidProfile, 0);
         const QString role = normalizeWorkspaceRole(fieldOf(answer, "role"));
@@ -189,12 +187,9 @@ void SessionService::enterGuest()
 
 QString SessionService::newRegistrationKey()
 {
-    const qint64 micros = m_clock.nowUtc().toMSecsSinceEpoch() * 1000;
-    const quint64 counter = ++registrationCounter;
-    QString joined = QString::number(micros, 16) + QString::number(counter, 16);
-    if (joined.size() < 12)
-        joined = joined.rightJustified(12, u'0');
-    return QStringLiteral("00000000-0000-4000-8000-") + joined.right(12);
+    // 122 random bits from the system's generator: another device, or this
+    // one after a restart, never hits the key of someone else's registration.
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 QCoro::Task<> SessionService::registerInstitution(QString managerName, QString managerEmail, QString password,
@@ -215,7 +210,9 @@ QCoro::Task<> SessionService::registerInstitution(QString managerName, QString m
 
     Json answer;
     try {
-        answer = co_await m_api.publicWrite(QStringLiteral("POST"), QStringLiteral("/organizations/register"), body);
+        const QString method = QStringLiteral("POST");
+        const QString path = QStringLiteral("/organizations/register");
+        answer = co_await m_api.publicWrite(method, path, body);
     } catch (const ApiFailure &failure) {
         const QString lower = failure.message().toLower();
         if (failure.status() == 409
@@ -248,7 +245,7 @@ QCoro::Task<> SessionService::updatePassword(QString password)
 {
     const QPointer<SessionService> self = this;
     const QString trimmed = password.trimmed();
-    if (trimmed.size() < 8)
+    if (!isLongEnoughPassword(trimmed))
         throw ApiFailure(kShortPassword, 0);
     co_await m_gateway.updatePassword(trimmed);
     const std::optional<QString> token = co_await m_gateway.accessToken();
@@ -256,7 +253,9 @@ QCoro::Task<> SessionService::updatePassword(QString password)
         throw ApiFailure(kInviteSessionUnavailable, 401);
     Json body = Json::object();
     body["accessToken"] = token->toStdString();
-    co_await m_api.publicWrite(QStringLiteral("POST"), QStringLiteral("/organizations/members/activate"), body);
+    const QString method = QStringLiteral("POST");
+    const QString path = QStringLiteral("/organizations/members/activate");
+    co_await m_api.publicWrite(method, path, body);
     if (!self)
         co_return;
     // Set-up mode is over either way: the root must leave the set-up page.
@@ -267,7 +266,7 @@ QCoro::Task<> SessionService::updatePassword(QString password)
 QCoro::Task<> SessionService::changePassword(QString currentPassword, QString newPassword)
 {
     const QString trimmed = newPassword.trimmed();
-    if (trimmed.size() < 8)
+    if (!isLongEnoughPassword(trimmed))
         throw ApiFailure(kShortPassword, 0);
     co_await m_gateway.changePassword(currentPassword, trimmed);
 }

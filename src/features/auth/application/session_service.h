@@ -8,7 +8,6 @@
 #include <optional>
 
 class AuthGateway;
-class Clock;
 class ReliableRepository;
 class Repository;
 
@@ -27,8 +26,8 @@ class SessionService : public QObject
     Q_OBJECT
 
 public:
-    // `gateway`, `api` and `clock` are not owned and must outlive the service.
-    SessionService(AuthGateway &gateway, ReliableRepository &api, const Clock &clock, QObject *parent = nullptr);
+    // `gateway` and `api` are not owned and must outlive the service.
+    SessionService(AuthGateway &gateway, ReliableRepository &api, QObject *parent = nullptr);
 
     QCoro::Task<> restore();
     QCoro::Task<> verify();
@@ -50,8 +49,8 @@ public:
     const std::optional<Json> &profile() const { return m_profile; }
     bool passwordRecovery() const { return m_passwordRecovery; }
 
-    // A key in the shape of a version-4 UUID whose last group varies with the
-    // time and a run-wide counter.
+    // The idempotency key of a first registration: a random version-4 UUID,
+    // kept until the registration is confirmed so that a resend reuses it.
     QString newRegistrationKey();
 
     static Json guestProfile();
@@ -71,7 +70,6 @@ private:
 
     AuthGateway &m_gateway;
     ReliableRepository &m_api;
-    const Clock &m_clock;
     GuestRepository m_guest;
     std::optional<Json> m_profile;
     bool m_passwordRecovery = false;

@@ -248,7 +248,11 @@ QCoro::Task<> AuthClient::adoptLink(QUrl link)
 
     // The link's token must be one the service still honours, and it names
     // the user; nothing in the link is trusted on its own.
-    const Json user = co_await call(QByteArrayLiteral("GET"), QStringLiteral("/user"), std::nullopt, access);
+    const QByteArray verb = QByteArrayLiteral("GET");
+    const QString path = QStringLiteral("/user");
+    const std::optional<Json> noBody;
+    const std::optional<QString> bearer = access;
+    const Json user = co_await call(verb, path, noBody, bearer);
     if (!liveness->open)
         co_return;
     Json answer = Json::object();
@@ -264,14 +268,18 @@ QCoro::Task<> AuthClient::adoptLink(QUrl link)
     if (!session)
         throw AuthServiceError(kInvalidAnswer, std::nullopt);
     const bool recovery = fragment.queryItemValue(QStringLiteral("type")) == QLatin1String("recovery");
-    co_await store(std::move(*session), recovery ? AuthEventKind::PasswordRecovery : AuthEventKind::SignedIn);
+    const AuthEventKind kind = recovery ? AuthEventKind::PasswordRecovery : AuthEventKind::SignedIn;
+    co_await store(std::move(*session), kind);
 }
 
 QCoro::Task<> AuthClient::signInWithPassword(QString email, QString password)
 {
     const std::shared_ptr<Liveness> liveness = m_liveness;
-    const Json body{{"email", email.toStdString()}, {"password", password.toStdString()}};
-    const Json answer = co_await call(QByteArrayLiteral("POST"), QStringLiteral("/token?grant_type=password"), body, std::nullopt);
+    const QByteArray verb = QByteArrayLiteral("POST");
+    const QString path = QStringLiteral("/token?grant_type=password");
+    const std::optional<Json> body = Json{{"email", email.toStdString()}, {"password", password.toStdString()}};
+    const std::optional<QString> noBearer;
+    const Json answer = co_await call(verb, path, body, noBearer);
     if (!liveness->open)
         throw ApiFailure(kUnavailable, 0);
     std::optional<AuthSession> session = AuthSession::fromTokenAnswer(answer, m_clock.nowUtc());
@@ -295,7 +303,10 @@ QCoro::Task<> AuthClient::signOut()
     if (!token || !liveness->open)
         co_return;
     try {
-        co_await call(QByteArrayLiteral("POST"), QStringLiteral("/logout?scope=local"), std::nullopt, *token);
+        const QByteArray verb = QByteArrayLiteral("POST");
+        const QString path = QStringLiteral("/logout?scope=local");
+        const std::optional<Json> noBody;
+        co_await call(verb, path, noBody, token);
     } catch (const AuthServiceError &refusal) {
         // The token is already unknown or expired there: nothing left to end.
         const std::optional<int> status = refusal.statusNumber();
@@ -312,16 +323,21 @@ QCoro::Task<> AuthClient::resetPasswordForEmail(QString email, std::optional<QSt
         query.addQueryItem(QStringLiteral("redirect_to"), QString::fromLatin1(QUrl::toPercentEncoding(*redirectTo)));
         path += u'?' + query.toString(QUrl::FullyEncoded);
     }
-    const Json body{{"email", email.toStdString()}};
-    co_await call(QByteArrayLiteral("POST"), path, body, std::nullopt);
+    const QByteArray verb = QByteArrayLiteral("POST");
+    const std::optional<Json> body = Json{{"email", email.toStdString()}};
+    const std::optional<QString> noBearer;
+    co_await call(verb, path, body, noBearer);
 }
 
 QCoro::Task<> AuthClient::updatePassword(QString password)
 {
     const std::shared_ptr<Liveness> liveness = m_liveness;
     const QString token = co_await validAccessToken();
-    const Json body{{"password", password.toStdString()}};
-    const Json answer = co_await call(QByteArrayLiteral("PUT"), QStringLiteral("/user"), body, token);
+    const QByteArray verb = QByteArrayLiteral("PUT");
+    const QString path = QStringLiteral("/user");
+    const std::optional<Json> body = Json{{"password", password.toStdString()}};
+    const std::optional<QString> bearer = token;
+    const Json answer = co_await call(verb, path, body, bearer);
     if (!liveness->open)
         throw ApiFailure(kUnavailable, 0);
     const std::optional<AuthUser> user = AuthUser::fromJson(answer);
@@ -347,9 +363,11 @@ QCoro::Task<QString> AuthClient::validAccessToken()
 QCoro::Task<> AuthClient::setSession(QString refreshToken)
 {
     const std::shared_ptr<Liveness> liveness = m_liveness;
-    const Json body{{"refresh_token", refreshToken.toStdString()}};
-    const Json answer =
-        co_await call(QByteArrayLiteral("POST"), QStringLiteral("/token?grant_type=refresh_token"), body, std::nullopt);
+    const QByteArray verb = QByteArrayLiteral("POST");
+    const QString path = QStringLiteral("/token?grant_type=refresh_token");
+    const std::optional<Json> body = Json{{"refresh_token", refreshToken.toStdString()}};
+    const std::optional<QString> noBearer;
+    const Json answer = co_await call(verb, path, body, noBearer);
     if (!liveness->open)
         throw ApiFailure(kUnavailable, 0);
     std::optional<AuthSession> session = AuthSession::fromTokenAnswer(answer, m_clock.nowUtc());
@@ -395,9 +413,11 @@ QCoro::Task<> AuthClient::runRefresh(QString refreshToken)
     Json answer;
     std::exception_ptr refused;
     try {
-        const Json body{{"refresh_token", refreshToken.toStdString()}};
-        answer = co_await call(QByteArrayLiteral("POST"), QStringLiteral("/token?grant_type=refresh_token"), body,
-                               std::nullopt);
+        const QByteArray verb = QByteArrayLiteral("POST");
+        const QString path = QStringLiteral("/token?grant_type=refresh_token");
+        const std::optional<Json> body = Json{{"refresh_token", refreshToken.toStdString()}};
+        const std::optional<QString> noBearer;
+        answer = co_await call(verb, path, body, noBearer);
     } catch (const AuthServiceError &refusal) {
         if (!isRefusedByService(refusal))
             throw;

@@ -1,5 +1,7 @@
 #include "features/auth/presentation/auth_form_rules.h"
 
+#include "features/auth/domain/password_length.h"
+
 #include <QRegularExpression>
 
 namespace auth_form_rules {
@@ -45,7 +47,7 @@ std::optional<QString> firstUserEmail(const QString &email)
 
 std::optional<QString> firstUserPassword(const QString &password)
 {
-    if (password.size() < 8)
+    if (!isLongEnoughPassword(password))
         return QStringLiteral("A palavra-passe deve ter pelo menos 8 caracteres.");
     return std::nullopt;
 }
@@ -59,7 +61,7 @@ std::optional<QString> firstUserConfirmation(const QString &password, const QStr
 
 std::optional<QString> setupPassword(const QString &password)
 {
-    if (password.trimmed().size() < 8)
+    if (!isLongEnoughPassword(password))
         return QStringLiteral("Utilize pelo menos 8 caracteres.");
     return std::nullopt;
 }
@@ -80,7 +82,7 @@ std::optional<QString> currentPassword(const QString &password)
 
 std::optional<QString> changedPassword(const QString &current, const QString &password)
 {
-    if (password.trimmed().size() < 8)
+    if (!isLongEnoughPassword(password))
         return QStringLiteral("Use pelo menos 8 caracteres.");
     if (password == current)
         return QStringLiteral("A nova palavra-passe deve ser diferente da actual.");

@@ -5,7 +5,8 @@
 
 // The checks of the sign-in and password screens, each giving the message
 // shown under its field or nothing. Kept apart from the widgets so that the
-// words and the rules can be read, and tested, in one place.
+// words and the rules can be read, and tested, in one place. Every length of
+// a password is counted by passwordLength (characters after trimming).
 namespace auth_form_rules {
 
 // Sign-in form.
@@ -18,11 +19,11 @@ bool isRecoveryAddress(const QString &email);
 std::optional<QString> fullName(const QString &name);
 std::optional<QString> institutionName(const QString &name);
 std::optional<QString> firstUserEmail(const QString &email);
-std::optional<QString> firstUserPassword(const QString &password);   // eight as typed
+std::optional<QString> firstUserPassword(const QString &password);   // eight characters after trimming
 std::optional<QString> firstUserConfirmation(const QString &password, const QString &confirmation);
 
 // Password set-up page.
-std::optional<QString> setupPassword(const QString &password);   // eight after trimming
+std::optional<QString> setupPassword(const QString &password);   // eight characters after trimming
 std::optional<QString> setupConfirmation(const QString &password, const QString &confirmation);
 
 // Change-password dialog.

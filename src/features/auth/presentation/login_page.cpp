@@ -222,14 +222,18 @@ QCoro::Task<> LoginPage::submit()
     setBusy(true);
     std::exception_ptr failure;
     try {
-        co_await m_actions.onLogin(m_email->text().trimmed(), m_password->text());
+        const QString email = m_email->text().trimmed();
+        const QString password = m_password->text();
+        co_await m_actions.onLogin(email, password);
     } catch (...) {
         failure = std::current_exception();
     }
     if (self && failure) {
         try {
-            co_await showFeedbackDialog(m_dialogs, self.data(), feedbackMessage(failure), FeedbackKind::Error,
-                                        std::nullopt, QStringLiteral("Não foi possível entrar"));
+            const QPointer<QWidget> context = self.data();
+            const QString title = QStringLiteral("Não foi possível entrar");
+            co_await showFeedbackDialog(m_dialogs, context, feedbackMessage(failure), FeedbackKind::Error,
+                                        std::nullopt, title);
         } catch (...) {
             // The page must come back usable even when the dialog could not be shown.
         }
@@ -244,8 +248,10 @@ QCoro::Task<> LoginPage::recoverPassword()
     const QString email = m_email->text().trimmed();
     if (!auth_form_rules::isRecoveryAddress(email)) {
         try {
-            co_await showFeedbackDialog(m_dialogs, self.data(), QStringLiteral("Indique primeiro um email válido."),
-                                        FeedbackKind::Info);
+            const QPointer<QWidget> context = self.data();
+            const QString message = QStringLiteral("Indique primeiro um email válido.");
+            const QString title = QStringLiteral("Informação");
+            co_await showFeedbackDialog(m_dialogs, context, message, FeedbackKind::Info, std::nullopt, title);
         } catch (...) {
             qWarning("The recovery address could not be questioned: the dialog did not open.");
         }
@@ -259,13 +265,15 @@ QCoro::Task<> LoginPage::recoverPassword()
         failure = std::current_exception();
     }
     try {
-        if (self && !failure)
-            co_await showFeedbackDialog(m_dialogs, self.data(),
-                                        QStringLiteral("Enviámos as instruções de recuperação para o seu email."),
-                                        FeedbackKind::Info, std::nullopt, QStringLiteral("Verifique o seu email"));
-        else if (self)
-            co_await showFeedbackDialog(m_dialogs, self.data(), feedbackMessage(failure), FeedbackKind::Error,
-                                        std::nullopt, QStringLiteral("Não foi possível recuperar o acesso"));
+        if (self) {
+            const QPointer<QWidget> context = self.data();
+            const QString message = failure ? feedbackMessage(failure)
+                                            : QStringLiteral("Enviámos as instruções de recuperação para o seu email.");
+            const FeedbackKind kind = failure ? FeedbackKind::Error : FeedbackKind::Info;
+            const QString title = failure ? QStringLiteral("Não foi possível recuperar o acesso")
+                                          : QStringLiteral("Verifique o seu email");
+            co_await showFeedbackDialog(m_dialogs, context, message, kind, std::nullopt, title);
+        }
     } catch (...) {
     }
     if (self)
@@ -300,8 +308,11 @@ QCoro::Task<> LoginPage::createFirstUser()
     const int result = co_await m_dialogs.run(dialog.get());
     if (!self || !dialog || result != QDialog::Accepted)
         co_return;
-    co_await registerFirstUser(dialog->fullName().trimmed(), dialog->email().trimmed(), dialog->password(),
-                               dialog->institutionName().trimmed());
+    const QString name = dialog->fullName().trimmed();
+    const QString email = dialog->email().trimmed();
+    const QString password = dialog->password();
+    const QString institution = dialog->institutionName().trimmed();
+    co_await registerFirstUser(name, email, password, institution);
 }
 
 QCoro::Task<> LoginPage::registerFirstUser(QString name, QString email, QString password, QString institution)
@@ -317,12 +328,14 @@ QCoro::Task<> LoginPage::registerFirstUser(QString name, QString email, QString 
     try {
         // A registration that succeeds also signs the manager in, and the root
         // then replaces this page: most often nobody is left to tell.
-        if (self && !failure)
-            co_await showFeedbackDialog(m_dialogs, self.data(), QStringLiteral("Acesso criado. Já pode entrar."),
-                                        FeedbackKind::Success, std::nullopt, QStringLiteral("Acesso criado"));
-        else if (self)
-            co_await showFeedbackDialog(m_dialogs, self.data(), feedbackMessage(failure), FeedbackKind::Error,
-                                        std::nullopt, QStringLiteral("Não foi possível criar o acesso"));
+        if (self) {
+            const QPointer<QWidget> context = self.data();
+            const QString message = failure ? feedbackMessage(failure) : QStringLiteral("Acesso criado. Já pode entrar.");
+            const FeedbackKind kind = failure ? FeedbackKind::Error : FeedbackKind::Success;
+            const QString title =
+                failure ? QStringLiteral("Não foi possível criar o acesso") : QStringLiteral("Acesso criado");
+            co_await showFeedbackDialog(m_dialogs, context, message, kind, std::nullopt, title);
+        }
     } catch (...) {
     }
     if (self)

@@ -168,18 +168,21 @@ QCoro::Task<> PasswordRecoveryPage::submit()
     setBusy(true);
     std::exception_ptr failure;
     try {
-        co_await m_onUpdatePassword(m_password->text());
+        const QString password = m_password->text();
+        co_await m_onUpdatePassword(password);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        if (self && !failure)
-            co_await showFeedbackDialog(m_dialogs, self.data(),
-                                        QStringLiteral("A sua palavra-passe foi alterada. Entre novamente."),
-                                        FeedbackKind::Success, std::nullopt, QStringLiteral("Palavra-passe atualizada"));
-        else if (self)
-            co_await showFeedbackDialog(m_dialogs, self.data(), feedbackMessage(failure), FeedbackKind::Error,
-                                        std::nullopt, QStringLiteral("Não foi possível atualizar"));
+        if (self) {
+            const QPointer<QWidget> context = self.data();
+            const QString message =
+                failure ? feedbackMessage(failure) : QStringLiteral("A sua palavra-passe foi alterada. Entre novamente.");
+            const FeedbackKind kind = failure ? FeedbackKind::Error : FeedbackKind::Success;
+            const QString title =
+                failure ? QStringLiteral("Não foi possível atualizar") : QStringLiteral("Palavra-passe atualizada");
+            co_await showFeedbackDialog(m_dialogs, context, message, kind, std::nullopt, title);
+        }
     } catch (...) {
     }
     if (self)

@@ -9,6 +9,7 @@
 #include "support/await.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
@@ -29,7 +30,7 @@ struct Rig
         : store(keyValues), clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0), Qt::UTC)),
           api([] { return QUuid::createUuid().toString(QUuid::WithoutBraces); }, QStringLiteral("scope"), transport,
               store, [this] { return gateway.userId; }, clock),
-          service(gateway, api, clock), changes(&service, &SessionService::changed)
+          service(gateway, api), changes(&service, &SessionService::changed)
     {
         transport.answer = [this](const Sent &request) -> Json {
             if (request.path == QLatin1String("/me")) {
@@ -306,7 +307,8 @@ void SessionServiceTest::registrationRepeatsItsKeyUntilItSucceeds()
     QCOMPARE(first.value("organizationName", ""), std::string("Caixa Norte"));
     QCOMPARE(first.value("password", ""), std::string(" segredo-1 "));
     const QString key = QString::fromStdString(first.value("clientOperationId", ""));
-    QCOMPARE(QString::fromStdString(first.value("slug", "")), QStringLiteral("org-8000") + key.right(12));
+    // The slug takes the key's last sixteen hexadecimal digits.
+    QCOMPARE(QString::fromStdString(first.value("slug", "")), QStringLiteral("org-") + QString(key).remove(u'-').right(16));
 
     // After a success, a later registration gets a key of its own.
     QVERIFY(registerOnce().ok());
@@ -361,12 +363,20 @@ void SessionServiceTest::registrationFailures()
 void SessionServiceTest::registrationKeyShape()
 {
     Rig rig;
-    static const QRegularExpression shape(QStringLiteral("^00000000-0000-4000-8000-[0-9a-f]{12}$"));
-    const QString first = rig.service.newRegistrationKey();
-    const QString second = rig.service.newRegistrationKey();
-    QVERIFY2(shape.match(first).hasMatch(), qPrintable(first));
-    // The clock stands still; the run-wide counter still tells them apart.
-    QVERIFY(first != second);
+    // Version 4 (random), RFC 4122 variant, lower case, no braces.
+    static const QRegularExpression shape(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    QSet<QString> keys;
+    QSet<QString> firstGroups;
+    for (int i = 0; i < 64; ++i) {
+        const QString key = rig.service.newRegistrationKey();
+        QVERIFY2(shape.match(key).hasMatch(), qPrintable(key));
+        keys.insert(key);
+        firstGroups.insert(key.left(8));
+    }
+    // The clock stands still: nothing but chance tells them apart, in every group.
+    QCOMPARE(keys.size(), 64);
+    QVERIFY(firstGroups.size() > 60);
 }
 
 void SessionServiceTest::recoveryNeedsAnAddressWithADot_data()
@@ -401,7 +411,7 @@ void SessionServiceTest::passwordSetUp()
     Rig rig;
     rig.gateway.launchedForPasswordSetup = true;
     rig.gateway.userId = userId;   // the link's session
-    SessionService service(rig.gateway, rig.api, rig.clock);
+    SessionService service(rig.gateway, rig.api);
     QSignalSpy changes(&service, &SessionService::changed);
     QVERIFY(service.passwordRecovery());
     QVERIFY(!service.profile());
@@ -435,6 +445,10 @@ void SessionServiceTest::newPasswordsAreTrimmedAndAtLeastEight_data()
     QTest::newRow("seven and blanks") << QStringLiteral("  1234567   ") << QString();
     QTest::newRow("eight blanks") << QStringLiteral("        ") << QString();
     QTest::newRow("eight with blanks around") << QStringLiteral(" 12345678 ") << QStringLiteral("12345678");
+    // Characters, not UTF-16 units: seven characters are eleven units here.
+    QTest::newRow("seven characters, four outside the BMP") << QStringLiteral("🔐🔐🔐🔐abc") << QString();
+    QTest::newRow("eight characters outside the BMP") << QStringLiteral("🔐🔐🔐🔐🔐🔐🔐🔐")
+                                                      << QStringLiteral("🔐🔐🔐🔐🔐🔐🔐🔐");
 }
 
 void SessionServiceTest::newPasswordsAreTrimmedAndAtLeastEight()

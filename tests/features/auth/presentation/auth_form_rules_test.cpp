@@ -44,8 +44,14 @@ void AuthFormRulesTest::rules_data()
     QTest::newRow("first user e-mail") << one(firstUserEmail) << QStringLiteral("ana") << ok << email;
     QTest::newRow("first user password of seven") << one(firstUserPassword) << QStringLiteral("1234567") << ok
                                                    << QStringLiteral("A palavra-passe deve ter pelo menos 8 caracteres.");
-    // Counted as typed: eight blanks are eight characters.
-    QTest::newRow("first user password of eight blanks") << one(firstUserPassword) << QStringLiteral("        ") << ok << ok;
+    // Counted as the server counts: characters after trimming.
+    QTest::newRow("first user password of eight blanks") << one(firstUserPassword) << QStringLiteral("        ") << ok
+                                                          << QStringLiteral("A palavra-passe deve ter pelo menos 8 caracteres.");
+    QTest::newRow("first user password of seven characters in eleven units")
+        << one(firstUserPassword) << QStringLiteral("🔐🔐🔐🔐abc") << ok
+        << QStringLiteral("A palavra-passe deve ter pelo menos 8 caracteres.");
+    QTest::newRow("first user password of eight characters outside the BMP")
+        << one(firstUserPassword) << QStringLiteral("🔐🔐🔐🔐🔐🔐🔐🔐") << ok << ok;
     QTest::newRow("confirmation differing in a blank") << two(firstUserConfirmation) << QStringLiteral("segredo-1")
                                                        << QStringLiteral("segredo-1 ") << QStringLiteral("As palavras-passe devem coincidir.");
     QTest::newRow("confirmation equal") << two(firstUserConfirmation) << QStringLiteral("segredo-1") << QStringLiteral("segredo-1") << ok;
@@ -53,12 +59,17 @@ void AuthFormRulesTest::rules_data()
     QTest::newRow("set-up: seven and blanks") << one(setupPassword) << QStringLiteral(" 1234567  ") << ok
                                               << QStringLiteral("Utilize pelo menos 8 caracteres.");
     QTest::newRow("set-up: eight") << one(setupPassword) << QStringLiteral("12345678") << ok << ok;
+    QTest::newRow("set-up: seven characters in eleven units") << one(setupPassword) << QStringLiteral("🔐🔐🔐🔐abc")
+                                                              << ok << QStringLiteral("Utilize pelo menos 8 caracteres.");
     QTest::newRow("set-up confirmation with trailing blank") << two(setupConfirmation) << QStringLiteral("segredo-12")
                                                              << QStringLiteral("segredo-12 ") << QStringLiteral("As palavras-passe não coincidem.");
 
     QTest::newRow("current password empty") << one(currentPassword) << QString() << ok << QStringLiteral("Indique a palavra-passe actual.");
     QTest::newRow("new password short after trimming") << two(changedPassword) << QStringLiteral("antiga-123")
                                                        << QStringLiteral(" 1234567 ") << QStringLiteral("Use pelo menos 8 caracteres.");
+    QTest::newRow("new password of seven characters in eleven units")
+        << two(changedPassword) << QStringLiteral("antiga-123") << QStringLiteral("🔐🔐🔐🔐abc")
+        << QStringLiteral("Use pelo menos 8 caracteres.");
     QTest::newRow("new password equal to current") << two(changedPassword) << QStringLiteral("antiga-123")
                                                    << QStringLiteral("antiga-123")
                                                    << QStringLiteral("A nova palavra-passe deve ser diferente da actual.");
