@@ -317,7 +317,7 @@ void LoginPageTest::firstUserDialogThatCannotOpenIsReported()
 
     page.findChild<QPushButton *>(QStringLiteral("loginFirstUserButton"))->click();
     QTRY_COMPARE(seen.size(), 1);
-    QCOMPARE(seen.first(), QStringLiteral("Não foi possível criar o acesso | Bad state: A janela não abriu."));
+    QCOMPARE(seen.first(), QStringLiteral("Não foi possível criar o acesso | A janela não abriu."));
     QVERIFY(recorder.calls.isEmpty());
     QVERIFY(!page.isBusy());
     QVERIFY(page.findChild<QPushButton *>(QStringLiteral("loginFirstUserButton"))->isEnabled());
