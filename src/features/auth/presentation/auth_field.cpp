@@ -4,6 +4,7 @@
 #include "app/theme/icon_painting.h"
 #include "app/theme/widgets/active_theme.h"
 #include "app/theme/widgets/theme_properties.h"
+#include "core/widgets/wrapping_label.h"
 
 #include <QAction>
 #include <QLabel>
@@ -19,9 +20,7 @@ constexpr char32_t hideIcon = 0xED1A;
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    auto *label = new WrappingLabel(text, parent);
     return label;
 }
 

@@ -7,6 +7,7 @@
 #include "app/theme/widgets/brand_logo.h"
 #include "app/theme/widgets/theme_properties.h"
 #include "core/widgets/flow_layout.h"
+#include "core/widgets/wrapping_label.h"
 #include "features/auth/presentation/auth_pictures.h"
 #include "features/auth/presentation/glass_surface.h"
 #include "features/auth/presentation/login_pill.h"
@@ -25,9 +26,7 @@ const QColor ink(0x1D, 0x1D, 0x1F);
 QLabel *whiteText(const QString &text, double size, int weight, double whitePercent, QWidget *parent,
                   double letterSpacing = 0, std::optional<double> lineHeight = std::nullopt)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
+    auto *label = new WrappingLabel(text, parent);
     applyTextStyle(label, TextStyle{activeTheme().current().fontFamily, size, weight, letterSpacing, lineHeight,
                                     atPercent(Qt::white, whitePercent)});
     return label;

@@ -8,6 +8,7 @@
 #include "app/theme/widgets/active_theme.h"
 #include "app/theme/widgets/brand_logo.h"
 #include "app/theme/widgets/theme_properties.h"
+#include "core/widgets/wrapping_label.h"
 #include "features/auth/presentation/auth_field.h"
 #include "features/auth/presentation/auth_primary_button.h"
 #include "features/auth/presentation/tovira_signature.h"
@@ -23,10 +24,8 @@ namespace {
 
 QLabel *plainLabel(const QString &text, const QString &objectName, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new WrappingLabel(text, parent);
     label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     return label;
 }
 
