@@ -12,6 +12,7 @@
 #include "core/storage/sqlite_key_value_store.h"
 #include "core/widgets/qt_dialog_service.h"
 #include "core/widgets/qt_url_launcher.h"
+#include "features/auth/presentation/login_page.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,6 +47,8 @@ int main(int argc, char *argv[])
     // Registered while the preferences open; nothing before the wait looks a
     // font up.
     ThemeFonts::startRegistering();
+    // The sign-in page's logos need no fonts: drawn meanwhile too.
+    LoginPage::prepareEarly(application.devicePixelRatio());
 
     const std::unique_ptr<KeyValueStore> preferences = openPreferences();
     // The first frame already has the institution's look and language.

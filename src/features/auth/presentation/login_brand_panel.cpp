@@ -10,6 +10,7 @@
 #include "core/widgets/wrapping_label.h"
 #include "features/auth/presentation/auth_pictures.h"
 #include "features/auth/presentation/glass_surface.h"
+#include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/login_pill.h"
 
 #include <QHBoxLayout>
@@ -76,7 +77,7 @@ LoginBrandPanel::LoginBrandPanel(QWidget *parent) : QWidget(parent)
 
     auto *logoRow = new QHBoxLayout;
     logoRow->setSpacing(11);
-    logoRow->addWidget(new BrandLogo(36, this));
+    logoRow->addWidget(new BrandLogo(LoginPage::brandLogoSize, this));
     logoRow->addWidget(whiteText(QStringLiteral("Orbalend"), 24, 700, 100, this));
     logoRow->addStretch(1);
     layout->addLayout(logoRow);

@@ -49,7 +49,7 @@ QWidget *LoginPage::formContent()
     auto *logoLayout = new QHBoxLayout(m_narrowLogoRow);
     logoLayout->setContentsMargins(0, 0, 0, 18);
     logoLayout->setSpacing(9);
-    logoLayout->addWidget(new BrandLogo(30, m_narrowLogoRow));
+    logoLayout->addWidget(new BrandLogo(formLogoSize, m_narrowLogoRow));
     m_productName = plainLabel(QStringLiteral("Orbalend"), QStringLiteral("loginProductName"), m_narrowLogoRow);
     logoLayout->addWidget(m_productName);
     logoLayout->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "app/brand/brand_notifiers.h"
 #include "app/theme/color_rules.h"
+#include "app/theme/default_logo.h"
 #include "app/theme/widgets/active_theme.h"
 #include "core/application/failure_message.h"
 #include "core/widgets/dialog_service.h"
@@ -128,6 +129,12 @@ LoginPage::LoginPage(LoginActions actions, DialogService &dialogs, UrlLauncher &
     connect(&activeTheme(), &ActiveTheme::changed, this, &LoginPage::restyle);
     restyle();
     syncLayout();
+}
+
+void LoginPage::prepareEarly(double devicePixelRatio)
+{
+    prepareDefaultLogoImage(QSizeF(brandLogoSize, brandLogoSize), devicePixelRatio);
+    prepareDefaultLogoImage(QSizeF(formLogoSize, formLogoSize), devicePixelRatio);
 }
 
 void LoginPage::prepareFirstPaint()

@@ -29,6 +29,15 @@ class LoginPage : public QWidget
 public:
     static constexpr int wideFrom = 820;
     static bool isWide(int width) { return width >= wideFrom; }
+    // The logo beside the product name: on the brand side, and above the form
+    // in the narrow layout.
+    static constexpr int brandLogoSize = 36;
+    static constexpr int formLogoSize = 30;
+
+    // Begins drawing, on worker threads, what the page shows and can be drawn
+    // before it is built (the logos). For start-up, once the application
+    // object exists: the page then takes the pictures instead of drawing them.
+    static void prepareEarly(double devicePixelRatio);
 
     // `dialogs` and `launcher` are not owned and must outlive the page.
     // Without `sessionOutlivesRun` the page says that a session will end with
