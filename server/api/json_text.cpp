@@ -2,16 +2,27 @@
 
 #include "core/domain/json.h"
 
+#include <array>
 #include <charconv>
+#include <cstring>
 
 namespace server {
 
 namespace {
 
 // Bytes that need an escape in a JSON string: the control characters, '"' and '\'.
+constexpr auto kEscaped = [] {
+    std::array<bool, 256> table{};
+    for (int byte = 0; byte < 0x20; ++byte)
+        table[std::size_t(byte)] = true;
+    table['"'] = true;
+    table['\\'] = true;
+    return table;
+}();
+
 constexpr bool needsEscape(unsigned char byte)
 {
-    return byte < 0x20 || byte == '"' || byte == '\\';
+    return kEscaped[byte];
 }
 
 void appendEscaped(std::string &out, unsigned char byte)
@@ -40,6 +51,16 @@ bool isValidUtf8(std::string_view text)
     const std::size_t size = text.size();
     std::size_t i = 0;
     while (i < size) {
+        // Eight ASCII bytes at a time.
+        while (size - i >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+            i += 8;
+        }
+        if (i >= size)
+            break;
         const unsigned char lead = bytes[i];
         if (lead < 0x80) {
             ++i;

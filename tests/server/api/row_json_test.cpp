@@ -88,6 +88,7 @@ private slots:
         QTest::newRow("overlong slash") << QByteArray("\xc0\xaf");
         QTest::newRow("surrogate") << QByteArray("\xed\xa0\x80" "x");
         QTest::newRow("above U+10FFFF") << QByteArray("\xf4\x90\x80\x80");
+        QTest::newRow("long ASCII run, then a broken byte") << QByteArray("Avenida Julius Nyerere 1234\xff" "end");
         QTest::newRow("Latin-1 byte") << QByteArray("Jo\xe3" "o");
     }
     void stringsAreWrittenAsTheLibraryDumpsThem()
@@ -116,6 +117,8 @@ private slots:
         QVERIFY(!isValidUtf8("\xe0\x80\x80"));    // overlong
         QVERIFY(!isValidUtf8("\xf8\x88\x80\x80"));    // five-byte lead
         QVERIFY(!isValidUtf8("\xe2\x82"));    // cut short
+        QVERIFY(isValidUtf8("sixteen ascii by"));
+        QVERIFY(!isValidUtf8("sixteen ascii by\xc3"));
     }
 
     // The list page's text and the records' Json give the same bytes, for
