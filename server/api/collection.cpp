@@ -197,14 +197,19 @@ Json createRecord(Transaction &tx, const Caller &caller, const WritableCollectio
     // The code counter's row is locked until COMMIT on PostgreSQL: taken
     // after everything else this record needs.
     QString code;
-    if (coded) {
+    if (coded && !collection.auditCreate.isEmpty()) {
+        code = assignRecordCodeAudited(tx, collection.spec.table, id, caller.organizationId(),
+                                       collection.codePrefix, institutionToday(),
+                                       AuditEntry{caller.organizationId(), collection.auditCreate, caller.userId(),
+                                                  caller.displayName(), id, QString(), Json::object(), QString()});
+    } else if (coded) {
         code = assignRecordCode(tx, collection.spec.table, id, caller.organizationId(), collection.codePrefix,
                                 institutionToday());
-        if (created.contains("code"))
-            created["code"] = code.toStdString();
-    }
-    if (!collection.auditCreate.isEmpty())
+    } else if (!collection.auditCreate.isEmpty()) {
         writeAudit(tx, caller, collection.auditCreate, id, code);
+    }
+    if (coded && created.contains("code"))
+        created["code"] = code.toStdString();
     return created;
 }
 
