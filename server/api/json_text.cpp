@@ -106,6 +106,11 @@ void appendJsonString(std::string &out, std::string_view text)
         out.append(Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace));
         return;
     }
+    appendValidJsonString(out, text);
+}
+
+void appendValidJsonString(std::string &out, std::string_view text)
+{
     out.push_back('"');
     std::size_t plainFrom = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {

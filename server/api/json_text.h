@@ -19,6 +19,9 @@ bool isValidUtf8(std::string_view text);
 // the way Json::dump replaces it.
 void appendJsonString(std::string &out, std::string_view text);
 
+// The same for text already known to be valid UTF-8.
+void appendValidJsonString(std::string &out, std::string_view text);
+
 void appendJsonInteger(std::string &out, std::int64_t value);
 
 } // namespace server

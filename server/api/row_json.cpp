@@ -23,7 +23,7 @@ void appendRowText(std::string &out, const SqlRow &row, int column)
     if (const QByteArray *stored = plainText(row, column)) {
         const std::string_view bytes(stored->constData(), std::size_t(stored->size()));
         if (isValidUtf8(bytes)) {
-            appendJsonString(out, bytes);
+            appendValidJsonString(out, bytes);
             return;
         }
     }
