@@ -1,3 +1,4 @@
+#include "server/api/audit_trail.h"
 #include "server/api/operation_store.h"
 #include "server/api/record_codes.h"
 #include "server/auth/auth_migration.h"
@@ -214,13 +215,11 @@ double storageKeyedWrites(server::Database &db, int threads)
                     effect.one(QStringLiteral("SELECT id, code, legal_name, created_at, version FROM businesses WHERE "
                                               "organization_id = ? AND (deleted_at IS NULL) AND id = ?"),
                                {organization, id});
-                    const QString code = assignRecordCode(effect, QStringLiteral("businesses"), id, organization,
-                                                          QStringLiteral("EMP"), QDate(2026, 12, 18));
-                    effect.exec(QStringLiteral("INSERT INTO audit_log (organization_id, action, actor_id, actor_name, "
-                                               "entity_id, entity_code, details, description, created_at) VALUES (?, "
-                                               "?, ?, ?, ?, ?, ?, ?, ?)"),
-                                {organization, QStringLiteral("create"), user, QStringLiteral("Ana"), id, code,
-                                 QStringLiteral("{}"), QVariant(), now});
+                    assignRecordCodeAudited(effect, QStringLiteral("businesses"), id, organization,
+                                            QStringLiteral("EMP"), QDate(2026, 12, 18),
+                                            AuditEntry{organization, QStringLiteral("create"), user,
+                                                       QStringLiteral("Ana"), id, QString(), Json::object(),
+                                                       QString()});
                 }, Transaction::SavepointEnd::LeftForCommit);
                 OperationStore::recordOutcome(tx, user, key, OperationState::Confirmed, 201, Json::object());
             });

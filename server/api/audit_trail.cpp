@@ -15,13 +15,28 @@ QVariant textOrNull(const QString &text)
 
 } // namespace
 
+QString auditInsertSql(const QString &entityCodeSql)
+{
+    return u"INSERT INTO audit_log (organization_id, action, actor_id, actor_name, entity_id, entity_code, details, "
+           "description, created_at) VALUES (?, ?, ?, ?, ?, "_qs
+        + entityCodeSql + u", ?, ?, ?)"_qs;
+}
+
+SqlParams auditParams(const AuditEntry &entry, bool withEntityCode)
+{
+    SqlParams params{entry.organizationId, entry.action, textOrNull(entry.actorId), textOrNull(entry.actorName),
+                     textOrNull(entry.entityId)};
+    if (withEntityCode)
+        params.push_back(textOrNull(entry.entityCode));
+    params.push_back(QString::fromStdString(entry.details.dump()));
+    params.push_back(textOrNull(entry.description));
+    params.push_back(utcNowText());
+    return params;
+}
+
 void writeAudit(Transaction &tx, const AuditEntry &entry)
 {
-    tx.exec(u"INSERT INTO audit_log (organization_id, action, actor_id, actor_name, entity_id, entity_code, details, "
-            "description, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_qs,
-            {entry.organizationId, entry.action, textOrNull(entry.actorId), textOrNull(entry.actorName),
-             textOrNull(entry.entityId), textOrNull(entry.entityCode), QString::fromStdString(entry.details.dump()),
-             textOrNull(entry.description), utcNowText()});
+    tx.exec(auditInsertSql(u"?"_qs), auditParams(entry, true));
 }
 
 void writeAudit(Transaction &tx, const Caller &caller, const QString &action, const QString &entityId,

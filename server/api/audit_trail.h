@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/json.h"
+#include "server/storage/transaction.h"
 
 #include <QString>
 
@@ -25,6 +26,11 @@ struct AuditEntry
 };
 
 void writeAudit(Transaction &tx, const AuditEntry &entry);
+// The INSERT of `entry` with its entity_code taken from `entityCodeSql`
+// (an expression of our own, never input) and its parameters; writeAudit()
+// runs it with "?" and the entry's code.
+QString auditInsertSql(const QString &entityCodeSql);
+SqlParams auditParams(const AuditEntry &entry, bool withEntityCode);
 // The same, by the caller in the caller's organisation.
 void writeAudit(Transaction &tx, const Caller &caller, const QString &action, const QString &entityId,
                 const QString &entityCode, Json details = Json::object(), const QString &description = {});

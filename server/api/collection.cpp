@@ -3,6 +3,7 @@
 #include "server/api/audit_trail.h"
 #include "server/api/body_reader.h"
 #include "server/api/caller.h"
+#include "server/api/json_text.h"
 #include "server/api/record_codes.h"
 #include "server/api/search_text.h"
 #include "server/http/http_error.h"
@@ -53,7 +54,15 @@ QString orderClause(const CollectionSpec &spec, const ListQuery &query, SqlDiale
     return column + u' ' + direction + u", id "_qs + direction;
 }
 
-Json listRecords(Transaction &tx, const CollectionSpec &spec, const QString &organizationId, const ListQuery &query)
+namespace {
+
+struct ListPage
+{
+    std::vector<SqlRow> rows;
+    qint64 total = 0;
+};
+
+ListPage fetchPage(Transaction &tx, const CollectionSpec &spec, const QString &organizationId, const ListQuery &query)
 {
     SqlParams params;
     const QString where = whereClause(tx, spec, organizationId, &query, params);
@@ -63,14 +72,37 @@ Json listRecords(Transaction &tx, const CollectionSpec &spec, const QString &org
     SqlParams pageParams = params;
     pageParams.push_back(query.limit);
     pageParams.push_back(query.offset);
-    const std::vector<SqlRow> rows = tx.all(u"SELECT "_qs + spec.columns + u" FROM "_qs + spec.table + u" WHERE "_qs
-                                                + where + u" ORDER BY "_qs + orderClause(spec, query, tx.dialect())
-                                                + u" LIMIT ? OFFSET ?"_qs,
-                                            pageParams);
+    ListPage page;
+    page.rows = tx.all(u"SELECT "_qs + spec.columns + u" FROM "_qs + spec.table + u" WHERE "_qs + where
+                           + u" ORDER BY "_qs + orderClause(spec, query, tx.dialect()) + u" LIMIT ? OFFSET ?"_qs,
+                       pageParams);
+    page.total = count ? count->whole(0) : 0;
+    return page;
+}
+
+} // namespace
+
+Json listRecords(Transaction &tx, const CollectionSpec &spec, const QString &organizationId, const ListQuery &query)
+{
+    const ListPage page = fetchPage(tx, spec, organizationId, query);
     Json answer = Json::object();
-    answer["data"] = rowsToJson(spec, rows);
-    answer["total"] = count ? count->whole(0) : 0;
+    answer["data"] = rowsToJson(spec, page.rows);
+    answer["total"] = page.total;
     return answer;
+}
+
+std::string listRecordsText(Transaction &tx, const CollectionSpec &spec, const QString &organizationId,
+                            const ListQuery &query)
+{
+    if (!spec.rowJson)
+        return listRecords(tx, spec, organizationId, query).dump(-1, ' ', false, Json::error_handler_t::replace);
+    const ListPage page = fetchPage(tx, spec, organizationId, query);
+    std::string text = "{\"data\":";
+    spec.rowJson->appendArray(text, page.rows);
+    text.append(",\"total\":");
+    appendJsonInteger(text, page.total);
+    text.push_back('}');
+    return text;
 }
 
 Json allRecords(Transaction &tx, const CollectionSpec &spec, const QString &organizationId)
@@ -165,14 +197,19 @@ Json createRecord(Transaction &tx, const Caller &caller, const WritableCollectio
     // The code counter's row is locked until COMMIT on PostgreSQL: taken
     // after everything else this record needs.
     QString code;
-    if (coded) {
+    if (coded && !collection.auditCreate.isEmpty()) {
+        code = assignRecordCodeAudited(tx, collection.spec.table, id, caller.organizationId(),
+                                       collection.codePrefix, institutionToday(),
+                                       AuditEntry{caller.organizationId(), collection.auditCreate, caller.userId(),
+                                                  caller.displayName(), id, QString(), Json::object(), QString()});
+    } else if (coded) {
         code = assignRecordCode(tx, collection.spec.table, id, caller.organizationId(), collection.codePrefix,
                                 institutionToday());
-        if (created.contains("code"))
-            created["code"] = code.toStdString();
-    }
-    if (!collection.auditCreate.isEmpty())
+    } else if (!collection.auditCreate.isEmpty()) {
         writeAudit(tx, caller, collection.auditCreate, id, code);
+    }
+    if (coded && created.contains("code"))
+        created["code"] = code.toStdString();
     return created;
 }
 

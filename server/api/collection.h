@@ -3,11 +3,13 @@
 #include "core/domain/json.h"
 #include "server/api/list_query.h"
 #include "server/api/role.h"
+#include "server/api/row_json.h"
 #include "server/storage/transaction.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -50,6 +52,9 @@ struct CollectionSpec
     // A fixed condition of our own ("deleted_at IS NULL"), or "".
     QString filter;
     std::function<Json(const SqlRow &)> toJson;
+    // When set, list pages are written from the rows without a Json tree
+    // (toJson must then give the same record).
+    std::shared_ptr<const RowJson> rowJson;
 };
 
 // The ORDER BY text of a list: the mapped column and direction with "id" as
@@ -58,6 +63,9 @@ QString orderClause(const CollectionSpec &spec, const ListQuery &query, SqlDiale
 
 // {"data": [...], "total": n} of the organisation's records.
 Json listRecords(Transaction &tx, const CollectionSpec &spec, const QString &organizationId, const ListQuery &query);
+// The same as JSON text, written straight from the rows when the spec can.
+std::string listRecordsText(Transaction &tx, const CollectionSpec &spec, const QString &organizationId,
+                            const ListQuery &query);
 // Every matching record, in the default order (small collections the client
 // reads whole, such as the payment accounts).
 Json allRecords(Transaction &tx, const CollectionSpec &spec, const QString &organizationId);

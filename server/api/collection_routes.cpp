@@ -10,7 +10,8 @@ void registerCollectionRoutes(ApiRoutes &routes, const std::string &path,
 {
     if (which.list) {
         routes.get(path, [collection](const Request &request, const Caller &caller, Transaction &tx) {
-            return Answer::ok(listRecords(tx, collection->spec, caller.organizationId(), parseListQuery(request)));
+            return Answer::jsonText(200, listRecordsText(tx, collection->spec, caller.organizationId(),
+                                                           parseListQuery(request)));
         });
     }
     if (which.readOne) {

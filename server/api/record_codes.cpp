@@ -1,5 +1,6 @@
 #include "server/api/record_codes.h"
 
+#include "server/api/audit_trail.h"
 #include "server/storage/transaction.h"
 
 #include <QDateTime>
@@ -24,6 +25,31 @@ QString nextRecordCode(Transaction &tx, const QString &organizationId, const QSt
     return formatRecordCode(prefix, today.year(), row ? row->whole(0) : 1);
 }
 
+namespace {
+
+// Counter and record in one statement on PostgreSQL, the counter's value in
+// column 0 of its row; `tail` adds more of our own that reads the code from
+// "coded" (with its parameters).
+QString codedStatement(const QString &table, const QString &tail)
+{
+    return u"WITH counter AS (INSERT INTO code_counters (organization_id, prefix, year, value) VALUES (?, ?, ?, 1) "
+           "ON CONFLICT (organization_id, prefix, year) DO UPDATE SET value = code_counters.value + 1 "
+           "RETURNING value), "
+           "coded AS (UPDATE "_qs
+        + table + u" SET code = ? || '-' || ? || '-' || "
+                  "lpad(counter.value::text, greatest(6, length(counter.value::text)), '0') "
+                  "FROM counter WHERE "_qs
+        + table + u".id = ? AND "_qs + table + u".organization_id = ? RETURNING "_qs + table
+        + u".code, counter.value)"_qs + tail + u" SELECT value FROM coded"_qs;
+}
+
+SqlParams codedParams(const QString &id, const QString &organizationId, const QString &prefix, QDate today)
+{
+    return {organizationId, prefix, today.year(), prefix, QString::number(today.year()), id, organizationId};
+}
+
+} // namespace
+
 QString assignRecordCode(Transaction &tx, const QString &table, const QString &id, const QString &organizationId,
                          const QString &prefix, QDate today)
 {
@@ -33,17 +59,26 @@ QString assignRecordCode(Transaction &tx, const QString &table, const QString &i
                 {code, id, organizationId});
         return code;
     }
-    // Counter and record in one round trip: the counter's row lock is held
-    // from here to COMMIT.
+    // The counter's row lock is held from here to COMMIT.
+    const std::optional<SqlRow> row = tx.one(codedStatement(table, QString()),
+                                             codedParams(id, organizationId, prefix, today));
+    return formatRecordCode(prefix, today.year(), row ? row->whole(0) : 1);
+}
+
+QString assignRecordCodeAudited(Transaction &tx, const QString &table, const QString &id,
+                                const QString &organizationId, const QString &prefix, QDate today, AuditEntry audit)
+{
+    if (!tx.isPostgres()) {
+        audit.entityCode = assignRecordCode(tx, table, id, organizationId, prefix, today);
+        writeAudit(tx, audit);
+        return audit.entityCode;
+    }
+    SqlParams params = codedParams(id, organizationId, prefix, today);
+    for (QVariant &value : auditParams(audit, false))
+        params.push_back(std::move(value));
     const std::optional<SqlRow> row = tx.one(
-        u"WITH counter AS (INSERT INTO code_counters (organization_id, prefix, year, value) VALUES (?, ?, ?, 1) "
-        "ON CONFLICT (organization_id, prefix, year) DO UPDATE SET value = code_counters.value + 1 "
-        "RETURNING value) "
-        "UPDATE "_qs + table + u" SET code = ? || '-' || ? || '-' || "
-        "lpad(counter.value::text, greatest(6, length(counter.value::text)), '0') "
-        "FROM counter WHERE "_qs + table + u".id = ? AND "_qs + table + u".organization_id = ? "
-        "RETURNING counter.value"_qs,
-        {organizationId, prefix, today.year(), prefix, QString::number(today.year()), id, organizationId});
+        codedStatement(table, u", audited AS ("_qs + auditInsertSql(u"(SELECT code FROM coded)"_qs) + u")"_qs),
+        params);
     return formatRecordCode(prefix, today.year(), row ? row->whole(0) : 1);
 }
 

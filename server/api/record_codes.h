@@ -10,6 +10,7 @@
 namespace server {
 
 class Transaction;
+struct AuditEntry;
 
 QString formatRecordCode(const QString &prefix, int year, qint64 number);
 QString nextRecordCode(Transaction &tx, const QString &organizationId, const QString &prefix, QDate today);
@@ -18,6 +19,10 @@ QString nextRecordCode(Transaction &tx, const QString &organizationId, const QSt
 // identifier of our own code, never input.
 QString assignRecordCode(Transaction &tx, const QString &table, const QString &id, const QString &organizationId,
                          const QString &prefix, QDate today);
+// The same, with the audit row that names the new code written in that one
+// statement too (the counter's lock then waits for COMMIT alone).
+QString assignRecordCodeAudited(Transaction &tx, const QString &table, const QString &id,
+                                const QString &organizationId, const QString &prefix, QDate today, AuditEntry audit);
 // Today in the institution's time zone (Africa/Maputo).
 QDate institutionToday();
 

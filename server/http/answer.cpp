@@ -27,6 +27,15 @@ Answer Answer::json(int status, const Json &body)
     return answer;
 }
 
+Answer Answer::jsonText(int status, std::string text)
+{
+    Answer answer;
+    answer.m_status = status;
+    answer.m_body = std::move(text);
+    answer.m_contentType = kJsonContentType;
+    return answer;
+}
+
 Answer Answer::noContent()
 {
     Answer answer;

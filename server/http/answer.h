@@ -20,6 +20,8 @@ public:
     static Answer json(int status, const Json &body);
     static Answer ok(const Json &body) { return json(200, body); }
     static Answer created(const Json &body) { return json(201, body); }
+    // JSON already written as text (it must be what json() would write).
+    static Answer jsonText(int status, std::string text);
     static Answer noContent();
     // Raw bytes with their own content type (documents, CSV, archives).
     static Answer bytes(int status, std::string body, std::string contentType);

@@ -93,6 +93,14 @@ bool SqlRow::flag(int column) const
     }
 }
 
+const QByteArray *SqlRow::storedBytes(int column) const
+{
+    const SqlValue *found = at(column);
+    if (!found || (found->kind != SqlValue::Kind::Text && found->kind != SqlValue::Kind::Bytes))
+        return nullptr;
+    return &found->bytes;
+}
+
 std::string SqlRow::utf8(int column) const
 {
     const SqlValue *found = at(column);

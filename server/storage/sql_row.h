@@ -63,6 +63,8 @@ public:
     bool flag(int column) const;
     // The stored UTF-8 text ("" for NULL), without a trip through UTF-16.
     std::string utf8(int column) const;
+    // The stored bytes of a text or bytes column, null for every other kind.
+    const QByteArray *storedBytes(int column) const;
 
     int count() const { return int(m_values.size()); }
     int indexOf(const QString &column) const { return m_columns ? m_columns->indexOf(column) : -1; }

@@ -9,45 +9,36 @@ namespace server {
 
 namespace {
 
-void optionalJsonText(const SqlRow &row, const QString &column, Json &record, const char *key)
+// The record's keys in answer order.
+std::shared_ptr<const RowJson> businessShape()
 {
-    record[key] = row.isNull(column) ? Json() : Json(row.text(column).toStdString());
-}
-
-Json optionalFlag(const SqlRow &row, const QString &column)
-{
-    return row.isNull(column) ? Json() : Json(row.flag(column));
-}
-
-Json businessJson(const SqlRow &row)
-{
-    Json record = Json::object();
-    record["id"] = row.text(u"id"_qs).toStdString();
-    record["code"] = row.text(u"code"_qs).toStdString();
-    record["legal_name"] = row.text(u"legal_name"_qs).toStdString();
-    record["trading_name"] = row.text(u"trading_name"_qs).toStdString();
-    const QString trading = row.text(u"trading_name"_qs);
-    record["name"] = (trading.isEmpty() ? row.text(u"legal_name"_qs) : trading).toStdString();
-    record["registration_number"] = row.text(u"registration_number"_qs).toStdString();
-    record["tax_number"] = row.text(u"tax_number"_qs).toStdString();
-    record["nuit"] = row.text(u"tax_number"_qs).toStdString();
-    optionalJsonText(row, u"entity_type"_qs, record, "entity_type");
-    optionalJsonText(row, u"license_number"_qs, record, "license_number");
-    record["phone"] = row.text(u"phone"_qs).toStdString();
-    optionalJsonText(row, u"email"_qs, record, "email");
-    record["address"] = row.text(u"address"_qs).toStdString();
-    optionalJsonText(row, u"city"_qs, record, "city");
-    record["activity"] = row.text(u"activity"_qs).toStdString();
-    record["representative"] = row.text(u"representative"_qs).toStdString();
-    record["politically_exposed"] = optionalFlag(row, u"politically_exposed"_qs);
-    record["notify"] = optionalFlag(row, u"notify"_qs);
-    record["receive_notifications"] = optionalFlag(row, u"receive_notifications"_qs);
-    optionalJsonText(row, u"location"_qs, record, "location");
-    record["active"] = row.flag(u"active"_qs);
-    record["created_at"] = row.text(u"created_at"_qs).toStdString();
-    record["updated_at"] = row.text(u"updated_at"_qs).toStdString();
-    record["version"] = row.whole(u"version"_qs);
-    return record;
+    using Kind = RowFieldKind;
+    return std::make_shared<const RowJson>(std::vector<RowField>{
+        {"id", u"id"_qs},
+        {"code", u"code"_qs},
+        {"legal_name", u"legal_name"_qs},
+        {"trading_name", u"trading_name"_qs},
+        {"name", u"trading_name"_qs, Kind::TextOrElse, u"legal_name"_qs},
+        {"registration_number", u"registration_number"_qs},
+        {"tax_number", u"tax_number"_qs},
+        {"nuit", u"tax_number"_qs},
+        {"entity_type", u"entity_type"_qs, Kind::OptionalText},
+        {"license_number", u"license_number"_qs, Kind::OptionalText},
+        {"phone", u"phone"_qs},
+        {"email", u"email"_qs, Kind::OptionalText},
+        {"address", u"address"_qs},
+        {"city", u"city"_qs, Kind::OptionalText},
+        {"activity", u"activity"_qs},
+        {"representative", u"representative"_qs},
+        {"politically_exposed", u"politically_exposed"_qs, Kind::OptionalFlag},
+        {"notify", u"notify"_qs, Kind::OptionalFlag},
+        {"receive_notifications", u"receive_notifications"_qs, Kind::OptionalFlag},
+        {"location", u"location"_qs, Kind::OptionalText},
+        {"active", u"active"_qs, Kind::Flag},
+        {"created_at", u"created_at"_qs},
+        {"updated_at", u"updated_at"_qs},
+        {"version", u"version"_qs, Kind::Whole},
+    });
 }
 
 FieldSpec textField(std::string key, QString column, bool required, QString label)
@@ -156,6 +147,7 @@ YesNo readYesNo(const QString &text)
 std::shared_ptr<const WritableCollection> businessesCollection()
 {
     auto collection = std::make_shared<WritableCollection>();
+    const std::shared_ptr<const RowJson> shape = businessShape();
     collection->spec = CollectionSpec{
         u"businesses"_qs,
         u"id, code, legal_name, trading_name, registration_number, tax_number, entity_type, license_number, phone, "
@@ -165,7 +157,8 @@ std::shared_ptr<const WritableCollection> businessesCollection()
         {{u"created_at"_qs, u"created_at"_qs}, {u"name"_qs, u"legal_name"_qs, true}, {u"status"_qs, u"active"_qs}},
         u"created_at DESC, id DESC"_qs,
         u"deleted_at IS NULL"_qs,
-        businessJson,
+        [shape](const SqlRow &row) { return shape->toJson(row); },
+        shape,
     };
     collection->fields = {
         textField("legalName", u"legal_name"_qs, true, u"Denominação legal"_qs),

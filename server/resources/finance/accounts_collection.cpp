@@ -34,6 +34,7 @@ const CollectionSpec &accountsSpec()
         u"created_at DESC, id DESC"_qs,
         QString(),
         accountJson,
+        nullptr,
     };
     return spec;
 }

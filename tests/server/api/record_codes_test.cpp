@@ -1,0 +1,105 @@
+#include "../storage/storage_backend.h"
+
+#include "server/api/audit_trail.h"
+#include "server/api/record_codes.h"
+#include "server/auth/auth_migration.h"
+#include "server/storage/core_migrations.h"
+#include "server/storage/utc_time.h"
+
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace server;
+using storage_testing::Backend;
+using storage_testing::FreshDatabase;
+
+namespace {
+
+const QString kOrganization = QStringLiteral("org-1");
+const QDate kToday(2026, 12, 18);
+
+void prepare(Database &db)
+{
+    std::vector<Migration> migrations = auth::authMigrations();
+    for (Migration &migration : coreMigrations())
+        migrations.push_back(std::move(migration));
+    db.migrate(std::move(migrations));
+    db.write([](Transaction &tx) {
+        tx.exec(QStringLiteral("INSERT INTO organizations (id, name, slug, created_at, updated_at) VALUES (?, ?, ?, ?, ?)"),
+                {kOrganization, QStringLiteral("Teste"), QStringLiteral("teste"), utcNowText(), utcNowText()});
+    });
+}
+
+// A business whose code holds its id's place, as createRecord leaves it.
+void insertBusiness(Transaction &tx, const QString &id)
+{
+    const QString now = utcNowText();
+    tx.exec(QStringLiteral("INSERT INTO businesses (id, organization_id, created_at, updated_at, version, code, "
+                           "legal_name, trading_name, registration_number, tax_number, phone, address, activity, "
+                           "representative) VALUES (?, ?, ?, ?, 1, ?, 'Ção Lda', 'Ção', '1', '400123456', "
+                           "'841234567', 'Maputo', 'Comércio', 'Ana')"),
+            {id, kOrganization, now, now, id});
+}
+
+QString createAudited(Database &db, const QString &id, bool thenFail = false)
+{
+    return db.write([&](Transaction &tx) {
+        insertBusiness(tx, id);
+        const QString code = assignRecordCodeAudited(
+            tx, QStringLiteral("businesses"), id, kOrganization, QStringLiteral("EMP"), kToday,
+            AuditEntry{kOrganization, QStringLiteral("business.create"), QStringLiteral("user-1"),
+                       QStringLiteral("Ana Macuácua"), id, QString(), Json::object(), QString()});
+        if (thenFail)
+            throw std::runtime_error("rolled back on purpose");
+        return code;
+    });
+}
+
+} // namespace
+
+class RecordCodesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The code, the record and the audit row that names it come from one
+    // step; a rolled-back creation leaves no gap.
+    void assignsTheCodeWithItsAuditRow_data() { storage_testing::addBackendRows(); }
+    void assignsTheCodeWithItsAuditRow()
+    {
+        QFETCH(Backend, backend);
+        if (backend == Backend::Postgres && !storage_testing::postgresAvailable())
+            QSKIP("ORBALEND_TEST_POSTGRES_URL is not set");
+        FreshDatabase db(backend);
+        prepare(*db);
+
+        QCOMPARE(createAudited(*db, QStringLiteral("b-1")), QStringLiteral("EMP-2026-000001"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, createAudited(*db, QStringLiteral("b-x"), true));
+        QCOMPARE(createAudited(*db, QStringLiteral("b-2")), QStringLiteral("EMP-2026-000002"));
+
+        db->read([](Transaction &tx) {
+            const std::vector<SqlRow> businesses =
+                tx.all(QStringLiteral("SELECT id, code FROM businesses ORDER BY id"));
+            QCOMPARE(businesses.size(), std::size_t(2));
+            QCOMPARE(businesses[0].text(1), QStringLiteral("EMP-2026-000001"));
+            QCOMPARE(businesses[1].text(1), QStringLiteral("EMP-2026-000002"));
+            const std::vector<SqlRow> audit = tx.all(QStringLiteral(
+                "SELECT entity_id, entity_code, action, actor_id, actor_name, organization_id, details "
+                "FROM audit_log ORDER BY entity_id"));
+            QCOMPARE(audit.size(), std::size_t(2));
+            QCOMPARE(audit[0].text(0), QStringLiteral("b-1"));
+            QCOMPARE(audit[0].text(1), QStringLiteral("EMP-2026-000001"));
+            QCOMPARE(audit[1].text(0), QStringLiteral("b-2"));
+            QCOMPARE(audit[1].text(1), QStringLiteral("EMP-2026-000002"));
+            QCOMPARE(audit[1].text(2), QStringLiteral("business.create"));
+            QCOMPARE(audit[1].text(3), QStringLiteral("user-1"));
+            QCOMPARE(audit[1].text(4), QStringLiteral("Ana Macuácua"));
+            QCOMPARE(audit[1].text(5), kOrganization);
+            QCOMPARE(audit[1].text(6), QStringLiteral("{}"));
+        });
+    }
+};
+
+QTEST_GUILESS_MAIN(RecordCodesTest)
+#include "record_codes_test.moc"
