@@ -78,6 +78,8 @@ HttpServerOptions httpOptionsOf(const ServerConfig &config, int openFileLimit)
     options.privateKeyFile = QFile::encodeName(config.serverKeyFile()).toStdString();
     options.ioThreads = config.ioThreads;
     options.handlerThreads = config.handlerThreads;
+    const bool onSqlite = config.databaseUrl.isEmpty();
+    options.writeHandlerThreads = config.writeHandlerThreads >= 0 ? config.writeHandlerThreads : (onSqlite ? 32 : 0);
     // Room left for the database, the log and the listener.
     options.maxConnections = std::max(16, std::min(config.maxConnections, openFileLimit - 64));
     options.maxConnectionsPerAddress = config.maxConnectionsPerAddress;

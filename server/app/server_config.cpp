@@ -64,6 +64,8 @@ ServerConfig ServerConfig::load(const QString &folder)
     config.registrationsPerHour = std::max(1, wholeAt(object, "registrationsPerHour", config.registrationsPerHour));
     config.ioThreads = std::clamp(wholeAt(object, "ioThreads", config.ioThreads), 1, 64);
     config.handlerThreads = std::clamp(wholeAt(object, "handlerThreads", config.handlerThreads), 1, 256);
+    config.writeHandlerThreads =
+        std::clamp(wholeAt(object, "writeHandlerThreads", config.writeHandlerThreads), -1, 256);
     config.maxConnections = std::clamp(wholeAt(object, "maxConnections", config.maxConnections), 1, 1'000'000);
     config.maxConnectionsPerAddress =
         std::clamp(wholeAt(object, "maxConnectionsPerAddress", config.maxConnectionsPerAddress), 1, 1'000'000);
@@ -98,6 +100,7 @@ void ServerConfig::save() const
     object["registrationsPerHour"] = registrationsPerHour;
     object["ioThreads"] = ioThreads;
     object["handlerThreads"] = handlerThreads;
+    object["writeHandlerThreads"] = writeHandlerThreads;
     object["maxConnections"] = maxConnections;
     object["maxConnectionsPerAddress"] = maxConnectionsPerAddress;
     object["handshakeTimeoutMs"] = handshakeTimeoutMs;

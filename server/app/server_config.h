@@ -28,6 +28,9 @@ struct ServerConfig
     // deadline of each phase of a connection.
     int ioThreads = 4;
     int handlerThreads = 8;
+    // Threads for writes apart from reads; -1: 32 on SQLite (larger commit
+    // groups), none on PostgreSQL (each thread would hold a connection).
+    int writeHandlerThreads = -1;
     int maxConnections = 4096;
     int maxConnectionsPerAddress = 64;
     int handshakeTimeoutMs = 10'000;

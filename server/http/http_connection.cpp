@@ -176,7 +176,8 @@ void HttpConnection::handOver()
     // The handler thread holds the connection alive until it answers.
     m_request.setConnectionDropper([this] { m_dropped.store(true); });
     m_started = std::chrono::steady_clock::now();
-    if (!m_context.pool.submit(shared_from_this()))
+    HandlerPool &pool = m_method && isWrite(*m_method) ? m_context.writePool : m_context.pool;
+    if (!pool.submit(shared_from_this()))
         refuse(busyAnswer());
 }
 

@@ -35,7 +35,8 @@ struct ConnectionContext
 {
     const Router &router;
     const HttpServerOptions &options;
-    HandlerPool &pool;
+    HandlerPool &pool;        // reads
+    HandlerPool &writePool;   // writes; may be `pool` itself
     std::size_t largestBodyLimit;
 };
 

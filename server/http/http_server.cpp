@@ -39,6 +39,7 @@ struct HttpServer::Private
     std::atomic<bool> stopping = false;
     // Its queued tasks hold sockets: destroyed before the I/O context.
     std::unique_ptr<HandlerPool> pool;
+    std::unique_ptr<HandlerPool> writePool;   // none: writes use `pool`
 
     Private(const Router &r, HttpServerOptions o)
         : router(r)
@@ -132,6 +133,8 @@ HttpServer::~HttpServer()
     stop();
     if (d->pool)
         d->pool->stop();
+    if (d->writePool)
+        d->writePool->stop();
 }
 
 bool HttpServer::isValid() const
@@ -184,8 +187,11 @@ bool HttpServer::run()
     if (!d->acceptor.is_open())
         return false;
     d->pool = std::make_unique<HandlerPool>(d->options.handlerThreads, d->options.handlerQueueLimit);
+    if (d->options.writeHandlerThreads > 0)
+        d->writePool = std::make_unique<HandlerPool>(d->options.writeHandlerThreads, d->options.handlerQueueLimit);
+    HandlerPool &writes = d->writePool ? *d->writePool : *d->pool;
     d->context = std::make_unique<ConnectionContext>(
-        ConnectionContext{d->router, d->options, *d->pool, d->router.largestBodyLimit()});
+        ConnectionContext{d->router, d->options, *d->pool, writes, d->router.largestBodyLimit()});
     d->accept();
     const int extraThreads = std::max(1, d->options.ioThreads) - 1;
     std::vector<std::thread> threads;
@@ -196,6 +202,8 @@ bool HttpServer::run()
     for (std::thread &thread : threads)
         thread.join();
     d->pool->stop();
+    if (d->writePool)
+        d->writePool->stop();
     return true;
 }
 

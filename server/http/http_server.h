@@ -28,6 +28,12 @@ struct HttpServerOptions
     int ioThreads = 2;
     // Threads that run handlers: about as many as the database serves at once.
     int handlerThreads = 8;
+    // Threads that run writes (POST, PUT, PATCH, DELETE) apart from reads.
+    // A write mostly waits for its commit; on SQLite the commits of all
+    // waiting writes share one fsync, so more waiting writes make larger,
+    // cheaper groups without taking CPU from reads. 0: writes share the
+    // handler threads.
+    int writeHandlerThreads = 0;
     // Parsed requests waiting for a handler thread; beyond it → 503.
     std::size_t handlerQueueLimit = 1024;
     // Deadlines of each phase of a connection; over one, it is closed.
