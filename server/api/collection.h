@@ -63,7 +63,8 @@ QString orderClause(const CollectionSpec &spec, const ListQuery &query, SqlDiale
 
 // {"data": [...], "total": n} of the organisation's records.
 Json listRecords(Transaction &tx, const CollectionSpec &spec, const QString &organizationId, const ListQuery &query);
-// The same as JSON text, written straight from the rows when the spec can.
+// The same as JSON text, written straight from the rows when the collection
+// describes its record (rowJson).
 std::string listRecordsText(Transaction &tx, const CollectionSpec &spec, const QString &organizationId,
                             const ListQuery &query);
 // Every matching record, in the default order (small collections the client
