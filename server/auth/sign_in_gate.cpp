@@ -17,6 +17,7 @@ SignInGate::Pass::Pass(Pass &&other) noexcept
     : m_gate(std::exchange(other.m_gate, nullptr))
     , m_email(std::move(other.m_email))
     , m_slot(std::move(other.m_slot))
+    , m_settled(other.m_settled)
 {
 }
 
@@ -24,7 +25,7 @@ SignInGate::Pass::~Pass()
 {
     if (!m_gate)
         return;
-    {
+    if (!m_settled) {
         std::lock_guard lock(m_slot->mutex);
         --m_slot->inFlight;
     }

@@ -37,6 +37,19 @@ public:
         Pass(const Pass &) = delete;
         ~Pass();
 
+        // Runs `work` (the outcome's commit) and ends the check in one step
+        // under the address's lock, so that no admission sees the check
+        // both in flight and already stored (which would count it twice).
+        template<typename Work>
+        auto settle(Work &&work)
+        {
+            std::lock_guard lock(m_slot->mutex);
+            auto result = work();
+            --m_slot->inFlight;
+            m_settled = true;
+            return result;
+        }
+
     private:
         friend class SignInGate;
         Pass(const SignInGate *gate, QString email, std::shared_ptr<Slot> slot);
@@ -44,6 +57,7 @@ public:
         const SignInGate *m_gate = nullptr;
         QString m_email;
         std::shared_ptr<Slot> m_slot;
+        bool m_settled = false;
     };
 
     // What the stored state says of an address: -1 when it is locked out,

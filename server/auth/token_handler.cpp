@@ -52,7 +52,7 @@ server::Answer signInWithPassword(const server::Request &request, const AuthServ
     // and the checks still running are weighed together under the
     // address's own lock, so parallel guesses count one by one.
     SignInState state;
-    const std::optional<SignInGate::Pass> pass = store.gate.admit(email, [&] {
+    std::optional<SignInGate::Pass> pass = store.gate.admit(email, [&] {
         return services.database.read([&](server::Transaction &tx) {
             // Failures before the lock: on PostgreSQL each statement sees its
             // own snapshot, and the commit that locks the address also clears
@@ -74,21 +74,24 @@ server::Answer signInWithPassword(const server::Request &request, const AuthServ
     // database's write lock.
     const bool matches = verifyOrSpendTheSameTime(store.hasher(), password, state.passwordHash);
 
-    // The outcome is committed before the pass is given back (end of scope).
-    const std::optional<SignedIn> signedIn = services.database.write([&](server::Transaction &tx) {
-        std::optional<SignedIn> result;
-        if (!matches) {
-            store.guard.recordFailure(tx, email);
+    const auto commitOutcome = [&] {
+        return services.database.write([&](server::Transaction &tx) {
+            std::optional<SignedIn> result;
+            if (!matches) {
+                store.guard.recordFailure(tx, email);
+                return result;
+            }
+            store.guard.recordSuccess(tx, email);
+            // Read again: the account may have changed since the check.
+            std::optional<AuthUser> user = store.users.byId(tx, state.user->id);
+            if (!user || !user->hasPassword)
+                return result;
+            result = SignedIn{store.sessions.issue(tx, *user), std::move(*user)};
             return result;
-        }
-        store.guard.recordSuccess(tx, email);
-        // Read again: the account may have changed since the check.
-        std::optional<AuthUser> user = store.users.byId(tx, state.user->id);
-        if (!user || !user->hasPassword)
-            return result;
-        result = SignedIn{store.sessions.issue(tx, *user), std::move(*user)};
-        return result;
-    });
+        });
+    };
+    // The outcome is committed and the check ended in one step.
+    const std::optional<SignedIn> signedIn = pass->settle(commitOutcome);
     if (!signedIn)
         throw invalidCredentials();
     request.setLogUser(signedIn->user.id.toStdString());
