@@ -13,6 +13,7 @@
 #include "server/resources/organizations/institution_names.h"
 #include "server/resources/organizations/organization_routes.h"
 #include "server/storage/core_migrations.h"
+#include "server/storage/credit_migrations.h"
 
 namespace server {
 
@@ -27,6 +28,8 @@ std::vector<Migration> allMigrations()
 {
     std::vector<Migration> migrations = auth::authMigrations();
     for (Migration &migration : coreMigrations())
+        migrations.push_back(std::move(migration));
+    for (Migration &migration : creditMigrations())
         migrations.push_back(std::move(migration));
     return migrations;
 }
