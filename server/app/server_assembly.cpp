@@ -12,6 +12,7 @@
 #include "server/resources/operations/operations_routes.h"
 #include "server/resources/organizations/institution_names.h"
 #include "server/resources/organizations/organization_routes.h"
+#include "server/resources/requests/request_routes.h"
 #include "server/storage/core_migrations.h"
 #include "server/storage/credit_migrations.h"
 
@@ -71,6 +72,7 @@ void registerAllRoutes(Router &router, ApiContext &context, const auth::AuthServ
     registerPaymentAccountRoutes(routes);
     registerBusinessRoutes(routes);
     registerBranchRoutes(routes);
+    registerRequestRoutes(routes);
 
     if (context.faults) {
         FaultInjector *faults = context.faults;
