@@ -7,6 +7,7 @@
 #include "server/auth/auth_store.h"
 #include "server/http/http_error.h"
 #include "server/resources/clients/businesses_collection.h"
+#include "server/resources/clients/client_routes.h"
 #include "server/resources/finance/accounts_collection.h"
 #include "server/resources/generic/branches_collection.h"
 #include "server/resources/operations/operations_routes.h"
@@ -70,6 +71,7 @@ void registerAllRoutes(Router &router, ApiContext &context, const auth::AuthServ
     registerOperationsRoutes(routes);
     registerPaymentAccountRoutes(routes);
     registerBusinessRoutes(routes);
+    registerClientRoutes(routes);
     registerBranchRoutes(routes);
 
     if (context.faults) {
