@@ -11,6 +11,8 @@
 #include "server/storage/transaction.h"
 #include "server/storage/utc_time.h"
 
+#include <algorithm>
+
 namespace server {
 
 namespace {
@@ -20,9 +22,11 @@ const QString kDuplicateDocument = u"Já existe um cliente com este documento."_
 // Whether another active client of the organisation holds `document`.
 bool documentTaken(Transaction &tx, const QString &organizationId, const QString &document, const QString &exceptId)
 {
-    return tx.one(u"SELECT id FROM clients WHERE organization_id = ? AND document = ? AND NOT archived AND id <> ?"_qs,
-                  {organizationId, document, exceptId})
-        .has_value();
+    const std::vector<SqlRow> holders =
+        tx.all(u"SELECT id FROM clients WHERE organization_id = ? AND document = ? AND NOT archived"_qs,
+               {organizationId, document});
+    return std::any_of(holders.begin(), holders.end(),
+                       [&exceptId](const SqlRow &row) { return row.text(0) != exceptId; });
 }
 
 QString joinedMarks(qsizetype count)
