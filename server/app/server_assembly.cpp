@@ -9,6 +9,7 @@
 #include "server/resources/catalogue/credit_types.h"
 #include "server/resources/catalogue/products_collection.h"
 #include "server/resources/clients/businesses_collection.h"
+#include "server/resources/clients/client_routes.h"
 #include "server/resources/finance/accounts_collection.h"
 #include "server/resources/generic/branches_collection.h"
 #include "server/resources/operations/operations_routes.h"
@@ -74,6 +75,7 @@ void registerAllRoutes(Router &router, ApiContext &context, const auth::AuthServ
     registerOperationsRoutes(routes);
     registerPaymentAccountRoutes(routes);
     registerBusinessRoutes(routes);
+    registerClientRoutes(routes);
     registerBranchRoutes(routes);
     registerProductRoutes(routes);
     registerCreditTypeRoutes(routes);
