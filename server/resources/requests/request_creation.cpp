@@ -10,7 +10,7 @@
 #include "server/resources/clients/client_risk.h"
 #include "server/resources/clients/organization_today.h"
 #include "server/resources/requests/request_records.h"
-#include "server/resources/requests/request_terms_rules.h"
+#include "server/resources/requests/product_schedule.h"
 #include "server/resources/requests/request_writes.h"
 #include "server/storage/transaction.h"
 #include "server/storage/utc_time.h"
@@ -91,8 +91,8 @@ void checkTerm(BodyReader &reader, const SqlRow &product, RequestInput &input)
         if (*input.months < minimum || (maximum > 0 && *input.months > maximum))
             reader.refuse(bounds(minimum, maximum > 0 ? maximum : kMaxMonths, u"meses"_qs));
     }
-    const std::vector<PricingTier> tiers = readPricingTiers(product.text(u"rate_tiers"_qs));
-    if (!tiers.empty() && !tierFor(tiers, termInProductUnit(unit, *input.months, input.termDays)))
+    const std::vector<RateTier> tiers = scheduleProductOf(product).rateTiers;
+    if (!tiers.empty() && !rateTierFor(tiers, termInProductUnit(unit, *input.months, input.termDays)))
         reader.refuse(u"Nenhum escalão do produto cobre este prazo."_qs);
 }
 
@@ -136,10 +136,7 @@ Json createRequest(Transaction &tx, const Caller &caller, const Json &body)
     }
     std::optional<SqlRow> product;
     if (input.productId) {
-        product = tx.one(u"SELECT id, status, currency, term_unit, min_amount_cents, max_amount_cents, min_months, "
-                         "max_months, min_term_days, max_term_days, rate_tiers FROM products "
-                         "WHERE id = ? AND organization_id = ?"_qs,
-                         {*input.productId, organizationId});
+        product = findScheduleProduct(tx, organizationId, *input.productId);
         if (!product)
             reader.refuse(u"productId must be a UUID"_qs);
         else if (product->text(u"status"_qs) != u"active")

@@ -7,6 +7,7 @@
 #include "server/resources/requests/request_creation.h"
 #include "server/resources/requests/request_records.h"
 #include "server/resources/requests/request_stage_changes.h"
+#include "server/resources/requests/request_terms.h"
 
 namespace server {
 
@@ -37,6 +38,10 @@ void registerRequestRoutes(ApiRoutes &routes)
     routes.add(Method::Post, "/requests/{id}/archive", onRequest(archiveRequest));
     routes.add(Method::Post, "/requests/{id}/financial-analysis", onRequest(saveFinancialAnalysis));
     routes.add(Method::Post, "/requests/{id}/authorization", onRequest(authorizeRequest));
+    routes.get("/requests/{id}/terms", [](const Request &request, const Caller &caller, Transaction &tx) {
+        const QString id = pathId(request);
+        return Answer::ok(requestTerms(tx, caller, id));
+    });
 }
 
 } // namespace server
