@@ -75,7 +75,7 @@ public:
         if (!has(key))
             return;
         if (isNull(key)) {
-            target.clear();
+            target = u""_qs;
             return;
         }
         const std::optional<QString> text = m_reader.text(key, refusal);
@@ -361,22 +361,24 @@ std::vector<std::pair<QString, QVariant>> productColumns(const ProductValues &va
     const auto jsonText = [](const Json &value) {
         return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
     };
+    // A null QString binds as SQL NULL; these columns hold "" instead.
+    const auto text = [](const QString &value) { return value.isNull() ? u""_qs : value; };
     return {
-        {u"code"_qs, values.code},
-        {u"name"_qs, values.name},
-        {u"description"_qs, values.description},
-        {u"currency"_qs, values.currency},
-        {u"product_type"_qs, values.productType},
-        {u"status"_qs, values.status},
+        {u"code"_qs, text(values.code)},
+        {u"name"_qs, text(values.name)},
+        {u"description"_qs, text(values.description)},
+        {u"currency"_qs, text(values.currency)},
+        {u"product_type"_qs, text(values.productType)},
+        {u"status"_qs, text(values.status)},
         {u"annual_rate_bps"_qs, values.annualRateBps},
-        {u"rate_period"_qs, values.ratePeriod},
-        {u"interest_method"_qs, values.interestMethod},
-        {u"payment_frequency"_qs, values.paymentFrequency},
+        {u"rate_period"_qs, text(values.ratePeriod)},
+        {u"interest_method"_qs, text(values.interestMethod)},
+        {u"payment_frequency"_qs, text(values.paymentFrequency)},
         {u"min_amount_cents"_qs, values.minAmountCents},
         {u"max_amount_cents"_qs, values.maxAmountCents},
         {u"min_months"_qs, values.minMonths},
         {u"max_months"_qs, values.maxMonths},
-        {u"term_unit"_qs, values.termUnit},
+        {u"term_unit"_qs, text(values.termUnit)},
         {u"min_term_days"_qs, values.minTermDays},
         {u"max_term_days"_qs, values.maxTermDays},
         {u"rate_tiers"_qs, jsonText(values.rateTiers)},
