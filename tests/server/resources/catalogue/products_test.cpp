@@ -391,6 +391,32 @@ private slots:
         });
     }
 
+    void aResentWriteRunsOnce_data() { addServerBackendRows(); }
+    void aResentWriteRunsOnce()
+    {
+        FETCH_SERVER(m_servers, server);
+        const Institution institution = server.registerInstitution();
+        const QString token = institution.accessToken;
+        const QString key = ServerHarness::newUuid();
+        const JsonReply first = server.api("POST", u"/products"_qs, token, formBody("UMA-VEZ"), key);
+        QCOMPARE(first.status, 201);
+        const JsonReply again = server.api("POST", u"/products"_qs, token, formBody("UMA-VEZ"), key);
+        QCOMPARE(again.status, 201);
+        QCOMPARE(again.header("Idempotent-Replayed"), QByteArray("true"));
+        QCOMPARE(again.body, first.body);
+
+        // A refusal is an outcome too: the resend reads it again.
+        const QString refusedKey = ServerHarness::newUuid();
+        JsonReply refused = server.api("POST", u"/products"_qs, token, formBody("uma-vez"), refusedKey);
+        QCOMPARE(refused.status, 422);
+        QCOMPARE(refused.message(), u"Já existe um produto com este código."_qs);
+        refused = server.api("POST", u"/products"_qs, token, formBody("uma-vez"), refusedKey);
+        QCOMPARE(refused.status, 422);
+        QCOMPARE(refused.header("Idempotent-Replayed"), QByteArray("true"));
+        QCOMPARE(server.api("GET", u"/products"_qs, token).body["total"], Json(1));
+        QCOMPARE(auditCount(server, institution.organizationId, u"product.create"_qs), 1);
+    }
+
     void hostileInputChangesNothing_data() { addServerBackendRows(); }
     void hostileInputChangesNothing()
     {
