@@ -97,7 +97,7 @@ Json createCreditType(Transaction &tx, const QString &organizationId, const QStr
         tx.inSavepoint([&](Transaction &inner) {
             inner.exec(u"INSERT INTO credit_types (id, organization_id, code, name, description, active, created_by, "
                        "created_at, updated_at, version) VALUES (?, ?, ?, ?, ?, TRUE, ?, ?, ?, 1)"_qs,
-                       {id, organizationId, QString::fromStdString(code), name, description.value_or(QString()),
+                       {id, organizationId, QString::fromStdString(code), name, description.value_or(u""_qs),
                         actorId, now, now});
         });
     } catch (const UniqueViolation &) {
@@ -114,7 +114,7 @@ Json createCreditType(Transaction &tx, const QString &organizationId, const QStr
     type["id"] = id.toStdString();
     type["code"] = code;
     type["name"] = name.toStdString();
-    type["description"] = description.value_or(QString()).toStdString();
+    type["description"] = description.value_or(u""_qs).toStdString();
     type["active"] = true;
     type["builtin"] = false;
     return type;

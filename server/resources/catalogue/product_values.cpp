@@ -1,6 +1,7 @@
 #include "server/resources/catalogue/product_values.h"
 
 #include "server/api/body_reader.h"
+#include "server/resources/catalogue/overlay_reader.h"
 #include "server/storage/sql_row.h"
 
 #include <QStringList>
@@ -13,28 +14,12 @@ constexpr qint64 kMaxTermDays = 36'500;       // a hundred years
 constexpr qint64 kMaxTermMonths = 1'200;
 constexpr qint64 kMaxLateDailyBps = 10'000;   // 100 % a day
 constexpr int kMaxTiers = 60;
-constexpr int kMaxListItems = 100;
+constexpr std::size_t kMaxListItems = 100;
 constexpr int kMaxNameLength = 160;
 constexpr int kMaxCodeLength = 64;
 constexpr int kMaxDescriptionLength = 2000;
 
 const QString kTiersMessage = u"Indique o prazo e a taxa de cada escalão de juros."_qs;
-
-QString wholeNumberMessage(const QString &label)
-{
-    return u"Indique um número inteiro em «"_qs + label + u"»."_qs;
-}
-
-// A JSON integer of the body, or the refusal: reals (12.5, and 12.0 too),
-// texts and integers beyond 64 bits are not whole numbers here.
-std::optional<qint64> integerOf(const Json &value)
-{
-    if (value.is_number_integer())
-        return value.get<qint64>();
-    if (value.is_number_unsigned() && value.get<std::uint64_t>() <= std::uint64_t(INT64_MAX))
-        return qint64(value.get<std::uint64_t>());
-    return std::nullopt;
-}
 
 Json parsedOr(const QString &text, Json fallback)
 {
@@ -44,194 +29,82 @@ Json parsedOr(const QString &text, Json fallback)
     return parsed;
 }
 
-class ProductBodyReader
+void readRateTiers(OverlayReader &read, ProductValues &values)
 {
-public:
-    ProductBodyReader(BodyReader &reader, ProductValues &values) : m_reader(reader), m_values(values) {}
-
-    bool has(const char *key) const { return m_reader.has(key); }
-    bool isNull(const char *key) const { return m_reader.isNull(key); }
-
-    void requiredText(const char *key, QString &target, int maxLength, const QString &missing,
-                      const QString &tooLong)
-    {
-        if (!has(key)) {
-            if (target.isEmpty())   // a new product (a stored one always has both texts)
-                m_reader.refuse(missing);
-            return;
-        }
-        const Json &value = m_reader.body().at(key);
-        const QString text = value.is_string() ? QString::fromStdString(value.get<std::string>()).trimmed() : QString();
-        if (text.isEmpty())
-            m_reader.refuse(missing);
-        else if (text.size() > maxLength)
-            m_reader.refuse(tooLong);
-        else
-            target = text;
+    if (!read.has("rateTiers"))
+        return;
+    if (read.isNull("rateTiers")) {
+        values.rateTiers = Json::array();
+        return;
     }
-
-    void optionalText(const char *key, QString &target, int maxLength, const QString &refusal)
-    {
-        if (!has(key))
-            return;
-        if (isNull(key)) {
-            target.clear();
-            return;
-        }
-        const std::optional<QString> text = m_reader.text(key, refusal);
-        if (text && text->size() > maxLength)
-            m_reader.refuse(refusal);
-        else if (text)
-            target = *text;
+    const Json &value = read.at("rateTiers");
+    if (!value.is_array() || value.size() > std::size_t(kMaxTiers)) {
+        read.body().refuse(kTiersMessage);
+        return;
     }
-
-    void choice(const char *key, QString &target, const QString &defaultValue, const QStringList &allowed,
-                const QString &refusal)
-    {
-        if (!has(key))
-            return;
-        if (isNull(key)) {
-            target = defaultValue;
+    Json tiers = Json::array();
+    qint64 previousUpTo = 0;
+    bool rising = true;
+    for (const Json &item : value) {
+        const std::optional<qint64> upTo = item.is_object() && item.contains("upTo")
+            ? integerOf(item.at("upTo")) : std::nullopt;
+        const std::optional<qint64> rateBps = item.is_object() && item.contains("rateBps")
+            ? integerOf(item.at("rateBps")) : std::nullopt;
+        if (!upTo || !rateBps || *upTo < 1 || *upTo > kMaxTermDays || *rateBps < 0 || *rateBps > kMaxRateBps) {
+            read.body().refuse(kTiersMessage);
             return;
         }
-        const Json &value = m_reader.body().at(key);
-        const QString text = value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
-        if (!allowed.contains(text))
-            m_reader.refuse(refusal);
-        else
-            target = text;
+        if (*upTo <= previousUpTo)
+            rising = false;
+        previousUpTo = *upTo;
+        Json tier = Json::object();
+        tier["upTo"] = *upTo;
+        tier["rateBps"] = *rateBps;
+        tiers.push_back(std::move(tier));
     }
-
-    // A whole number within min..max; null puts back 0.
-    void whole(const char *key, qint64 &target, const QString &label, qint64 min, qint64 max,
-               const QString &belowMessage, const QString &aboveMessage)
-    {
-        if (!has(key))
-            return;
-        if (isNull(key)) {
-            target = 0;
-            return;
-        }
-        const std::optional<qint64> number = integerOf(m_reader.body().at(key));
-        if (!number)
-            m_reader.refuse(wholeNumberMessage(label));
-        else if (*number < min)
-            m_reader.refuse(belowMessage);
-        else if (*number > max)
-            m_reader.refuse(aboveMessage);
-        else
-            target = *number;
+    if (!rising) {
+        read.body().refuse(u"Os escalões de juros devem ter prazos crescentes."_qs);
+        return;
     }
+    values.rateTiers = std::move(tiers);
+}
 
-    void flag(const char *key, bool &target, const QString &refusal)
-    {
-        if (!has(key))
-            return;
-        if (isNull(key)) {
-            target = false;
-            return;
-        }
-        const std::optional<bool> value = m_reader.flag(key, refusal);
-        if (value)
-            target = *value;
+// Absent or null: no cap (the form leaves the key out when there is none).
+void readLateInterestCap(OverlayReader &read, ProductValues &values)
+{
+    values.lateInterestCapBps.reset();
+    if (!read.has("lateInterestCapBps") || read.isNull("lateInterestCapBps"))
+        return;
+    const std::optional<qint64> number = integerOf(read.at("lateInterestCapBps"));
+    if (!number)
+        read.body().refuse(OverlayReader::wholeNumberMessage(u"Tecto da mora"_qs));
+    else if (*number < 0)
+        read.body().refuse(u"Os valores de mora não podem ser negativos."_qs);
+    else if (*number > kMaxRateBps)
+        read.body().refuse(u"Os valores de mora são demasiado altos."_qs);
+    else
+        values.lateInterestCapBps = *number;
+}
+
+// "status" wins over "active"; "active" alone switches between active and
+// inactive (a draft switched off stays a draft).
+void readStatus(OverlayReader &read, ProductValues &values, const QString &storedStatus)
+{
+    const QString refusal = u"O estado do produto deve ser activo, inactivo ou rascunho."_qs;
+    std::optional<bool> active;
+    if (read.has("active") && !read.isNull("active"))
+        active = read.body().flag("active", u"Indique se o produto está activo."_qs);
+    if (read.has("status") && !read.isNull("status")) {
+        read.choice("status", values.status, u"active"_qs, {u"active"_qs, u"inactive"_qs, u"draft"_qs}, refusal);
+        return;
     }
-
-    // A list (fees, penalties) or an object (eligibility rules), kept as sent.
-    void container(const char *key, Json &target, Json::value_t type, const QString &refusal)
-    {
-        if (!has(key))
-            return;
-        if (isNull(key)) {
-            target = type == Json::value_t::array ? Json::array() : Json::object();
-            return;
-        }
-        const Json &value = m_reader.body().at(key);
-        if (value.type() != type || value.size() > std::size_t(kMaxListItems))
-            m_reader.refuse(refusal);
-        else
-            target = value;
+    if (read.has("status")) {
+        read.body().refuse(refusal);
+        return;
     }
-
-    void rateTiers()
-    {
-        if (!has("rateTiers"))
-            return;
-        if (isNull("rateTiers")) {
-            m_values.rateTiers = Json::array();
-            return;
-        }
-        const Json &value = m_reader.body().at("rateTiers");
-        if (!value.is_array() || value.size() > std::size_t(kMaxTiers)) {
-            m_reader.refuse(kTiersMessage);
-            return;
-        }
-        Json tiers = Json::array();
-        qint64 previousUpTo = 0;
-        bool rising = true;
-        for (const Json &item : value) {
-            const std::optional<qint64> upTo = item.is_object() && item.contains("upTo")
-                ? integerOf(item.at("upTo")) : std::nullopt;
-            const std::optional<qint64> rateBps = item.is_object() && item.contains("rateBps")
-                ? integerOf(item.at("rateBps")) : std::nullopt;
-            if (!upTo || !rateBps || *upTo < 1 || *upTo > kMaxTermDays || *rateBps < 0 || *rateBps > kMaxRateBps) {
-                m_reader.refuse(kTiersMessage);
-                return;
-            }
-            if (*upTo <= previousUpTo)
-                rising = false;
-            previousUpTo = *upTo;
-            Json tier = Json::object();
-            tier["upTo"] = *upTo;
-            tier["rateBps"] = *rateBps;
-            tiers.push_back(std::move(tier));
-        }
-        if (!rising) {
-            m_reader.refuse(u"Os escalões de juros devem ter prazos crescentes."_qs);
-            return;
-        }
-        m_values.rateTiers = std::move(tiers);
-    }
-
-    // Absent or null: no cap (the form leaves the key out when there is none).
-    void lateInterestCap()
-    {
-        m_values.lateInterestCapBps.reset();
-        if (!has("lateInterestCapBps") || isNull("lateInterestCapBps"))
-            return;
-        const std::optional<qint64> number = integerOf(m_reader.body().at("lateInterestCapBps"));
-        if (!number)
-            m_reader.refuse(wholeNumberMessage(u"Tecto da mora"_qs));
-        else if (*number < 0)
-            m_reader.refuse(u"Os valores de mora não podem ser negativos."_qs);
-        else if (*number > kMaxRateBps)
-            m_reader.refuse(u"Os valores de mora são demasiado altos."_qs);
-        else
-            m_values.lateInterestCapBps = *number;
-    }
-
-    void status(const QString &storedStatus)
-    {
-        const QStringList statuses{u"active"_qs, u"inactive"_qs, u"draft"_qs};
-        const QString refusal = u"O estado do produto deve ser activo, inactivo ou rascunho."_qs;
-        std::optional<bool> active;
-        if (has("active") && !isNull("active"))
-            active = m_reader.flag("active", u"Indique se o produto está activo."_qs);
-        if (has("status") && !isNull("status")) {
-            choice("status", m_values.status, u"active"_qs, statuses, refusal);
-            return;   // the status wins over "active"
-        }
-        if (has("status")) {
-            m_reader.refuse(refusal);
-            return;
-        }
-        if (active)
-            m_values.status = *active ? u"active"_qs : (storedStatus == u"draft" ? storedStatus : u"inactive"_qs);
-    }
-
-private:
-    BodyReader &m_reader;
-    ProductValues &m_values;
-};
+    if (active)
+        values.status = *active ? u"active"_qs : (storedStatus == u"draft" ? storedStatus : u"inactive"_qs);
+}
 
 void checkAcrossFields(BodyReader &reader, const ProductValues &values)
 {
@@ -283,7 +156,7 @@ ProductValues readProductBody(BodyReader &reader, ProductValues base)
     ProductValues values = std::move(base);
     const ProductValues defaults;
     const QString storedStatus = values.status;
-    ProductBodyReader read(reader, values);
+    OverlayReader read(reader);
 
     read.requiredText("name", values.name, kMaxNameLength, u"Indique o nome do produto."_qs,
                       u"O nome do produto não pode ter mais de 160 caracteres."_qs);
@@ -294,7 +167,7 @@ ProductValues readProductBody(BodyReader &reader, ProductValues base)
 
     const QString rateRange = u"A taxa de juro deve estar entre 0% e 1000%."_qs;
     read.whole("annualRateBps", values.annualRateBps, u"Taxa de juro"_qs, 0, kMaxRateBps, rateRange, rateRange);
-    read.rateTiers();
+    readRateTiers(read, values);
 
     const QString negativeAmount = u"Os montantes não podem ser negativos."_qs;
     const QString hugeAmount = u"Os montantes não podem passar de 10.000.000.000,00 MT."_qs;
@@ -331,11 +204,11 @@ ProductValues readProductBody(BodyReader &reader, ProductValues base)
     read.choice("paymentFrequency", values.paymentFrequency, defaults.paymentFrequency,
                 {u"weekly"_qs, u"biweekly"_qs, u"monthly"_qs, u"quarterly"_qs},
                 u"A periodicidade de pagamento deve ser semanal, quinzenal, mensal ou trimestral."_qs);
-    read.status(storedStatus);
+    readStatus(read, values, storedStatus);
 
-    read.container("fees", values.fees, Json::value_t::array, u"As comissões devem ser uma lista."_qs);
-    read.container("penalties", values.penalties, Json::value_t::array, u"As penalizações devem ser uma lista."_qs);
-    read.container("eligibilityRules", values.eligibilityRules, Json::value_t::object,
+    read.container("fees", values.fees, Json::value_t::array, kMaxListItems, u"As comissões devem ser uma lista."_qs);
+    read.container("penalties", values.penalties, Json::value_t::array, kMaxListItems, u"As penalizações devem ser uma lista."_qs);
+    read.container("eligibilityRules", values.eligibilityRules, Json::value_t::object, kMaxListItems,
                    u"As regras de elegibilidade devem ser um objecto."_qs);
     read.whole("gracePeriodDays", values.gracePeriodDays, u"Carência (dias)"_qs, 0, kMaxTermDays,
                u"A carência não pode ser negativa."_qs, u"A carência não pode passar de 100 anos."_qs);
@@ -349,7 +222,7 @@ ProductValues readProductBody(BodyReader &reader, ProductValues base)
                negativeLate, highLate);
     read.whole("latePenaltyCents", values.latePenaltyCents, u"Multa fixa"_qs, 0, kMaxProductAmountCents,
                negativeLate, highLate);
-    read.lateInterestCap();
+    readLateInterestCap(read, values);
 
     if (!reader.hasRefusals())
         checkAcrossFields(reader, values);
@@ -361,22 +234,24 @@ std::vector<std::pair<QString, QVariant>> productColumns(const ProductValues &va
     const auto jsonText = [](const Json &value) {
         return QString::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
     };
+    // A null QString binds as SQL NULL; these columns hold "" instead.
+    const auto text = [](const QString &value) { return value.isNull() ? u""_qs : value; };
     return {
-        {u"code"_qs, values.code},
-        {u"name"_qs, values.name},
-        {u"description"_qs, values.description},
-        {u"currency"_qs, values.currency},
-        {u"product_type"_qs, values.productType},
-        {u"status"_qs, values.status},
+        {u"code"_qs, text(values.code)},
+        {u"name"_qs, text(values.name)},
+        {u"description"_qs, text(values.description)},
+        {u"currency"_qs, text(values.currency)},
+        {u"product_type"_qs, text(values.productType)},
+        {u"status"_qs, text(values.status)},
         {u"annual_rate_bps"_qs, values.annualRateBps},
-        {u"rate_period"_qs, values.ratePeriod},
-        {u"interest_method"_qs, values.interestMethod},
-        {u"payment_frequency"_qs, values.paymentFrequency},
+        {u"rate_period"_qs, text(values.ratePeriod)},
+        {u"interest_method"_qs, text(values.interestMethod)},
+        {u"payment_frequency"_qs, text(values.paymentFrequency)},
         {u"min_amount_cents"_qs, values.minAmountCents},
         {u"max_amount_cents"_qs, values.maxAmountCents},
         {u"min_months"_qs, values.minMonths},
         {u"max_months"_qs, values.maxMonths},
-        {u"term_unit"_qs, values.termUnit},
+        {u"term_unit"_qs, text(values.termUnit)},
         {u"min_term_days"_qs, values.minTermDays},
         {u"max_term_days"_qs, values.maxTermDays},
         {u"rate_tiers"_qs, jsonText(values.rateTiers)},

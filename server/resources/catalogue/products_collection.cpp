@@ -28,10 +28,13 @@ void checkWithinOrganisation(Transaction &tx, BodyReader &reader, const QString 
     if (!values.productType.isEmpty() && !creditTypeExists(tx, organizationId, values.productType))
         reader.refuse(unknownProductTypeMessage());
     // Codes differing only in case would read as the same product at the counter.
-    if (!values.code.isEmpty()
-        && tx.one(u"SELECT id FROM products WHERE organization_id = ? AND lower(code) = ? AND id <> ?"_qs,
-                  {organizationId, values.code.toLower(), ownId}))
-        reader.refuse(duplicateProductCodeMessage());
+    if (values.code.isEmpty())
+        return;
+    for (const SqlRow &row : tx.all(u"SELECT id FROM products WHERE organization_id = ? AND lower(code) = ?"_qs,
+                                    {organizationId, values.code.toLower()})) {
+        if (row.text(0) != ownId)
+            reader.refuse(duplicateProductCodeMessage());
+    }
 }
 
 // Runs a statement that may meet the code's UNIQUE constraint (a product
