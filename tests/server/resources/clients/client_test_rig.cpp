@@ -102,8 +102,7 @@ QString memberToken(ServerHarness &server, const QString &managerToken, const QS
     return server.signIn(email, QStringLiteral("palavra-de-teste-1"));
 }
 
-bool insertRiskOverride(ServerHarness &server, const QString &organizationId, const QString &clientId,
-                        const QString &decision, const std::optional<QString> &expiresAt, const QString &createdAt)
+bool executeOnDatabase(ServerHarness &server, const QString &sql, const std::vector<QVariant> &params)
 {
     const QString data = QDir(server.dataFolder()).filePath(QStringLiteral("data"));
     QFile configFile(QDir(data).filePath(QStringLiteral("server.json")));
@@ -111,17 +110,32 @@ bool insertRiskOverride(ServerHarness &server, const QString &organizationId, co
         return false;
     const Json config = Json::parse(configFile.readAll().toStdString(), nullptr, false);
     const QString url = config.is_object() ? textOf(config.value("database", Json())) : QString();
-    const server::DatabaseLocation location = url.isEmpty()
-                                                  ? server::DatabaseLocation::sqlite(QDir(data).filePath(QStringLiteral("orbalend.db")))
-                                                  : server::DatabaseLocation::fromPostgresUrl(url);
+    const server::DatabaseLocation location =
+        url.isEmpty() ? server::DatabaseLocation::sqlite(QDir(data).filePath(QStringLiteral("orbalend.db")))
+                      : server::DatabaseLocation::fromPostgresUrl(url);
     server::Database db(location);
-    db.write([&](server::Transaction &tx) {
-        tx.exec(QStringLiteral("INSERT INTO risk_overrides (id, organization_id, client_id, decision, reason, "
-                               "expires_at, created_by, created_by_name, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {ServerHarness::newUuid(), organizationId, clientId, decision, QStringLiteral("Decisão do comité"),
-                 expiresAt ? QVariant(*expiresAt) : QVariant(), QVariant(), QStringLiteral("Teste"), createdAt});
-    });
+    db.write([&](server::Transaction &tx) { tx.exec(sql, params); });
     return true;
+}
+
+bool insertSetting(ServerHarness &server, const QString &organizationId, const QString &key, const Json &value)
+{
+    return executeOnDatabase(server,
+                             QStringLiteral("INSERT INTO organization_settings (organization_id, key, value_json, "
+                                            "updated_at) VALUES (?, ?, ?, ?)"),
+                             {organizationId, key, QString::fromStdString(value.dump()),
+                              QStringLiteral("2026-01-01T08:00:00.000Z")});
+}
+
+bool insertRiskOverride(ServerHarness &server, const QString &organizationId, const QString &clientId,
+                        const QString &decision, const std::optional<QString> &expiresAt, const QString &createdAt)
+{
+    return executeOnDatabase(
+        server,
+        QStringLiteral("INSERT INTO risk_overrides (id, organization_id, client_id, decision, reason, expires_at, "
+                       "created_by, created_by_name, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {ServerHarness::newUuid(), organizationId, clientId, decision, QStringLiteral("Decisão do comité"),
+         expiresAt ? QVariant(*expiresAt) : QVariant(), QVariant(), QStringLiteral("Teste"), createdAt});
 }
 
 } // namespace client_tests

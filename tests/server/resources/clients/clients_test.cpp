@@ -86,6 +86,29 @@ private slots:
         QCOMPARE(names(reply).first(), QStringLiteral("ANA CONCEIÇÃO MACUÁCUA"));
     }
 
+    void numbersWithTheInstitutionsPrefix_data() { addServerBackendRows(); }
+    void numbersWithTheInstitutionsPrefix()
+    {
+        FETCH_SERVER(m_servers, server);
+        const Institution institution = server.registerInstitution();
+        QVERIFY(insertSetting(server, institution.organizationId, QStringLiteral("sequences"), Json::parse(R"([
+            {"document": "Pedido", "prefix": "PD", "next": "1"},
+            {"document": "Cliente", "prefix": "CLT", "next": "1"}])")));
+        // An unknown zone reads as the default one.
+        QVERIFY(insertSetting(server, institution.organizationId, QStringLiteral("timezone"), Json("Marte/Olimpo")));
+        JsonReply reply = post(server, QStringLiteral("/clients"), institution.accessToken, clientBody("CLIENTE NUMERADA", "NUM-1"));
+        QCOMPARE(reply.status, 201);
+        QCOMPARE(textOf(reply.body["code"]), QStringLiteral("CLT-%1-000001").arg(QDate::currentDate().year()));
+        QCOMPARE(textOf(reply.body["registration_date"]), QDate::currentDate().toString(Qt::ISODate));
+
+        // A prefix that could carry anything else is not used.
+        const Institution other = server.registerInstitution();
+        QVERIFY(insertSetting(server, other.organizationId, QStringLiteral("sequences"),
+                              Json::parse(R"([{"document": "Cliente", "prefix": "C/../L", "next": "1"}])")));
+        reply = post(server, QStringLiteral("/clients"), other.accessToken, clientBody("CLIENTE NUMERADA", "NUM-1"));
+        QCOMPARE(textOf(reply.body["code"]), QStringLiteral("CLI-%1-000001").arg(QDate::currentDate().year()));
+    }
+
     void refusesWhatTheFormWouldNot_data()
     {
         QTest::addColumn<ServerBackend>("backend");
@@ -329,10 +352,15 @@ private slots:
         QVERIFY(!textOf(reply.body["kyc_reviewed_by"]).isEmpty());
         QCOMPARE(reply.body["version"], Json(2));
 
+        // Valid through the day it names, in the institution's time zone.
+        body["expiresAt"] = QDate::currentDate().toString(Qt::ISODate).toStdString();
+        QCOMPARE(post(server, path, token, body).body["kyc_state"], Json("verified"));
+        body["expiresAt"] = QDate::currentDate().addDays(-1).toString(Qt::ISODate).toStdString();
+        QCOMPARE(post(server, path, token, body).body["kyc_state"], Json("expired"));
         body["expiresAt"] = "2001-01-31";
         reply = post(server, path, token, body);
         QCOMPARE(reply.body["kyc_state"], Json("expired"));
-        QCOMPARE(reply.body["version"], Json(3));
+        QCOMPARE(reply.body["version"], Json(5));
 
         for (const Json &bad : {Json("31/01/2030"), Json(""), Json(20300131), Json(nullptr)}) {
             body["expiresAt"] = bad;
@@ -341,7 +369,7 @@ private slots:
             QCOMPARE(reply.message(), QStringLiteral("Indique uma data válida (AAAA-MM-DD) em «Validade do documento»."));
         }
         QCOMPARE(post(server, clientPath(ServerHarness::newUuid(), "/kyc"), token, body).status, 404);
-        QCOMPARE(server.api("GET", QStringLiteral("/clients"), token).body["data"][0]["version"], Json(3));
+        QCOMPARE(server.api("GET", QStringLiteral("/clients"), token).body["data"][0]["version"], Json(5));
     }
 
     void answersTheOverviewAndTheRisk_data() { addServerBackendRows(); }
