@@ -36,6 +36,8 @@ QString memberToken(ServerHarness &server, const QString &managerToken, const QS
 // Runs one statement on the server's own database (SQLite file or
 // PostgreSQL database) while it serves.
 bool executeOnDatabase(ServerHarness &server, const QString &sql, const std::vector<QVariant> &params);
+// The rows of one query on the server's database, each column as text.
+QList<QStringList> queryDatabase(ServerHarness &server, const QString &sql, const std::vector<QVariant> &params);
 // Stores a setting the way POST "/organization-settings/batch" will.
 bool insertSetting(ServerHarness &server, const QString &organizationId, const QString &key, const Json &value);
 // Stores a risk override the way POST "/risk-overrides" will.
