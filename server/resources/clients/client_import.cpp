@@ -24,6 +24,7 @@ Json importClients(Transaction &tx, const Caller &caller, const Json &body)
         throw Unprocessable("Importe no máximo 5000 clientes de cada vez.");
 
     const QDate today = organizationToday(tx, caller.organizationId());
+    const QString codePrefix = clientCodePrefix(tx, caller.organizationId());
     QSet<QString> documents;
     QSet<QString> phones;
     for (const SqlRow &row : tx.all(u"SELECT document, phone FROM clients WHERE organization_id = ?"_qs,
@@ -57,7 +58,7 @@ Json importClients(Transaction &tx, const Caller &caller, const Json &body)
             ++duplicates;
             continue;
         }
-        insertClient(tx, caller, values, today);
+        insertClient(tx, caller, values, today, codePrefix);
         if (!document.isEmpty())
             documents.insert(document);
         if (!phone.isEmpty())

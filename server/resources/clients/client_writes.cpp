@@ -8,6 +8,7 @@
 #include "server/http/request_id.h"
 #include "server/resources/clients/client_records.h"
 #include "server/resources/clients/organization_today.h"
+#include "server/resources/clients/sequence_prefix.h"
 #include "server/storage/transaction.h"
 #include "server/storage/utc_time.h"
 
@@ -44,7 +45,13 @@ void requireClientWriter(const Caller &caller)
     caller.requireWrite({Role::Manager, Role::Operator}, u"clients"_qs);
 }
 
-QString insertClient(Transaction &tx, const Caller &caller, const ColumnValues &values, QDate today)
+QString clientCodePrefix(Transaction &tx, const QString &organizationId)
+{
+    return sequencePrefix(tx, organizationId, u"Cliente"_qs, u"CLI"_qs);
+}
+
+QString insertClient(Transaction &tx, const Caller &caller, const ColumnValues &values, QDate today,
+                     const QString &codePrefix)
 {
     const QString id = QString::fromStdString(newUuid());
     const QString now = utcNowText();
@@ -61,7 +68,7 @@ QString insertClient(Transaction &tx, const Caller &caller, const ColumnValues &
     tx.exec(u"INSERT INTO clients ("_qs + columns.join(u", "_qs) + u") VALUES ("_qs + joinedMarks(columns.size())
                 + u")"_qs,
             params);
-    assignRecordCodeAudited(tx, u"clients"_qs, id, caller.organizationId(), u"CLI"_qs, today,
+    assignRecordCodeAudited(tx, u"clients"_qs, id, caller.organizationId(), codePrefix, today,
                             AuditEntry{caller.organizationId(), u"client.create"_qs, caller.userId(),
                                        caller.displayName(), id, QString(), Json::object(), QString()});
     return id;
@@ -77,7 +84,7 @@ Json createClient(Transaction &tx, const Caller &caller, const Json &body)
     const QVariant document = columnValue(values, u"document"_qs);
     if (!document.isNull() && documentTaken(tx, caller.organizationId(), document.toString(), QString()))
         throw Unprocessable(kDuplicateDocument.toStdString());
-    const QString id = insertClient(tx, caller, values, today);
+    const QString id = insertClient(tx, caller, values, today, clientCodePrefix(tx, caller.organizationId()));
     return findClient(tx, caller.organizationId(), id, today).value_or(Json::object());
 }
 

@@ -16,9 +16,13 @@ class Transaction;
 // Managers, operators and the holders of the "clients" route; 403 otherwise.
 void requireClientWriter(const Caller &caller);
 
-// Inserts a checked client with its code ("CLI-…") and its "client.create"
-// audit entry; answers the new id.
-QString insertClient(Transaction &tx, const Caller &caller, const ColumnValues &values, QDate today);
+// The organisation's prefix of client codes ("CLI" unless its numbering
+// settings say otherwise).
+QString clientCodePrefix(Transaction &tx, const QString &organizationId);
+// Inserts a checked client with its code (prefix-year-counter) and its
+// "client.create" audit entry; answers the new id.
+QString insertClient(Transaction &tx, const Caller &caller, const ColumnValues &values, QDate today,
+                     const QString &codePrefix);
 
 // POST "/clients": the created record.
 Json createClient(Transaction &tx, const Caller &caller, const Json &body);

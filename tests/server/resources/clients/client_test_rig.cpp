@@ -102,26 +102,68 @@ QString memberToken(ServerHarness &server, const QString &managerToken, const QS
     return server.signIn(email, QStringLiteral("palavra-de-teste-1"));
 }
 
-bool insertRiskOverride(ServerHarness &server, const QString &organizationId, const QString &clientId,
-                        const QString &decision, const std::optional<QString> &expiresAt, const QString &createdAt)
+namespace {
+
+std::unique_ptr<server::Database> openServerDatabase(ServerHarness &server)
 {
     const QString data = QDir(server.dataFolder()).filePath(QStringLiteral("data"));
     QFile configFile(QDir(data).filePath(QStringLiteral("server.json")));
     if (!configFile.open(QIODevice::ReadOnly))
-        return false;
+        return nullptr;
     const Json config = Json::parse(configFile.readAll().toStdString(), nullptr, false);
     const QString url = config.is_object() ? textOf(config.value("database", Json())) : QString();
-    const server::DatabaseLocation location = url.isEmpty()
-                                                  ? server::DatabaseLocation::sqlite(QDir(data).filePath(QStringLiteral("orbalend.db")))
-                                                  : server::DatabaseLocation::fromPostgresUrl(url);
-    server::Database db(location);
-    db.write([&](server::Transaction &tx) {
-        tx.exec(QStringLiteral("INSERT INTO risk_overrides (id, organization_id, client_id, decision, reason, "
-                               "expires_at, created_by, created_by_name, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {ServerHarness::newUuid(), organizationId, clientId, decision, QStringLiteral("Decisão do comité"),
-                 expiresAt ? QVariant(*expiresAt) : QVariant(), QVariant(), QStringLiteral("Teste"), createdAt});
-    });
+    const server::DatabaseLocation location =
+        url.isEmpty() ? server::DatabaseLocation::sqlite(QDir(data).filePath(QStringLiteral("orbalend.db")))
+                      : server::DatabaseLocation::fromPostgresUrl(url);
+    return std::make_unique<server::Database>(location);
+}
+
+} // namespace
+
+bool executeOnDatabase(ServerHarness &server, const QString &sql, const std::vector<QVariant> &params)
+{
+    const std::unique_ptr<server::Database> db = openServerDatabase(server);
+    if (!db)
+        return false;
+    db->write([&](server::Transaction &tx) { tx.exec(sql, params); });
     return true;
+}
+
+QList<QStringList> queryDatabase(ServerHarness &server, const QString &sql, const std::vector<QVariant> &params)
+{
+    const std::unique_ptr<server::Database> db = openServerDatabase(server);
+    QList<QStringList> rows;
+    if (!db)
+        return rows;
+    db->read([&](server::Transaction &tx) {
+        for (const server::SqlRow &row : tx.all(sql, params)) {
+            QStringList texts;
+            for (int i = 0; i < row.count(); ++i)
+                texts << row.text(i);
+            rows << texts;
+        }
+    });
+    return rows;
+}
+
+bool insertSetting(ServerHarness &server, const QString &organizationId, const QString &key, const Json &value)
+{
+    return executeOnDatabase(server,
+                             QStringLiteral("INSERT INTO organization_settings (organization_id, key, value_json, "
+                                            "updated_at) VALUES (?, ?, ?, ?)"),
+                             {organizationId, key, QString::fromStdString(value.dump()),
+                              QStringLiteral("2026-01-01T08:00:00.000Z")});
+}
+
+bool insertRiskOverride(ServerHarness &server, const QString &organizationId, const QString &clientId,
+                        const QString &decision, const std::optional<QString> &expiresAt, const QString &createdAt)
+{
+    return executeOnDatabase(
+        server,
+        QStringLiteral("INSERT INTO risk_overrides (id, organization_id, client_id, decision, reason, expires_at, "
+                       "created_by, created_by_name, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {ServerHarness::newUuid(), organizationId, clientId, decision, QStringLiteral("Decisão do comité"),
+         expiresAt ? QVariant(*expiresAt) : QVariant(), QVariant(), QStringLiteral("Teste"), createdAt});
 }
 
 } // namespace client_tests

@@ -3,7 +3,9 @@
 #include "support/server_harness.h"
 
 #include <QString>
+#include <QVariant>
 #include <optional>
+#include <vector>
 
 // What the client tests share: bodies, ids, a member of any role in an
 // institution, and facts written straight into the server's database where
@@ -31,6 +33,13 @@ JsonReply remove(ServerHarness &server, const QString &path, const QString &toke
 // after activation; "" on failure.
 QString memberToken(ServerHarness &server, const QString &managerToken, const QString &role);
 
+// Runs one statement on the server's own database (SQLite file or
+// PostgreSQL database) while it serves.
+bool executeOnDatabase(ServerHarness &server, const QString &sql, const std::vector<QVariant> &params);
+// The rows of one query on the server's database, each column as text.
+QList<QStringList> queryDatabase(ServerHarness &server, const QString &sql, const std::vector<QVariant> &params);
+// Stores a setting the way POST "/organization-settings/batch" will.
+bool insertSetting(ServerHarness &server, const QString &organizationId, const QString &key, const Json &value);
 // Stores a risk override the way POST "/risk-overrides" will.
 bool insertRiskOverride(ServerHarness &server, const QString &organizationId, const QString &clientId,
                         const QString &decision, const std::optional<QString> &expiresAt,

@@ -2,6 +2,7 @@
 #include "support/server_pool.h"
 
 #include <QDate>
+#include <tuple>
 #include <QtTest>
 
 using namespace testing_support;
@@ -84,6 +85,29 @@ private slots:
         }
         reply = server.api("GET", QStringLiteral("/clients?sort=name&direction=asc"), token);
         QCOMPARE(names(reply).first(), QStringLiteral("ANA CONCEIÇÃO MACUÁCUA"));
+    }
+
+    void numbersWithTheInstitutionsPrefix_data() { addServerBackendRows(); }
+    void numbersWithTheInstitutionsPrefix()
+    {
+        FETCH_SERVER(m_servers, server);
+        const Institution institution = server.registerInstitution();
+        QVERIFY(insertSetting(server, institution.organizationId, QStringLiteral("sequences"), Json::parse(R"([
+            {"document": "Pedido", "prefix": "PD", "next": "1"},
+            {"document": "Cliente", "prefix": "CLT", "next": "1"}])")));
+        // An unknown zone reads as the default one.
+        QVERIFY(insertSetting(server, institution.organizationId, QStringLiteral("timezone"), Json("Marte/Olimpo")));
+        JsonReply reply = post(server, QStringLiteral("/clients"), institution.accessToken, clientBody("CLIENTE NUMERADA", "NUM-1"));
+        QCOMPARE(reply.status, 201);
+        QCOMPARE(textOf(reply.body["code"]), QStringLiteral("CLT-%1-000001").arg(QDate::currentDate().year()));
+        QCOMPARE(textOf(reply.body["registration_date"]), QDate::currentDate().toString(Qt::ISODate));
+
+        // A prefix that could carry anything else is not used.
+        const Institution other = server.registerInstitution();
+        QVERIFY(insertSetting(server, other.organizationId, QStringLiteral("sequences"),
+                              Json::parse(R"([{"document": "Cliente", "prefix": "C/../L", "next": "1"}])")));
+        reply = post(server, QStringLiteral("/clients"), other.accessToken, clientBody("CLIENTE NUMERADA", "NUM-1"));
+        QCOMPARE(textOf(reply.body["code"]), QStringLiteral("CLI-%1-000001").arg(QDate::currentDate().year()));
     }
 
     void refusesWhatTheFormWouldNot_data()
@@ -329,10 +353,15 @@ private slots:
         QVERIFY(!textOf(reply.body["kyc_reviewed_by"]).isEmpty());
         QCOMPARE(reply.body["version"], Json(2));
 
+        // Valid through the day it names, in the institution's time zone.
+        body["expiresAt"] = QDate::currentDate().toString(Qt::ISODate).toStdString();
+        QCOMPARE(post(server, path, token, body).body["kyc_state"], Json("verified"));
+        body["expiresAt"] = QDate::currentDate().addDays(-1).toString(Qt::ISODate).toStdString();
+        QCOMPARE(post(server, path, token, body).body["kyc_state"], Json("expired"));
         body["expiresAt"] = "2001-01-31";
         reply = post(server, path, token, body);
         QCOMPARE(reply.body["kyc_state"], Json("expired"));
-        QCOMPARE(reply.body["version"], Json(3));
+        QCOMPARE(reply.body["version"], Json(5));
 
         for (const Json &bad : {Json("31/01/2030"), Json(""), Json(20300131), Json(nullptr)}) {
             body["expiresAt"] = bad;
@@ -341,7 +370,7 @@ private slots:
             QCOMPARE(reply.message(), QStringLiteral("Indique uma data válida (AAAA-MM-DD) em «Validade do documento»."));
         }
         QCOMPARE(post(server, clientPath(ServerHarness::newUuid(), "/kyc"), token, body).status, 404);
-        QCOMPARE(server.api("GET", QStringLiteral("/clients"), token).body["data"][0]["version"], Json(3));
+        QCOMPARE(server.api("GET", QStringLiteral("/clients"), token).body["data"][0]["version"], Json(5));
     }
 
     void answersTheOverviewAndTheRisk_data() { addServerBackendRows(); }
@@ -365,6 +394,35 @@ private slots:
         QCOMPARE(reply.body["references"][1]["kind"], Json("guarantor"));
         QCOMPARE(reply.body["references"][1]["client_name"], Json("CLIENTE VISTA"));
         const Json none = Json::parse(R"({"label": "Sem histórico", "riskClass": "none", "reasons": []})");
+        QCOMPARE(reply.body["risk"], none);
+
+        // The client's requests, newest first.
+        const QString productId = ServerHarness::newUuid();
+        QVERIFY(executeOnDatabase(server, QStringLiteral(
+            "INSERT INTO products (id, organization_id, code, name, status, rate_period, interest_method, "
+            "payment_frequency, term_unit, created_at, updated_at) VALUES (?, ?, 'PRD-1', 'Crédito Mensal', 'active', "
+            "'monthly', 'flat', 'monthly', 'months', ?, ?)"),
+            {productId, institution.organizationId, QStringLiteral("2026-01-01T08:00:00.000Z"),
+             QStringLiteral("2026-01-01T08:00:00.000Z")}));
+        for (const auto &[code, stage, at] : {std::tuple{"PED-2026-000001", "rejected", "2026-02-01T08:00:00.000Z"},
+                                               std::tuple{"PED-2026-000002", "analysis", "2026-03-01T08:00:00.000Z"}}) {
+            QVERIFY(executeOnDatabase(server, QStringLiteral(
+                "INSERT INTO requests (id, organization_id, code, stage, client_id, product_id, amount_cents, months, "
+                "term_unit, created_by, created_by_name, created_at, updated_at) "
+                "VALUES (?, ?, ?, ?, ?, ?, 1500000, 6, 'months', ?, 'Gestor', ?, ?)"),
+                {ServerHarness::newUuid(), institution.organizationId, QString::fromLatin1(code), QString::fromLatin1(stage),
+                 id, productId, institution.userId, QString::fromLatin1(at), QString::fromLatin1(at)}));
+        }
+        reply = server.api("GET", clientPath(id, "/360"), token);
+        QCOMPARE(reply.body["requests"].size(), std::size_t(2));
+        const Json &latest = reply.body["requests"][0];
+        QCOMPARE(latest["code"], Json("PED-2026-000002"));
+        QCOMPARE(latest["stage"], Json("analysis"));
+        QCOMPARE(latest["status"], Json("analysis"));
+        QCOMPARE(latest["amount_cents"], Json(1500000));
+        QCOMPARE(latest["product_name"], Json("Crédito Mensal"));
+        QCOMPARE(latest["client_id"], Json(id.toStdString()));
+        QCOMPARE(reply.body["requests"][1]["code"], Json("PED-2026-000001"));
         QCOMPARE(reply.body["risk"], none);
         QCOMPARE(server.api("GET", clientPath(id, "/risk"), token).body, none);
 
@@ -393,6 +451,56 @@ private slots:
         QCOMPARE(server.api("GET", clientPath(ServerHarness::newUuid(), "/risk"), token).status, 404);
         QCOMPARE(server.api("GET", clientPath(ServerHarness::newUuid(), "/360"), token).status, 404);
         QCOMPARE(server.api("GET", clientPath(QStringLiteral("123"), "/360"), token).status, 404);
+    }
+
+    void everyWriteLeavesItsAuditEntry_data() { addServerBackendRows(); }
+    void everyWriteLeavesItsAuditEntry()
+    {
+        FETCH_SERVER(m_servers, server);
+        const Institution institution = server.registerInstitution();
+        const QString token = institution.accessToken;
+        const JsonReply created = post(server, QStringLiteral("/clients"), token, clientBody("CLIENTE AUDITADA", "AUD-1"));
+        const QString id = idOf(created);
+        Json edit = Json::object();
+        edit["activity"] = "Pesca";
+        edit["email"] = nullptr;
+        edit["version"] = 1;
+        QCOMPARE(put(server, clientPath(id), token, edit).status, 200);
+        Json kyc = Json::object();
+        kyc["expiresAt"] = "2031-06-30";
+        QCOMPARE(post(server, clientPath(id, "/kyc"), token, kyc).status, 200);
+        const JsonReply reference = post(server, QStringLiteral("/co-signers"), token, referenceBody(id, "AVALISTA AUDITADO"));
+        Json referenceEdit = Json::object();
+        referenceEdit["name"] = "AVALISTA CORRIGIDO";
+        referenceEdit["version"] = 1;
+        QCOMPARE(patch(server, QStringLiteral("/co-signers/") + idOf(reference), token, referenceEdit).status, 200);
+        QCOMPARE(remove(server, QStringLiteral("/co-signers/") + idOf(reference), token).status, 200);
+        Json batch = Json::object();
+        batch["clients"] = Json::parse(R"([{"name": "IMPORTADA UM", "phone": "", "document": "AUD-2"},
+                                          {"name": "I", "phone": "", "document": ""}])");
+        QCOMPARE(post(server, QStringLiteral("/clients/import"), token, batch).status, 200);
+
+        const QList<QStringList> rows = queryDatabase(
+            server, QStringLiteral("SELECT action, entity_code, details FROM audit_log WHERE organization_id = ? "
+                                   "AND action LIKE 'client%' ORDER BY id"),
+            {institution.organizationId});
+        QStringList actions;
+        for (const QStringList &row : rows)
+            actions << row[0];
+        QCOMPARE(actions, (QStringList{QStringLiteral("client.create"), QStringLiteral("client.update"),
+                                       QStringLiteral("client.kyc"), QStringLiteral("client.reference.create"),
+                                       QStringLiteral("client.update"), QStringLiteral("client.reference.delete"),
+                                       QStringLiteral("client.create"), QStringLiteral("client.import")}));
+        const QString code = textOf(created.body["code"]);
+        QCOMPARE(rows[0][1], code);
+        QCOMPARE(rows[1][1], code);
+        QCOMPARE(Json::parse(rows[1][2].toStdString()),
+                 Json::parse(R"({"changed": ["email", "activity"], "archived": false})"));
+        QCOMPARE(Json::parse(rows[2][2].toStdString())["expires_at"], Json("2031-06-30"));
+        QCOMPARE(rows[3][1], textOf(reference.body["code"]));
+        QVERIFY(rows[6][1].startsWith(QStringLiteral("CLI-")) && rows[6][1] != code);
+        QCOMPARE(Json::parse(rows[7][2].toStdString()),
+                 Json::parse(R"({"total": 2, "imported": 1, "duplicates": 0, "invalid": 1})"));
     }
 
     void anotherInstitutionsClientsAreUnknown_data() { addServerBackendRows(); }
