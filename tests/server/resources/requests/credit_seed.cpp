@@ -1,76 +1,96 @@
 #include "credit_seed.h"
 
-#include "server/storage/database.h"
+#include "support/server_database.h"
 #include "server/storage/utc_time.h"
 
-#include <QDir>
-#include <QFile>
+#include <QRandomGenerator>
 #include <QUuid>
 
 namespace testing_support {
 
 namespace {
 
-server::DatabaseLocation locationOf(ServerHarness &server)
-{
-    QFile config(QDir(server.dataFolder()).filePath(u"data/server.json"_qs));
-    if (config.open(QIODevice::ReadOnly)) {
-        const Json settings = Json::parse(config.readAll().toStdString(), nullptr, false);
-        if (settings.is_object() && settings.contains("database") && settings["database"].is_string()
-            && !settings["database"].get<std::string>().empty())
-            return server::DatabaseLocation::fromPostgresUrl(
-                QString::fromStdString(settings["database"].get<std::string>()));
-    }
-    return server::DatabaseLocation::sqlite(QDir(server.dataFolder()).filePath(u"data/orbalend.db"_qs));
-}
-
 QString newId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+QString createdId(const JsonReply &reply, const char *what)
+{
+    if (reply.status != 201 || !reply.body.is_object() || !reply.body["id"].is_string()) {
+        qWarning("%s refused: %d %s", what, reply.status, reply.raw.constData());
+        return {};
+    }
+    return QString::fromStdString(reply.body["id"].get<std::string>());
+}
+
 } // namespace
 
-CreditSeed::CreditSeed(ServerHarness &server)
-    : m_database(std::make_unique<server::Database>(locationOf(server)))
+QString CreditSeed::product(const QString &managerToken, const ProductSeed &seed)
 {
+    Json body = Json::object();
+    body["name"] = seed.name.toStdString();
+    body["code"] = QString(u"T"_qs + QString::number(++m_counter) + u'-' + newId().left(6).toUpper()).toStdString();
+    body["description"] = "Produto de teste";
+    body["annualRateBps"] = seed.annualRateBps;
+    body["rateTiers"] = Json::parse(seed.rateTiers.toStdString());
+    body["minAmountCents"] = seed.minAmountCents;
+    body["maxAmountCents"] = seed.maxAmountCents;
+    body["minMonths"] = seed.minMonths;
+    body["maxMonths"] = seed.maxMonths;
+    body["termUnit"] = seed.termUnit.toStdString();
+    body["minTermDays"] = seed.minTermDays;
+    body["maxTermDays"] = seed.maxTermDays;
+    body["currency"] = "MZN";
+    body["productType"] = "individual";
+    body["ratePeriod"] = seed.ratePeriod.toStdString();
+    body["interestMethod"] = seed.interestMethod.toStdString();
+    body["paymentFrequency"] = seed.paymentFrequency.toStdString();
+    body["status"] = seed.status.toStdString();
+    body["fees"] = Json::array();
+    body["penalties"] = Json::array();
+    body["gracePeriodDays"] = 0;
+    body["eligibilityRules"] = Json::object();
+    body["lateInterestEnabled"] = false;
+    body["lateInterestDailyBps"] = 0;
+    body["lateToleranceDays"] = 0;
+    body["latePenaltyCents"] = 0;
+    return createdId(m_server.api("POST", u"/products"_qs, managerToken, body, ServerHarness::newUuid()), "product");
 }
 
-CreditSeed::~CreditSeed() = default;
-
-QString CreditSeed::product(const QString &organizationId, const ProductSeed &seed)
+QString CreditSeed::client(const QString &managerToken, const QString &name, bool archived)
 {
-    const QString id = newId();
-    const QString now = server::utcNowText();
-    const QString code = u"PRD-T-"_qs + id.left(8);
-    m_database->write([&](server::Transaction &tx) {
-        tx.exec(u"INSERT INTO products (id, organization_id, code, name, status, annual_rate_bps, rate_period, "
-                "interest_method, payment_frequency, min_amount_cents, max_amount_cents, min_months, max_months, "
-                "term_unit, min_term_days, max_term_days, rate_tiers, created_at, updated_at, version) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)"_qs,
-                {id, organizationId, code, seed.name, seed.status, seed.annualRateBps, seed.ratePeriod,
-                 seed.interestMethod, seed.paymentFrequency, seed.minAmountCents, seed.maxAmountCents, seed.minMonths,
-                 seed.maxMonths, seed.termUnit, seed.minTermDays, seed.maxTermDays, seed.rateTiers, now, now});
-    });
-    return id;
-}
-
-QString CreditSeed::client(const QString &organizationId, const QString &name, bool archived)
-{
-    const QString id = newId();
-    const QString now = server::utcNowText();
-    const QString code = u"CLI-T-"_qs + QString::number(++m_counter) + u'-' + id.left(6);
-    m_database->write([&](server::Transaction &tx) {
-        tx.exec(u"INSERT INTO clients (id, organization_id, code, name, registration_date, archived, created_at, "
-                "updated_at, version) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1)"_qs,
-                {id, organizationId, code, name, now.left(10), archived, now, now});
-    });
+    Json body = Json::object();
+    body["clientType"] = "individual";
+    body["name"] = name.toStdString();
+    body["phone"] = "84 123 4567";
+    body["document"] =
+        QString(u"1101"_qs + QString::number(QRandomGenerator::global()->bounded(10000000, 99999999)) + u'B').toStdString();
+    body["documentIssuedAt"] = "2020-05-04";
+    body["documentIssuedPlace"] = "Maputo";
+    body["activity"] = "Comércio";
+    body["location"] = "Bairro Central";
+    body["birthDate"] = "1985-11-30";
+    body["maritalStatus"] = "Casado";
+    body["gender"] = "female";
+    body["address"] = "Av. 24 de Julho, 100";
+    body["dependents"] = 2;
+    const QString id = createdId(m_server.api("POST", u"/clients"_qs, managerToken, body, ServerHarness::newUuid()),
+                                 "client");
+    if (archived && !id.isEmpty()) {
+        Json archive = Json::object();
+        archive["archived"] = true;
+        archive["version"] = 1;
+        const JsonReply reply = m_server.api("PUT", u"/clients/"_qs + id, managerToken, archive, ServerHarness::newUuid());
+        if (reply.status != 200)
+            qWarning("archiving refused: %d %s", reply.status, reply.raw.constData());
+    }
     return id;
 }
 
 void CreditSeed::riskOverride(const QString &organizationId, const QString &clientId, const QString &decision)
 {
-    m_database->write([&](server::Transaction &tx) {
+    onServerDatabase(m_server, [&](server::Transaction &tx) {
         tx.exec(u"INSERT INTO risk_overrides (id, organization_id, client_id, decision, reason, created_at) "
                 "VALUES (?, ?, ?, ?, 'Decisão de teste', ?)"_qs,
                 {newId(), organizationId, clientId, decision, server::utcNowText()});
@@ -79,7 +99,7 @@ void CreditSeed::riskOverride(const QString &organizationId, const QString &clie
 
 void CreditSeed::setting(const QString &organizationId, const QString &key, const QString &valueJson)
 {
-    m_database->write([&](server::Transaction &tx) {
+    onServerDatabase(m_server, [&](server::Transaction &tx) {
         tx.exec(u"DELETE FROM organization_settings WHERE organization_id = ? AND key = ?"_qs, {organizationId, key});
         tx.exec(u"INSERT INTO organization_settings (organization_id, key, value_json, updated_at) "
                 "VALUES (?, ?, ?, ?)"_qs,
@@ -89,7 +109,7 @@ void CreditSeed::setting(const QString &organizationId, const QString &key, cons
 
 Json CreditSeed::rows(const QString &sql, const std::vector<QVariant> &params)
 {
-    return m_database->read([&](server::Transaction &tx) {
+    return onServerDatabase(m_server, [&](server::Transaction &tx) {
         Json list = Json::array();
         for (const server::SqlRow &row : tx.all(sql, params)) {
             Json object = Json::object();

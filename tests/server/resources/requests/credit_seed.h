@@ -4,16 +4,12 @@
 #include "support/server_harness.h"
 
 #include <QString>
-#include <memory>
 
-namespace server {
-class Database;
-}
-
-// Test-only rows written straight into a running test server's database:
-// products, clients, risk overrides and settings, for which no route exists
-// here, and reads of what the server stored where no route shows it
-// (notifications, stage history, audit).
+// What the request tests need around a request: products and clients made
+// through their own routes; risk overrides and settings written straight
+// into the server's database (no route writes them yet); and reads of what
+// the server stored where no route shows it (notifications, stage history,
+// audit).
 namespace testing_support {
 
 struct ProductSeed
@@ -37,11 +33,12 @@ struct ProductSeed
 class CreditSeed
 {
 public:
-    explicit CreditSeed(ServerHarness &server);
-    ~CreditSeed();
+    explicit CreditSeed(ServerHarness &server) : m_server(server) {}
 
-    QString product(const QString &organizationId, const ProductSeed &seed = {});
-    QString client(const QString &organizationId, const QString &name, bool archived = false);
+    // POST "/products" and POST "/clients" with a manager's token; the new
+    // record's id ("" when refused).
+    QString product(const QString &managerToken, const ProductSeed &seed = {});
+    QString client(const QString &managerToken, const QString &name, bool archived = false);
     void riskOverride(const QString &organizationId, const QString &clientId, const QString &decision);
     // Stores a setting as the settings screen would (value as JSON text).
     void setting(const QString &organizationId, const QString &key, const QString &valueJson);
@@ -51,7 +48,7 @@ public:
     QString membershipId(const QString &organizationId, const QString &userId);
 
 private:
-    std::unique_ptr<server::Database> m_database;
+    ServerHarness &m_server;
     int m_counter = 0;
 };
 

@@ -48,8 +48,8 @@ inline CreditWorld openCreditWorld(ServerHarness &server)
     }
     for (auto &[role, member] : world.members)
         member.membershipId = world.seed->membershipId(world.organizationId, member.userId);
-    world.productId = world.seed->product(world.organizationId);
-    world.clientId = world.seed->client(world.organizationId, u"Amélia Cossa"_qs);
+    world.productId = world.seed->product(world.token(u"manager"_qs));
+    world.clientId = world.seed->client(world.token(u"manager"_qs), u"Amélia Cossa"_qs);
     return world;
 }
 

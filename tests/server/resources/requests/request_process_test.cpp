@@ -409,7 +409,7 @@ private slots:
             seed.maxTermDays = 60;
             seed.rateTiers = QString::fromUtf8(R"([{"upTo": 30, "rateBps": 500}, {"upTo": 60, "rateBps": 800}])");
         }
-        const QString productId = w.seed->product(w.organizationId, seed);
+        const QString productId = w.seed->product(w.token(u"manager"_qs), seed);
         Json body = requestBody(w.clientId, productId, amountCents, months);
         if (termDays > 0)
             body["termDays"] = termDays;

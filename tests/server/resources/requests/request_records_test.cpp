@@ -95,7 +95,7 @@ private slots:
             seed.maxTermDays = 60;
             seed.rateTiers = QString::fromUtf8(R"([{"upTo": 15, "rateBps": 500}, {"upTo": 45, "rateBps": 900}])");
         }
-        const QString productId = w.seed->product(w.organizationId, seed);
+        const QString productId = w.seed->product(w.token(u"manager"_qs), seed);
         Json body = requestBody(w.clientId, productId, 500000);
         body.update(Json::parse(change.toStdString()));
         const qint64 before = w.seed->rows(u"SELECT COUNT(*) AS n FROM requests"_qs, {})[0]["n"].get<qint64>();
@@ -123,7 +123,7 @@ private slots:
     {
         FETCH_SERVER(m_servers, server);
         CreditWorld &w = world(server);
-        const QString blocked = w.seed->client(w.organizationId, u"Bento Mabunda"_qs);
+        const QString blocked = w.seed->client(w.token(u"manager"_qs), u"Bento Mabunda"_qs);
         w.seed->riskOverride(w.organizationId, blocked, u"reject"_qs);
         JsonReply reply = createRequest(server, w.token(u"manager"_qs), requestBody(blocked, w.productId, 500000));
         QCOMPARE(reply.status, 422);
@@ -135,7 +135,7 @@ private slots:
         w.seed->riskOverride(w.organizationId, blocked, u"approve"_qs);
         QCOMPARE(createRequest(server, w.token(u"manager"_qs), requestBody(blocked, w.productId, 500000)).status, 201);
 
-        const QString archived = w.seed->client(w.organizationId, u"Carla Nhantumbo"_qs, true);
+        const QString archived = w.seed->client(w.token(u"manager"_qs), u"Carla Nhantumbo"_qs, true);
         reply = createRequest(server, w.token(u"manager"_qs), requestBody(archived, w.productId, 500000));
         QCOMPARE(reply.status, 422);
         QCOMPARE(reply.message(), u"O cliente está arquivado: reactive-o antes de criar o pedido."_qs);
@@ -150,10 +150,10 @@ private slots:
         FETCH_SERVER(m_servers, server);
         const Institution institution = server.registerInstitution(u"Lista de Pedidos"_qs);
         CreditSeed seed(server);
-        const QString product = seed.product(institution.organizationId);
-        const QString clients[] = {seed.client(institution.organizationId, u"Dércio Langa"_qs),
-                                   seed.client(institution.organizationId, u"Ester Muianga"_qs),
-                                   seed.client(institution.organizationId, u"Fátima Chissano"_qs)};
+        const QString product = seed.product(institution.accessToken);
+        const QString clients[] = {seed.client(institution.accessToken, u"Dércio Langa"_qs),
+                                   seed.client(institution.accessToken, u"Ester Muianga"_qs),
+                                   seed.client(institution.accessToken, u"Fátima Chissano"_qs)};
         std::vector<Json> requests;
         for (int i = 0; i < 3; ++i) {
             const JsonReply reply = createRequest(server, institution.accessToken,
