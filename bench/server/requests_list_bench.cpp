@@ -82,7 +82,7 @@ void seed(const ServerHarness &harness, const QString &organizationId, const QSt
             clients << id;
             tx.exec(QStringLiteral("INSERT INTO clients (id, organization_id, code, name, registration_date, created_at, "
                                    "updated_at) VALUES (?, ?, ?, ?, '2026-01-01', ?, ?)"),
-                    {id, organizationId, QStringLiteral("CLI-2026-%1").arg(i + 1, 6, 10, QLatin1Char('0')),
+                    {id, organizationId, QStringLiteral("CLI-2025-%1").arg(i + 1, 6, 10, QLatin1Char('0')),
                      QString(first[i % first.size()] + u' ' + last[(i / first.size()) % last.size()] + u' ' + QString::number(i)),
                      now, now});
         }
@@ -98,7 +98,7 @@ void seed(const ServerHarness &harness, const QString &organizationId, const QSt
             tx.exec(QStringLiteral("INSERT INTO requests (id, organization_id, code, stage, client_id, product_id, "
                                    "amount_cents, months, term_unit, reason, created_by, created_by_name, created_at, "
                                    "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, 12, 'months', ?, ?, 'Gestor de Teste', ?, ?)"),
-                    {newId(), organizationId, QStringLiteral("PED-2026-%1").arg(i + 1, 6, 10, QLatin1Char('0')),
+                    {newId(), organizationId, QStringLiteral("PED-2025-%1").arg(i + 1, 6, 10, QLatin1Char('0')),
                      stages[(i * 7) % stages.size()], clients[i % clients.size()], products[i % products.size()],
                      qint64(100000 + (i % 97) * 25000), QStringLiteral("Processo avançado pela operação"), userId,
                      at, at});

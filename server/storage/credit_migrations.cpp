@@ -221,6 +221,17 @@ const char *const kProductCodesFolded = R"SQL(
 CREATE UNIQUE INDEX products_code_folded ON products (organization_id, lower(code));
 )SQL";
 
+// The requests list reads open work first (documentation, analysis,
+// committee, approved), each by latest change: the index holds that order,
+// so a first page is read from it without sorting the organisation's
+// requests; the second serves the newest-first sort.
+const char *const kRequestListOrder = R"SQL(
+CREATE INDEX requests_open_first ON requests (organization_id,
+  (CASE WHEN stage IN ('documentation', 'analysis', 'committee', 'approved') THEN 0 ELSE 1 END),
+  updated_at DESC, id DESC);
+CREATE INDEX requests_newest ON requests (organization_id, created_at DESC, id DESC);
+)SQL";
+
 } // namespace
 
 std::vector<Migration> creditMigrations()
@@ -230,6 +241,7 @@ std::vector<Migration> creditMigrations()
         {22, u"clients, references and risk overrides"_qs, QString::fromUtf8(kClients)},
         {23, u"credit requests"_qs, QString::fromUtf8(kRequests)},
         {30, u"product codes unique regardless of case"_qs, QString::fromUtf8(kProductCodesFolded)},
+        {40, u"request list order"_qs, QString::fromUtf8(kRequestListOrder)},
     };
 }
 

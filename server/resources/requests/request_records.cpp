@@ -1,5 +1,6 @@
 #include "server/resources/requests/request_records.h"
 
+#include "server/api/search_text.h"
 #include "server/http/http_error.h"
 #include "server/storage/transaction.h"
 
@@ -7,22 +8,36 @@ namespace server {
 
 namespace {
 
-// The record's columns, the joins giving the names; `open_rank` orders work
-// still to do ahead of closed requests.
-const char *const kRequestRows =
-    "(SELECT r.id, r.organization_id, r.code, r.stage, r.version, r.client_id, c.name AS client_name, "
-    "c.code AS client_code, r.product_id, p.name AS product_name, r.currency, r.amount_cents, r.months, "
-    "r.term_days, r.term_unit, r.reason, r.purpose, r.created_by, r.created_by_name, r.approved_by, "
-    "r.approved_by_name, r.approved_at, r.authorized, r.authorized_by, r.authorized_by_name, r.authorized_at, "
-    "r.loan_id, r.created_at, r.updated_at, "
-    "CASE WHEN r.stage IN ('documentation', 'analysis', 'committee', 'approved') THEN 0 ELSE 1 END AS open_rank "
-    "FROM requests r JOIN clients c ON c.id = r.client_id JOIN products p ON p.id = r.product_id) request_rows";
-
+// The record's columns in answer order; client and product names through joins.
 const char *const kRequestColumns =
-    "id, code, stage, version, client_id, client_name, client_code, product_id, product_name, currency, "
-    "amount_cents, months, term_days, term_unit, reason, purpose, created_by, created_by_name, approved_by, "
-    "approved_by_name, approved_at, authorized, authorized_by, authorized_by_name, authorized_at, loan_id, "
-    "created_at, updated_at";
+    "r.id, r.code, r.stage, r.version, r.client_id, c.name AS client_name, c.code AS client_code, r.product_id, "
+    "p.name AS product_name, r.currency, r.amount_cents, r.months, r.term_days, r.term_unit, r.reason, r.purpose, "
+    "r.created_by, r.created_by_name, r.approved_by, r.approved_by_name, r.approved_at, r.authorized, "
+    "r.authorized_by, r.authorized_by_name, r.authorized_at, r.loan_id, r.created_at, r.updated_at";
+
+const char *const kRequestJoins =
+    " FROM requests r JOIN clients c ON c.id = r.client_id JOIN products p ON p.id = r.product_id ";
+
+// Written as the list-order index of the requests table has it, so the
+// first page is read from that index.
+const char *const kOpenFirst =
+    "(CASE WHEN r.stage IN ('documentation', 'analysis', 'committee', 'approved') THEN 0 ELSE 1 END) ASC, "
+    "r.updated_at DESC, r.id DESC";
+
+QString orderOf(const ListQuery &query, SqlDialect dialect)
+{
+    if (!query.hasSort)
+        return QString::fromLatin1(kOpenFirst);
+    QString column = u"r.created_at"_qs;
+    if (query.sort == u"name")
+        column = sqlFoldExpression(u"c.name"_qs, dialect);
+    else if (query.sort == u"status")
+        column = u"r.stage"_qs;
+    else if (query.sort == u"amount_cents")
+        column = u"r.amount_cents"_qs;
+    const QString direction = query.direction == SortDirection::Ascending ? u" ASC"_qs : u" DESC"_qs;
+    return column + direction + u", r.id"_qs + direction;
+}
 
 Json optionalText(const SqlRow &row, int column)
 {
@@ -32,22 +47,38 @@ Json optionalText(const SqlRow &row, int column)
 
 } // namespace
 
-const CollectionSpec &requestsSpec()
+std::string listRequestsText(Transaction &tx, const QString &organizationId, const ListQuery &query)
 {
-    static const CollectionSpec spec{
-        QString::fromLatin1(kRequestRows),
-        QString::fromLatin1(kRequestColumns),
-        {u"code"_qs, u"client_name"_qs, u"product_name"_qs},
-        {{u"created_at"_qs, u"created_at"_qs},
-         {u"name"_qs, u"client_name"_qs, true},
-         {u"status"_qs, u"stage"_qs},
-         {u"amount_cents"_qs, u"amount_cents"_qs}},
-        u"open_rank ASC, updated_at DESC, id DESC"_qs,
-        QString(),
-        [](const SqlRow &row) { return requestJson(row); },
-        nullptr,
-    };
-    return spec;
+    QString where = u"WHERE r.organization_id = ?"_qs;
+    SqlParams params{organizationId};
+    if (!query.search.isEmpty()) {
+        const QStringList columns{u"r.code"_qs, u"c.name"_qs, u"p.name"_qs};
+        where += u" AND "_qs + sqlSearchCondition(columns, u"r.id"_qs, tx.dialect());
+        const QString pattern = likeContainsPattern(foldForSearch(query.search));
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            params.push_back(pattern);
+        params.push_back(query.search.toLower());
+    }
+    // Every request has its client and product, so without a search the
+    // organisation's requests alone give the total.
+    const std::optional<SqlRow> count =
+        query.search.isEmpty()
+            ? tx.one(u"SELECT COUNT(*) FROM requests r "_qs + where, params)
+            : tx.one(u"SELECT COUNT(*)"_qs + QString::fromLatin1(kRequestJoins) + where, params);
+    SqlParams pageParams = params;
+    pageParams.push_back(query.limit);
+    pageParams.push_back(query.offset);
+    const std::vector<SqlRow> rows =
+        tx.all(u"SELECT "_qs + QString::fromLatin1(kRequestColumns) + QString::fromLatin1(kRequestJoins) + where
+                   + u" ORDER BY "_qs + orderOf(query, tx.dialect()) + u" LIMIT ? OFFSET ?"_qs,
+               pageParams);
+    Json data = Json::array();
+    for (const SqlRow &row : rows)
+        data.push_back(requestJson(row));
+    Json answer = Json::object();
+    answer["data"] = std::move(data);
+    answer["total"] = count ? count->whole(0) : 0;
+    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 Json requestJson(const SqlRow &row)
@@ -93,7 +124,9 @@ Json requestJson(const SqlRow &row)
 
 std::optional<SqlRow> findRequest(Transaction &tx, const QString &organizationId, const QString &id)
 {
-    return findRecord(tx, requestsSpec(), organizationId, id);
+    return tx.one(u"SELECT "_qs + QString::fromLatin1(kRequestColumns) + QString::fromLatin1(kRequestJoins)
+                      + u"WHERE r.organization_id = ? AND r.id = ?"_qs,
+                  {organizationId, id});
 }
 
 Json requestRecord(Transaction &tx, const QString &organizationId, const QString &id)

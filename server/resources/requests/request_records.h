@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/domain/json.h"
-#include "server/api/collection.h"
+#include "server/api/list_query.h"
+#include "server/storage/sql_row.h"
 
 #include <QString>
 #include <optional>
+#include <string>
 
 // The request record as answers show it: the stored request with its
 // client's and product's names read through joins.
@@ -12,9 +14,10 @@ namespace server {
 
 class Transaction;
 
-// The list and lookup of requests ("/requests"): open stages first, then
-// the rest, each newest change first; q over code, client and product names.
-const CollectionSpec &requestsSpec();
+// GET "/requests" as JSON text ({"data", "total"}): without a sort, open
+// stages first, then the rest, each by latest change; q over code, client
+// and product names (and the exact id); the sort whitelist of every list.
+std::string listRequestsText(Transaction &tx, const QString &organizationId, const ListQuery &query);
 
 Json requestJson(const SqlRow &row);
 

@@ -1,7 +1,6 @@
 #include "server/resources/requests/request_routes.h"
 
 #include "server/api/api_routes.h"
-#include "server/api/collection.h"
 #include "server/api/path_ids.h"
 #include "server/resources/requests/financial_analysis.h"
 #include "server/resources/requests/request_creation.h"
@@ -28,8 +27,7 @@ ApiHandler onRequest(RequestWrite write)
 void registerRequestRoutes(ApiRoutes &routes)
 {
     routes.get("/requests", [](const Request &request, const Caller &caller, Transaction &tx) {
-        return Answer::jsonText(200, listRecordsText(tx, requestsSpec(), caller.organizationId(),
-                                                       parseListQuery(request)));
+        return Answer::jsonText(200, listRequestsText(tx, caller.organizationId(), parseListQuery(request)));
     });
     routes.add(Method::Post, "/requests", [](const Request &request, const Caller &caller, Transaction &tx) {
         return Answer::created(createRequest(tx, caller, request.json()));
