@@ -9,6 +9,7 @@
 #include "server/http/request_id.h"
 #include "server/resources/clients/client_risk.h"
 #include "server/resources/clients/organization_today.h"
+#include "server/resources/clients/sequence_prefix.h"
 #include "server/resources/requests/request_records.h"
 #include "server/resources/requests/product_schedule.h"
 #include "server/resources/requests/request_writes.h"
@@ -170,8 +171,10 @@ Json createRequest(Transaction &tx, const Caller &caller, const Json &body)
     details["amount_cents"] = *input.amountCents;
     details["client_id"] = input.clientId->toStdString();
     details["product_id"] = input.productId->toStdString();
+    // The counter's row is locked until COMMIT on PostgreSQL: taken last.
+    const QString prefix = sequencePrefix(tx, organizationId, u"Pedido"_qs, u"PED"_qs);
     const QString code = assignRecordCodeAudited(
-        tx, u"requests"_qs, id, organizationId, u"PED"_qs, today,
+        tx, u"requests"_qs, id, organizationId, prefix, today,
         AuditEntry{organizationId, u"request.create"_qs, caller.userId(), caller.displayName(), id, QString(), details,
                    QString()});
     created["code"] = code.toStdString();

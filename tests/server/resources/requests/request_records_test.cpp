@@ -154,6 +154,9 @@ private slots:
         const QString clients[] = {seed.client(institution.accessToken, u"Dércio Langa"_qs),
                                    seed.client(institution.accessToken, u"Ester Muianga"_qs),
                                    seed.client(institution.accessToken, u"Fátima Chissano"_qs)};
+        // This institution numbers its requests "SOL-…".
+        seed.setting(institution.organizationId, u"sequences"_qs,
+                     u"[{\"document\": \"Cliente\", \"prefix\": \"CL\"}, {\"document\": \"Pedido\", \"prefix\": \"SOL\"}]"_qs);
         std::vector<Json> requests;
         for (int i = 0; i < 3; ++i) {
             const JsonReply reply = createRequest(server, institution.accessToken,
@@ -162,6 +165,7 @@ private slots:
             requests.push_back(reply.body);
             QTest::qWait(3);   // distinct instants
         }
+        QVERIFY2(textOf(requests[0]["code"]).startsWith(u"SOL-"_qs), qPrintable(textOf(requests[0]["code"])));
         const QString first = textOf(requests[0]["code"]);
         const QString second = textOf(requests[1]["code"]);
         const QString third = textOf(requests[2]["code"]);
