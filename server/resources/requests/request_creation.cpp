@@ -25,6 +25,9 @@ namespace {
 constexpr qint64 kMaxMonths = 600;
 constexpr qint64 kMaxTermDays = 3660;
 constexpr int kMaxNoteLength = 2000;
+// A trillion meticais: far beyond any credit, and every sum of the schedule
+// stays well inside 64 bits.
+constexpr qint64 kMaxAmountCents = 100'000'000'000'000;
 
 struct RequestInput
 {
@@ -48,6 +51,8 @@ RequestInput readInput(BodyReader &reader)
         reader.refuse(amountRefusal);
     else if (input.amountCents && *input.amountCents < 1)
         reader.refuse(u"O montante do pedido deve ser maior que zero."_qs);
+    else if (input.amountCents && *input.amountCents > kMaxAmountCents)
+        reader.refuse(u"O montante do pedido é demasiado alto."_qs);
     input.months = reader.whole("months", u"Indique o prazo em meses."_qs);
     input.termDays = reader.whole("termDays", u"Indique o prazo em dias."_qs);
     const QString noteRefusal = u"As notas do pedido devem ser texto até 2000 caracteres."_qs;
@@ -145,7 +150,7 @@ Json createRequest(Transaction &tx, const Caller &caller, const Json &body)
     }
     if (product && product->text(u"status"_qs) == u"active") {
         checkTerm(reader, *product, input);
-        if (input.amountCents && *input.amountCents >= 1)
+        if (input.amountCents && *input.amountCents >= 1 && *input.amountCents <= kMaxAmountCents)
             checkAmount(reader, *product, *input.amountCents);
     }
     reader.check();

@@ -49,6 +49,8 @@ private slots:
                                      << u"O montante deve estar entre 1.000,00 MT e 1.000.000,00 MT."_qs;
             row("zero amount") << u"months"_qs << u"{\"amountCents\": 0}"_qs << 422
                                << u"O montante do pedido deve ser maior que zero."_qs;
+            row("absurd amount") << u"months"_qs << u"{\"amountCents\": 9223372036854775807}"_qs << 422
+                                 << u"O montante do pedido é demasiado alto."_qs;
             row("amount as text") << u"months"_qs << u"{\"amountCents\": \"500000\"}"_qs << 422
                                   << u"Indique o montante do pedido."_qs;
             row("amount with cents fraction") << u"months"_qs << u"{\"amountCents\": 5000.5}"_qs << 422
