@@ -1,4 +1,5 @@
 #include "request_fixture.h"
+#include "../clients/client_test_rig.h"
 
 #include "features/credit/domain/loan_schedule.h"
 
@@ -263,6 +264,24 @@ private slots:
         QCOMPARE(notes[0]["title"], Json("Pedido recusado"));
         QVERIFY(textOf(w.seed->rows(u"SELECT body FROM notifications WHERE record_id = ?"_qs,
                                     {textOf(reply.body["id"])})[0]["body"]).endsWith(u"Motivo: Rendimento insuficiente"_qs));
+    }
+
+    void aGuarantorOnlyMovesDocumentationOn_data() { addServerBackendRows(); }
+    void aGuarantorOnlyMovesDocumentationOn()
+    {
+        FETCH_SERVER(m_servers, server);
+        CreditWorld &w = world(server);
+        const QString guarantor = client_tests::memberToken(server, w.token(u"manager"_qs), u"guarantor"_qs);
+        QVERIFY(!guarantor.isEmpty());
+        const JsonReply created = createRequest(server, w.token(u"operator"_qs), requestBody(w.clientId, w.productId, 500000));
+        JsonReply reply = moveStage(server, guarantor, created.body, u"analysis"_qs, u"Documentos recebidos"_qs);
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.body["stage"], Json("analysis"));
+        for (const QString &stage : {u"committee"_qs, u"documentation"_qs, u"rejected"_qs, u"analysis"_qs}) {
+            const JsonReply refused = moveStage(server, guarantor, reply.body, stage, u"Sem garantias"_qs);
+            QCOMPARE(refused.status, 403);
+        }
+        QCOMPARE(createRequest(server, guarantor, requestBody(w.clientId, w.productId, 500000)).status, 403);
     }
 
     void authorisationFollowsDualControl_data()
