@@ -52,19 +52,19 @@ std::string listRequestsText(Transaction &tx, const QString &organizationId, con
     QString where = u"WHERE r.organization_id = ?"_qs;
     SqlParams params{organizationId};
     if (!query.search.isEmpty()) {
-        const QStringList columns{u"r.code"_qs, u"c.name"_qs, u"p.name"_qs};
-        where += u" AND "_qs + sqlSearchCondition(columns, u"r.id"_qs, tx.dialect());
+        // Names are folded once per client and product rather than once per
+        // request; codes are ASCII ("PED-2026-000001"), so lower() folds them.
         const QString pattern = likeContainsPattern(foldForSearch(query.search));
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            params.push_back(pattern);
-        params.push_back(query.search.toLower());
+        const SqlDialect dialect = tx.dialect();
+        where += u" AND (lower(r.code) LIKE ? ESCAPE '\\' "
+                 "OR r.client_id IN (SELECT id FROM clients WHERE organization_id = ? AND "_qs
+            + sqlFoldExpression(u"name"_qs, dialect)
+            + u" LIKE ? ESCAPE '\\') OR r.product_id IN (SELECT id FROM products WHERE organization_id = ? AND "_qs
+            + sqlFoldExpression(u"name"_qs, dialect) + u" LIKE ? ESCAPE '\\') OR r.id = ?)"_qs;
+        params.insert(params.end(), {pattern, organizationId, pattern, organizationId, pattern, query.search.toLower()});
     }
-    // Every request has its client and product, so without a search the
-    // organisation's requests alone give the total.
-    const std::optional<SqlRow> count =
-        query.search.isEmpty()
-            ? tx.one(u"SELECT COUNT(*) FROM requests r "_qs + where, params)
-            : tx.one(u"SELECT COUNT(*)"_qs + QString::fromLatin1(kRequestJoins) + where, params);
+    // Every request has its client and product: the requests alone give the total.
+    const std::optional<SqlRow> count = tx.one(u"SELECT COUNT(*) FROM requests r "_qs + where, params);
     SqlParams pageParams = params;
     pageParams.push_back(query.limit);
     pageParams.push_back(query.offset);
