@@ -9,6 +9,7 @@
 #include "server/http/http_error.h"
 #include "server/http/request_id.h"
 #include "server/resources/clients/client_fields.h"
+#include "server/resources/clients/client_records.h"
 #include "server/resources/clients/organization_today.h"
 #include "server/storage/transaction.h"
 #include "server/storage/utc_time.h"
@@ -268,8 +269,9 @@ void registerReferenceRoutes(ApiRoutes &routes)
                                      std::pair{std::string("/client-guarantors"), ReferenceKind::Guarantor}}) {
         const ReferenceKind listed = kind;
         routes.get(path, [listed](const Request &request, const Caller &caller, Transaction &tx) {
-            return Answer::jsonText(200, listRecordsText(tx, referenceSpec(listed), caller.organizationId(),
-                                                           parseListQuery(request)));
+            ListQuery query = parseListQuery(request);
+            compactPhoneSearch(query);
+            return Answer::jsonText(200, listRecordsText(tx, referenceSpec(listed), caller.organizationId(), query));
         });
         routes.add(Method::Post, path, [listed](const Request &request, const Caller &caller, Transaction &tx) {
             return Answer::created(createReference(tx, caller, listed, request.json()));

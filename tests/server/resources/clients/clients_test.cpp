@@ -79,7 +79,8 @@ private slots:
         QCOMPARE(names(reply), (QStringList{QStringLiteral("JOÃO SITOE"), QStringLiteral("ANA CONCEIÇÃO MACUÁCUA")}));
         QCOMPARE(reply.body["data"][1], created);
 
-        for (const char *query : {"conceicao", "110100123456", "%2B25884123", "CLI-", "exemplo.co"}) {
+        for (const char *query : {"conceicao", "110100123456", "%2B25884123", "CLI-", "exemplo.co", "84+123+4567",
+                                  "%2B258+84+123"}) {
             reply = server.api("GET", QStringLiteral("/clients?q=") + QLatin1String(query), token);
             QVERIFY2(names(reply).contains(QStringLiteral("ANA CONCEIÇÃO MACUÁCUA")), query);
         }
