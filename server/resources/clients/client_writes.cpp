@@ -20,11 +20,12 @@ namespace {
 
 const QString kDuplicateDocument = u"Já existe um cliente com este documento."_qs;
 
-// Whether another active client of the organisation holds `document`.
+// Whether another active client of the organisation holds `document`
+// (typed in capitals or not: "110100123456b" is the same identity card).
 bool documentTaken(Transaction &tx, const QString &organizationId, const QString &document, const QString &exceptId)
 {
     const std::vector<SqlRow> holders =
-        tx.all(u"SELECT id FROM clients WHERE organization_id = ? AND document = ? AND NOT archived"_qs,
+        tx.all(u"SELECT id FROM clients WHERE organization_id = ? AND UPPER(document) = UPPER(?) AND NOT archived"_qs,
                {organizationId, document});
     return std::any_of(holders.begin(), holders.end(),
                        [&exceptId](const SqlRow &row) { return row.text(0) != exceptId; });

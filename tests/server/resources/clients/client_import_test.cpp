@@ -61,7 +61,7 @@ private slots:
         records.push_back(row("BETO TELEFONE", "21 000 000", "NEW-3"));        // invalid: phone
         records.push_back(row("CARLA DOC", "", "AB"));                         // invalid: document
         records.push_back(row("ANA REPETIDA", "84 999 9999", "NEW-1"));        // duplicate in the batch
-        records.push_back(row("DINA GUARDADA", "", "STORED-1"));               // duplicate of a stored client
+        records.push_back(row("DINA GUARDADA", "", "stored-1"));               // duplicate of a stored client
         records.push_back(row("EVA ARQUIVADA", "", "STORED-2"));               // of an archived one too
         records.push_back(row("FÁTIMA SÓ TELEFONE", "+258 84 111 1111", "")); // duplicate phone, no document
         records.push_back(row("GIL SÓ TELEFONE", "82 000 0002", ""));          // phone of an archived client

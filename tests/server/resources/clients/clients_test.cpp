@@ -206,6 +206,9 @@ private slots:
         JsonReply reply = post(server, QStringLiteral("/clients"), token, clientBody("SEGUNDA CLIENTE", "DOC-777"));
         QCOMPARE(reply.status, 422);
         QCOMPARE(reply.message(), duplicate);
+        reply = post(server, QStringLiteral("/clients"), token, clientBody("SEGUNDA CLIENTE", " doc-777 "));
+        QCOMPARE(reply.status, 422);
+        QCOMPARE(reply.message(), duplicate);
 
         // An edit may not take another client's document either.
         reply = post(server, QStringLiteral("/clients"), token, clientBody("TERCEIRA CLIENTE", "DOC-888"));
