@@ -573,6 +573,27 @@ private slots:
         QCOMPARE(reply.body["data"][0]["version"], Json(1));
     }
 
+    void aScopeThatGrantsTheRouteWidensTheWrite_data() { addServerBackendRows(); }
+    void aScopeThatGrantsTheRouteWidensTheWrite()
+    {
+        FETCH_SERVER(m_servers, server);
+        const Institution institution = server.registerInstitution();
+        QVERIFY(executeOnDatabase(server, QStringLiteral("INSERT INTO role_scopes (organization_id, role, routes, updated_at) "
+                                                         "VALUES (?, 'analyst', ?, '2026-01-01T08:00:00.000Z')"),
+                                  {institution.organizationId, QStringLiteral(R"(["dashboard", "clients", "co-signers"])")}));
+        const QString analyst = memberToken(server, institution.accessToken, QStringLiteral("analyst"));
+        QVERIFY(!analyst.isEmpty());
+        const JsonReply created = post(server, QStringLiteral("/clients"), analyst, clientBody("CLIENTE DO ANALISTA", "SCP-1"));
+        QCOMPARE(created.status, 201);
+        Json kyc = Json::object();
+        kyc["expiresAt"] = "2030-01-01";
+        QCOMPARE(post(server, clientPath(idOf(created), "/kyc"), analyst, kyc).status, 200);
+        QCOMPARE(post(server, QStringLiteral("/co-signers"), analyst, referenceBody(idOf(created), "AVALISTA")).status, 201);
+        // A scope only adds: the analyst's own right to record guarantors stays.
+        QCOMPARE(post(server, QStringLiteral("/client-guarantors"), analyst, referenceBody(idOf(created), "FIADOR")).status,
+                 201);
+    }
+
     void hostileInputChangesNothing_data() { addServerBackendRows(); }
     void hostileInputChangesNothing()
     {
