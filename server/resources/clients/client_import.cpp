@@ -30,7 +30,7 @@ Json importClients(Transaction &tx, const Caller &caller, const Json &body)
     for (const SqlRow &row : tx.all(u"SELECT document, phone FROM clients WHERE organization_id = ?"_qs,
                                     {caller.organizationId()})) {
         if (!row.isNull(0))
-            documents.insert(row.text(0));
+            documents.insert(row.text(0).toUpper());
         if (!row.isNull(1))
             phones.insert(row.text(1));
     }
@@ -50,7 +50,8 @@ Json importClients(Transaction &tx, const Caller &caller, const Json &body)
             ++invalid;
             continue;
         }
-        const QString document = columnValue(values, u"document"_qs).toString();
+        // Documents compare as the creation of one client does, regardless of case.
+        const QString document = columnValue(values, u"document"_qs).toString().toUpper();
         const QString phone = columnValue(values, u"phone"_qs).toString();
         const bool duplicate = !document.isEmpty() ? documents.contains(document)
                                                    : !phone.isEmpty() && phones.contains(phone);

@@ -7,6 +7,8 @@
 #include "server/resources/clients/organization_today.h"
 #include "server/storage/transaction.h"
 
+#include <QRegularExpression>
+
 namespace server {
 
 namespace {
@@ -127,9 +129,17 @@ void applyStandings(Transaction &tx, const QString &organizationId, Json &record
     }
 }
 
+void compactPhoneSearch(ListQuery &query)
+{
+    static const QRegularExpression spokenPhone(u"^\\+?[0-9][0-9 ]*$"_qs);
+    if (query.search.contains(u' ') && spokenPhone.match(query.search).hasMatch())
+        query.search.remove(u' ');
+}
+
 Json listClients(Transaction &tx, const QString &organizationId, const Request &request)
 {
-    const ListQuery query = parseListQuery(request);
+    ListQuery query = parseListQuery(request);
+    compactPhoneSearch(query);
     ArchivedFilter filter = archivedFilterOf(request.query("archived"));
     // The search dialog looks records up by id: an archived client is found too.
     if (isUuidText(query.search.toStdString()))

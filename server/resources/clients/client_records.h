@@ -31,6 +31,10 @@ QString kycStateOf(const QString &expiresAt, QDate today);
 // Sets each record's `status` from the risk model, one query per source.
 void applyStandings(Transaction &tx, const QString &organizationId, Json &records, QDate today);
 
+// A search of digits and blanks only is a phone number as people say it
+// ("84 123 4567"): its blanks go, so it meets the stored "+258841234567".
+void compactPhoneSearch(ListQuery &query);
+
 // {"data", "total"} of GET "/clients".
 Json listClients(Transaction &tx, const QString &organizationId, const Request &request);
 // One client of the organisation, archived or not, with its standing.

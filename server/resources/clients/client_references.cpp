@@ -9,7 +9,9 @@
 #include "server/http/http_error.h"
 #include "server/http/request_id.h"
 #include "server/resources/clients/client_fields.h"
+#include "server/resources/clients/client_records.h"
 #include "server/resources/clients/organization_today.h"
+#include "server/resources/clients/sql_lists.h"
 #include "server/storage/transaction.h"
 #include "server/storage/utc_time.h"
 
@@ -127,13 +129,6 @@ std::optional<SqlRow> findReference(Transaction &tx, ReferenceKind kind, const Q
     return findRecord(tx, referenceSpec(kind), organizationId, id);
 }
 
-QString marks(qsizetype count)
-{
-    QStringList list;
-    for (qsizetype i = 0; i < count; ++i)
-        list << u"?"_qs;
-    return list.join(u", "_qs);
-}
 
 } // namespace
 
@@ -193,9 +188,7 @@ Json createReference(Transaction &tx, const Caller &caller, ReferenceKind kind, 
         columns << column;
         params.push_back(value);
     }
-    tx.exec(u"INSERT INTO client_references ("_qs + columns.join(u", "_qs) + u") VALUES ("_qs + marks(columns.size())
-                + u")"_qs,
-            params);
+    tx.exec(insertStatement(u"client_references"_qs, columns), params);
     const QString code = assignRecordCodeAudited(
         tx, u"client_references"_qs, id, caller.organizationId(), u"REF"_qs, today,
         AuditEntry{caller.organizationId(), u"client.reference.create"_qs, caller.userId(), caller.displayName(), id,
@@ -268,8 +261,9 @@ void registerReferenceRoutes(ApiRoutes &routes)
                                      std::pair{std::string("/client-guarantors"), ReferenceKind::Guarantor}}) {
         const ReferenceKind listed = kind;
         routes.get(path, [listed](const Request &request, const Caller &caller, Transaction &tx) {
-            return Answer::jsonText(200, listRecordsText(tx, referenceSpec(listed), caller.organizationId(),
-                                                           parseListQuery(request)));
+            ListQuery query = parseListQuery(request);
+            compactPhoneSearch(query);
+            return Answer::jsonText(200, listRecordsText(tx, referenceSpec(listed), caller.organizationId(), query));
         });
         routes.add(Method::Post, path, [listed](const Request &request, const Caller &caller, Transaction &tx) {
             return Answer::created(createReference(tx, caller, listed, request.json()));

@@ -1,5 +1,6 @@
 #include "server/resources/clients/client_risk.h"
 
+#include "server/resources/clients/sql_lists.h"
 #include "server/storage/transaction.h"
 #include "server/storage/utc_time.h"
 
@@ -27,15 +28,6 @@ QString overrideReason(const RiskOverride &riskOverride)
     if (riskOverride.expiresOn)
         text += u" até "_qs + riskOverride.expiresOn->toString(u"dd/MM/yyyy"_qs);
     return text + u'.';
-}
-
-// Placeholders for a list of ids: "?, ?, ?".
-QString marks(qsizetype count)
-{
-    QStringList list;
-    for (qsizetype i = 0; i < count; ++i)
-        list << u"?"_qs;
-    return list.join(u", "_qs);
 }
 
 } // namespace
@@ -163,7 +155,7 @@ std::map<QString, RiskOverride> activeRiskOverrides(Transaction &tx, const QStri
         params.push_back(id);
     const std::vector<SqlRow> rows = tx.all(
         u"SELECT client_id, decision, expires_at FROM risk_overrides WHERE organization_id = ? AND client_id IN ("_qs
-            + marks(clientIds.size()) + u") ORDER BY created_at DESC, id DESC"_qs,
+            + placeholderList(clientIds.size()) + u") ORDER BY created_at DESC, id DESC"_qs,
         params);
     QStringList seen;
     for (const SqlRow &row : rows) {

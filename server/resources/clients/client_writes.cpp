@@ -9,6 +9,7 @@
 #include "server/resources/clients/client_records.h"
 #include "server/resources/clients/organization_today.h"
 #include "server/resources/clients/sequence_prefix.h"
+#include "server/resources/clients/sql_lists.h"
 #include "server/storage/transaction.h"
 #include "server/storage/utc_time.h"
 
@@ -20,23 +21,17 @@ namespace {
 
 const QString kDuplicateDocument = u"Já existe um cliente com este documento."_qs;
 
-// Whether another active client of the organisation holds `document`.
+// Whether another active client of the organisation holds `document`
+// (typed in capitals or not: "110100123456b" is the same identity card).
 bool documentTaken(Transaction &tx, const QString &organizationId, const QString &document, const QString &exceptId)
 {
     const std::vector<SqlRow> holders =
-        tx.all(u"SELECT id FROM clients WHERE organization_id = ? AND document = ? AND NOT archived"_qs,
+        tx.all(u"SELECT id FROM clients WHERE organization_id = ? AND UPPER(document) = UPPER(?) AND NOT archived"_qs,
                {organizationId, document});
     return std::any_of(holders.begin(), holders.end(),
                        [&exceptId](const SqlRow &row) { return row.text(0) != exceptId; });
 }
 
-QString joinedMarks(qsizetype count)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < count; ++i)
-        marks << u"?"_qs;
-    return marks.join(u", "_qs);
-}
 
 } // namespace
 
@@ -65,9 +60,7 @@ QString insertClient(Transaction &tx, const Caller &caller, const ColumnValues &
         columns << column;
         params.push_back(value);
     }
-    tx.exec(u"INSERT INTO clients ("_qs + columns.join(u", "_qs) + u") VALUES ("_qs + joinedMarks(columns.size())
-                + u")"_qs,
-            params);
+    tx.exec(insertStatement(u"clients"_qs, columns), params);
     assignRecordCodeAudited(tx, u"clients"_qs, id, caller.organizationId(), codePrefix, today,
                             AuditEntry{caller.organizationId(), u"client.create"_qs, caller.userId(),
                                        caller.displayName(), id, QString(), Json::object(), QString()});

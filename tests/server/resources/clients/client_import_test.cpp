@@ -61,7 +61,7 @@ private slots:
         records.push_back(row("BETO TELEFONE", "21 000 000", "NEW-3"));        // invalid: phone
         records.push_back(row("CARLA DOC", "", "AB"));                         // invalid: document
         records.push_back(row("ANA REPETIDA", "84 999 9999", "NEW-1"));        // duplicate in the batch
-        records.push_back(row("DINA GUARDADA", "", "STORED-1"));               // duplicate of a stored client
+        records.push_back(row("DINA GUARDADA", "", "stored-1"));               // duplicate of a stored client
         records.push_back(row("EVA ARQUIVADA", "", "STORED-2"));               // of an archived one too
         records.push_back(row("FÁTIMA SÓ TELEFONE", "+258 84 111 1111", "")); // duplicate phone, no document
         records.push_back(row("GIL SÓ TELEFONE", "82 000 0002", ""));          // phone of an archived client
@@ -126,6 +126,24 @@ private slots:
         QCOMPARE(reply.status, 422);
         QCOMPARE(storedClients(server, token), qint64(0));
 
+        // A spreadsheet may take more than the 1 MiB of other writes, up to 5 MiB.
+        records = Json::array();
+        for (int i = 0; i < 4000; ++i) {
+            Json record = row("CLIENTE COM MORADA LONGA", "", ("LONGA-" + std::to_string(i)).c_str());
+            record["location"] = std::string(480, 'm');
+            records.push_back(record);
+        }
+        reply = post(server, QStringLiteral("/clients/import"), token, batch(records));
+        QCOMPARE(reply.status, 200);
+        QCOMPARE(reply.body["imported"], Json(4000));
+        records = Json::array();
+        records.push_back(row("CLIENTE ENORME", "", "ENORME-1"));
+        records[0]["activity"] = std::string(5 * 1024 * 1024, 'a');
+        reply = post(server, QStringLiteral("/clients/import"), token, batch(records));
+        QCOMPARE(reply.status, 413);
+        QCOMPARE(reply.message(), QStringLiteral("O pedido é demasiado grande."));
+        QCOMPARE(storedClients(server, token), qint64(4000));
+
         // 5000 records are accepted, all in one transaction.
         records = Json::array();
         for (int i = 0; i < 5000; ++i)
@@ -133,10 +151,10 @@ private slots:
         reply = post(server, QStringLiteral("/clients/import"), token, batch(records));
         QCOMPARE(reply.status, 200);
         QCOMPARE(reply.body, Json::parse(R"({"total": 5000, "imported": 5000, "duplicates": 0, "invalid": 0})"));
-        QCOMPARE(storedClients(server, token), qint64(5000));
-        // Codes run from 1 to 5000, each once.
-        for (const auto &[suffix, count] : {std::pair{"-000001", 1}, std::pair{"-002500", 1}, std::pair{"-005000", 1},
-                                            std::pair{"-005001", 0}}) {
+        QCOMPARE(storedClients(server, token), qint64(9000));
+        // Codes run on from the earlier batch, each once.
+        for (const auto &[suffix, count] : {std::pair{"-000001", 1}, std::pair{"-004001", 1}, std::pair{"-009000", 1},
+                                            std::pair{"-009001", 0}}) {
             const Json found = server.api("GET", QStringLiteral("/clients?q=") + QLatin1String(suffix), token).body;
             QVERIFY2(found["total"] == Json(count), suffix);
         }

@@ -59,6 +59,7 @@ private slots:
         QCOMPARE(names(server.api("GET", QStringLiteral("/co-signers?q=conceicao"), token)), QStringList{QStringLiteral("PAULO AVALISTA")});
         QCOMPARE(names(server.api("GET", QStringLiteral("/client-guarantors?q=rute"), token)), QStringList{QStringLiteral("RUTE FIADORA")});
         QCOMPARE(server.api("GET", QStringLiteral("/co-signers?q=rute"), token).body["total"], Json(0));
+        QCOMPARE(server.api("GET", QStringLiteral("/co-signers?q=82+555+66"), token).body["total"], Json(1));
 
         // A guarantor is edited under "/co-signers/{id}", only the keys sent.
         Json edit = Json::object();

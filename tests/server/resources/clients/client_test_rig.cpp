@@ -1,10 +1,7 @@
 #include "client_test_rig.h"
 
-#include "server/storage/database.h"
-#include "server/storage/utc_time.h"
+#include "support/server_database.h"
 
-#include <QDir>
-#include <QFile>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -102,48 +99,24 @@ QString memberToken(ServerHarness &server, const QString &managerToken, const QS
     return server.signIn(email, QStringLiteral("palavra-de-teste-1"));
 }
 
-namespace {
-
-std::unique_ptr<server::Database> openServerDatabase(ServerHarness &server)
-{
-    const QString data = QDir(server.dataFolder()).filePath(QStringLiteral("data"));
-    QFile configFile(QDir(data).filePath(QStringLiteral("server.json")));
-    if (!configFile.open(QIODevice::ReadOnly))
-        return nullptr;
-    const Json config = Json::parse(configFile.readAll().toStdString(), nullptr, false);
-    const QString url = config.is_object() ? textOf(config.value("database", Json())) : QString();
-    const server::DatabaseLocation location =
-        url.isEmpty() ? server::DatabaseLocation::sqlite(QDir(data).filePath(QStringLiteral("orbalend.db")))
-                      : server::DatabaseLocation::fromPostgresUrl(url);
-    return std::make_unique<server::Database>(location);
-}
-
-} // namespace
-
 bool executeOnDatabase(ServerHarness &server, const QString &sql, const std::vector<QVariant> &params)
 {
-    const std::unique_ptr<server::Database> db = openServerDatabase(server);
-    if (!db)
-        return false;
-    db->write([&](server::Transaction &tx) { tx.exec(sql, params); });
+    testing_support::onServerDatabase(server, [&](server::Transaction &tx) { tx.exec(sql, params); });
     return true;
 }
 
 QList<QStringList> queryDatabase(ServerHarness &server, const QString &sql, const std::vector<QVariant> &params)
 {
-    const std::unique_ptr<server::Database> db = openServerDatabase(server);
-    QList<QStringList> rows;
-    if (!db)
-        return rows;
-    db->read([&](server::Transaction &tx) {
+    return testing_support::onServerDatabase(server, [&](server::Transaction &tx) {
+        QList<QStringList> rows;
         for (const server::SqlRow &row : tx.all(sql, params)) {
             QStringList texts;
             for (int i = 0; i < row.count(); ++i)
                 texts << row.text(i);
             rows << texts;
         }
+        return rows;
     });
-    return rows;
 }
 
 bool insertSetting(ServerHarness &server, const QString &organizationId, const QString &key, const Json &value)

@@ -79,7 +79,8 @@ private slots:
         QCOMPARE(names(reply), (QStringList{QStringLiteral("JOÃO SITOE"), QStringLiteral("ANA CONCEIÇÃO MACUÁCUA")}));
         QCOMPARE(reply.body["data"][1], created);
 
-        for (const char *query : {"conceicao", "110100123456", "%2B25884123", "CLI-", "exemplo.co"}) {
+        for (const char *query : {"conceicao", "110100123456", "%2B25884123", "CLI-", "exemplo.co", "84+123+4567",
+                                  "%2B258+84+123"}) {
             reply = server.api("GET", QStringLiteral("/clients?q=") + QLatin1String(query), token);
             QVERIFY2(names(reply).contains(QStringLiteral("ANA CONCEIÇÃO MACUÁCUA")), query);
         }
@@ -203,6 +204,9 @@ private slots:
         JsonReply first = post(server, QStringLiteral("/clients"), token, clientBody("PRIMEIRA CLIENTE", "DOC-777"));
         QCOMPARE(first.status, 201);
         JsonReply reply = post(server, QStringLiteral("/clients"), token, clientBody("SEGUNDA CLIENTE", "DOC-777"));
+        QCOMPARE(reply.status, 422);
+        QCOMPARE(reply.message(), duplicate);
+        reply = post(server, QStringLiteral("/clients"), token, clientBody("SEGUNDA CLIENTE", " doc-777 "));
         QCOMPARE(reply.status, 422);
         QCOMPARE(reply.message(), duplicate);
 
@@ -567,6 +571,27 @@ private slots:
         reply = server.api("GET", QStringLiteral("/clients?q=") + id, manager);
         QCOMPARE(reply.body["data"][0]["activity"], Json("Comércio"));
         QCOMPARE(reply.body["data"][0]["version"], Json(1));
+    }
+
+    void aScopeThatGrantsTheRouteWidensTheWrite_data() { addServerBackendRows(); }
+    void aScopeThatGrantsTheRouteWidensTheWrite()
+    {
+        FETCH_SERVER(m_servers, server);
+        const Institution institution = server.registerInstitution();
+        QVERIFY(executeOnDatabase(server, QStringLiteral("INSERT INTO role_scopes (organization_id, role, routes, updated_at) "
+                                                         "VALUES (?, 'analyst', ?, '2026-01-01T08:00:00.000Z')"),
+                                  {institution.organizationId, QStringLiteral(R"(["dashboard", "clients", "co-signers"])")}));
+        const QString analyst = memberToken(server, institution.accessToken, QStringLiteral("analyst"));
+        QVERIFY(!analyst.isEmpty());
+        const JsonReply created = post(server, QStringLiteral("/clients"), analyst, clientBody("CLIENTE DO ANALISTA", "SCP-1"));
+        QCOMPARE(created.status, 201);
+        Json kyc = Json::object();
+        kyc["expiresAt"] = "2030-01-01";
+        QCOMPARE(post(server, clientPath(idOf(created), "/kyc"), analyst, kyc).status, 200);
+        QCOMPARE(post(server, QStringLiteral("/co-signers"), analyst, referenceBody(idOf(created), "AVALISTA")).status, 201);
+        // A scope only adds: the analyst's own right to record guarantors stays.
+        QCOMPARE(post(server, QStringLiteral("/client-guarantors"), analyst, referenceBody(idOf(created), "FIADOR")).status,
+                 201);
     }
 
     void hostileInputChangesNothing_data() { addServerBackendRows(); }
