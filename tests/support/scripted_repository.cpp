@@ -51,6 +51,16 @@ bool ScriptedRepository::release(const QString &path)
     return true;
 }
 
+bool ScriptedRepository::releaseNewest(const QString &path)
+{
+    auto found = m_gates.find(path);
+    if (found == m_gates.end() || found->isEmpty())
+        return false;
+    const std::shared_ptr<QPromise<void>> gate = found->takeLast();
+    gate->finish();
+    return true;
+}
+
 int ScriptedRepository::waiting() const
 {
     int count = 0;

@@ -42,6 +42,8 @@ public:
     void hold(const QString &path);
     // Lets the oldest waiting call to `path` go on. False when none waits.
     bool release(const QString &path);
+    // Lets the newest waiting call to `path` go on, to answer out of order.
+    bool releaseNewest(const QString &path);
     // How many calls wait at the moment.
     int waiting() const;
 
