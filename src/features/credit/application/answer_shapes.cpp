@@ -29,6 +29,13 @@ std::vector<Json> objectsIfList(const Json &answer)
     return items;
 }
 
+Json requireList(Json answer)
+{
+    if (!answer.is_array())
+        throw FormatError(kUnexpectedAnswer);
+    return answer;
+}
+
 Json requireObject(const Json &answer)
 {
     if (!answer.is_object())

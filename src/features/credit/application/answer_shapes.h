@@ -15,5 +15,8 @@ std::vector<Json> requireObjectList(const Json &answer);
 // else FormatError); anything else gives no items.
 std::vector<Json> objectsIfList(const Json &answer);
 
+// The answer itself; throws FormatError when it is no list.
+Json requireList(Json answer);
+
 // A copy of the answer; throws FormatError when it is no JSON object.
 Json requireObject(const Json &answer);
