@@ -3,8 +3,8 @@
 #include "core/domain/errors.h"
 #include "core/domain/json_reading.h"
 #include "core/domain/money.h"
+#include "features/credit/domain/credit_identifiers.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 #include <optional>
 
@@ -16,13 +16,6 @@ const QString kInvalidAccount = QStringLiteral("A conta de origem seleccionada √
 const QString kMissingExtraCapital = QStringLiteral("Indique o capital adicional a conceder.");
 const QString kMissingTopUpTerm = QStringLiteral("Escolha o novo prazo do refor√ßo.");
 const QString kInvalidTopUpAccount = QStringLiteral("Seleccione a conta de origem do capital adicional.");
-
-bool isRecordIdText(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral(
-        "\\A[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}\\z"));
-    return pattern.match(text).hasMatch();
-}
 
 // A whole number typed or chosen: optional sign, digits, blanks around.
 std::optional<qint64> wholeOf(const QString &text)
@@ -90,7 +83,7 @@ Json authorization(const FormValues &choices, const FormValues &texts, qint64 ve
 Json disbursement(const FormValues &choices)
 {
     const QString account = choices.value(QStringLiteral("account"));
-    if (!isRecordIdText(account))
+    if (!isCreditUuid(account))
         throw ApiFailure(kInvalidAccount, 0);
     Json body = Json::object();
     body["accountId"] = toJson(account);
@@ -110,7 +103,7 @@ Json topUp(const FormValues &choices, const FormValues &texts)
         throw ApiFailure(kMissingTopUpTerm, 0);
 
     const QString account = choices.value(QStringLiteral("account"));
-    if (!isRecordIdText(account))
+    if (!isCreditUuid(account))
         throw ApiFailure(kInvalidTopUpAccount, 0);
 
     const QString justification = texts.value(QStringLiteral("justification")).trimmed();
