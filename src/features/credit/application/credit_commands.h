@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/json.h"
+#include "features/credit/domain/credit_case.h"
 #include "features/credit/domain/stage_bodies.h"
 #include "features/credit/domain/stage_terms.h"
 
@@ -27,6 +28,35 @@ public:
     // Not owned; must outlive every operation started here.
     explicit CreditCommands(Repository &repository) : m_repository(repository) {}
 
+    // The writes below that put the case's id into their path first check
+    // that it is a record id, so a stale or corrupt row never addresses
+    // another route; they fail locally (status 0) otherwise.
+
+    // PATCH /requests/<id>/stage with {"stage", "reason", "version"}.
+    QCoro::Task<Json> changeStage(CreditCase creditCase, QString stage, QString reason);
+
+    // POST /requests/<id>/archive with {"reason", "version"}.
+    QCoro::Task<Json> archive(CreditCase creditCase, QString reason);
+
+    // GET /loans/<id>/resolutions; the answer must be a list.
+    QCoro::Task<Json> resolutions(CreditCase creditCase);
+
+    // POST /loans/<id>/resolutions/<resolution id>/reverse with `body`.
+    QCoro::Task<Json> reverseResolution(CreditCase creditCase, QString resolutionId, Json body);
+
+    // POST /loans/<id>/resolve with `body`.
+    QCoro::Task<Json> resolve(CreditCase creditCase, Json body);
+
+    // registerPayment for the case's loan.
+    QCoro::Task<Json> registerRepayment(CreditCase creditCase, Json values);
+
+    // The one write of a stage form, by stage key: the financial analysis,
+    // the committee's decision, the authorisation, the disbursement, or a
+    // restructuring (a top-up, or an adjustment built from the loan's
+    // installments). Completes when the write does; a stage without a write
+    // of its own fails locally.
+    QCoro::Task<> submitStage(QString stage, CreditCase creditCase, FormValues choices, FormValues texts);
+
     // GET /loans/<id>/installments; the answer must be a list.
     QCoro::Task<Json> installments(QString loanId);
 
@@ -48,5 +78,7 @@ public:
     QCoro::Task<std::optional<Json>> clientRisk(QString clientId);
 
 private:
+    QCoro::Task<> restructure(CreditCase creditCase, FormValues choices, FormValues texts);
+
     Repository &m_repository;
 };

@@ -1,4 +1,5 @@
 #include "features/credit/application/credit_commands.h"
+#include "features/credit/domain/restructuring_plan.h"
 #include "support/await.h"
 #include "support/scripted_repository.h"
 
@@ -15,6 +16,20 @@ const QString kClientId = QStringLiteral("c1a2b3c4-0000-4000-8000-000000000001")
 const QString kProductId = QStringLiteral("9a8b7c6d-1111-4222-8333-444455556666");
 
 using Operation = std::function<QCoro::Task<Json>(CreditCommands &)>;
+using FormValues = CreditCommands::FormValues;
+
+const QString kAccountId = QStringLiteral("a0c1d2e3-f405-4617-8829-3a4b5c6d7e8f");
+const QString kResolutionId = QStringLiteral("e7d6c5b4-a392-4817-8061-5f4e3d2c1b0a");
+
+CreditCase caseWith(const QString &id, qint64 version = 4)
+{
+    CreditCase creditCase;
+    creditCase.id = id;
+    creditCase.version = version;
+    creditCase.status = QStringLiteral("active");
+    creditCase.code = QStringLiteral("CRE-0042");
+    return creditCase;
+}
 
 // The body as the server receives it: key order matters.
 QString dumped(const Json &body)
@@ -30,6 +45,7 @@ QString dumped(const char *json)
 } // namespace
 
 Q_DECLARE_METATYPE(Operation)
+Q_DECLARE_METATYPE(FormValues)
 
 class CreditCommandsTest : public QObject
 {
@@ -38,6 +54,17 @@ class CreditCommandsTest : public QObject
 private slots:
     void writes_data();
     void writes();
+    void writePathsNeedRecordIds_data();
+    void writePathsNeedRecordIds();
+    void resolutionsMustBeAList();
+    void submitStage_data();
+    void submitStage();
+    void submitStageRefusesBeforeSending_data();
+    void submitStageRefusesBeforeSending();
+    void submitStagePassesTheWriteFailureOn();
+    void restructuringReadsThenSendsThePlan();
+    void restructuringRefusals_data();
+    void restructuringRefusals();
     void installmentsMustBeAList();
     void loanDocumentIsABytesRead();
     void requestTermsWrapsTheObject();
@@ -72,6 +99,40 @@ void CreditCommandsTest::writes_data()
         << QStringLiteral("POST") << QStringLiteral("/requests")
         << dumped(Json{{"clientId", kClientId.toStdString()}, {"productId", kProductId.toStdString()},
                        {"amountCents", 300000}, {"months", 1}, {"termDays", 21}});
+    QTest::newRow("repayment is a payment of the case's loan")
+        << Operation([](CreditCommands &commands) {
+               return commands.registerRepayment(caseWith(kLoanId), Json{{"amountCents", 100}});
+           })
+        << QStringLiteral("POST") << QStringLiteral("/payments")
+        << dumped(Json{{"amountCents", 100}, {"loanId", kLoanId.toStdString()}});
+    QTest::newRow("stage change carries the version")
+        << Operation([](CreditCommands &commands) {
+               return commands.changeStage(caseWith(kLoanId, 7), QStringLiteral("analysis"),
+                                           QStringLiteral("Processo avançado"));
+           })
+        << QStringLiteral("PATCH") << QStringLiteral("/requests/") + kLoanId + QStringLiteral("/stage")
+        << dumped(R"({"stage": "analysis", "reason": "Processo avançado", "version": 7})");
+    QTest::newRow("archive carries the version")
+        << Operation([](CreditCommands &commands) {
+               return commands.archive(caseWith(kLoanId, 2), QStringLiteral("Cliente desistiu"));
+           })
+        << QStringLiteral("POST") << QStringLiteral("/requests/") + kLoanId + QStringLiteral("/archive")
+        << dumped(R"({"reason": "Cliente desistiu", "version": 2})");
+    QTest::newRow("resolve sends the caller's body")
+        << Operation([](CreditCommands &commands) {
+               return commands.resolve(caseWith(kLoanId),
+                                       Json{{"resolutionType", "write_off"}, {"reason", "Incobrável"}});
+           })
+        << QStringLiteral("POST") << QStringLiteral("/loans/") + kLoanId + QStringLiteral("/resolve")
+        << dumped(R"({"resolutionType": "write_off", "reason": "Incobrável"})");
+    QTest::newRow("reversal of a resolution")
+        << Operation([](CreditCommands &commands) {
+               return commands.reverseResolution(caseWith(kLoanId), kResolutionId, Json{{"reason", "Erro"}});
+           })
+        << QStringLiteral("POST")
+        << QStringLiteral("/loans/") + kLoanId + QStringLiteral("/resolutions/") + kResolutionId
+               + QStringLiteral("/reverse")
+        << dumped(R"({"reason": "Erro"})");
 }
 
 void CreditCommandsTest::writes()
@@ -90,6 +151,298 @@ void CreditCommandsTest::writes()
     QCOMPARE(repository.calls.first().method, method);
     QCOMPARE(repository.calls.first().path, path);
     QCOMPARE(dumped(repository.calls.first().body), body);
+}
+
+void CreditCommandsTest::writePathsNeedRecordIds_data()
+{
+    QTest::addColumn<Operation>("operation");
+    QTest::addColumn<QString>("message");
+    const QString invalidCase = QStringLiteral(
+        "O processo seleccionado não possui um identificador válido. Actualize a lista e seleccione-o novamente.");
+    QTest::newRow("stage change without id")
+        << Operation([](CreditCommands &commands) {
+               return commands.changeStage(caseWith(QString()), QStringLiteral("analysis"), QString());
+           })
+        << invalidCase;
+    QTest::newRow("archive with a path in the id")
+        << Operation([](CreditCommands &commands) {
+               return commands.archive(caseWith(QStringLiteral("../organization/reset")), QStringLiteral("x"));
+           })
+        << invalidCase;
+    QTest::newRow("resolve with a blank around the id")
+        << Operation([](CreditCommands &commands) {
+               return commands.resolve(caseWith(kLoanId + u' '), Json::object());
+           })
+        << invalidCase;
+    QTest::newRow("reversal of a resolution without id")
+        << Operation([](CreditCommands &commands) {
+               return commands.reverseResolution(caseWith(kLoanId), QStringLiteral("12"), Json::object());
+           })
+        << QStringLiteral("A resolução seleccionada não possui um identificador válido. Actualize a lista e tente "
+                          "novamente.");
+}
+
+void CreditCommandsTest::writePathsNeedRecordIds()
+{
+    QFETCH(Operation, operation);
+    QFETCH(QString, message);
+    ScriptedRepository repository;
+    CreditCommands commands(repository);
+    const auto outcome = await(operation(commands));
+    QCOMPARE(outcome.errorText(), message);
+    QCOMPARE(outcome.apiStatus(), 0);
+    QVERIFY(repository.calls.isEmpty());
+}
+
+void CreditCommandsTest::resolutionsMustBeAList()
+{
+    ScriptedRepository repository;
+    const QString path = QStringLiteral("/loans/") + kLoanId + QStringLiteral("/resolutions");
+    repository.answer(path, Json::array({Json{{"id", kResolutionId.toStdString()}}}));
+    CreditCommands commands(repository);
+    QCOMPARE(await(commands.resolutions(caseWith(kLoanId))).value->size(), std::size_t(1));
+    repository.answer(path, Json::object());
+    QVERIFY(!await(commands.resolutions(caseWith(kLoanId))).ok());
+}
+
+void CreditCommandsTest::submitStage_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<FormValues>("choices");
+    QTest::addColumn<FormValues>("texts");
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("body");
+    const QString requests = QStringLiteral("/requests/") + kLoanId;
+
+    QTest::newRow("analysis, everything typed")
+        << QStringLiteral("financial-analysis") << FormValues{{QStringLiteral("opinion"), QStringLiteral("favourable")}}
+        << FormValues{{QStringLiteral("income"), QStringLiteral("45.000,50")},
+                      {QStringLiteral("expenses"), QStringLiteral("12.000")},
+                      {QStringLiteral("debt"), QStringLiteral("1500.255")},
+                      {QStringLiteral("history"), QStringLiteral("2 créditos na instituição")},
+                      {QStringLiteral("guarantees"), QStringLiteral("Viatura")},
+                      {QStringLiteral("guaranteeItems"),
+                       QStringLiteral(R"([{"type": "vehicle", "description": "Toyota", "valueCents": 50000000}])")},
+                      {QStringLiteral("notes"), QStringLiteral("Visita feita")}}
+        << QStringLiteral("POST") << requests + QStringLiteral("/financial-analysis")
+        << dumped(R"({"incomeCents": 4500050, "expensesCents": 1200000, "obligationsCents": 150026,
+                      "opinion": "favourable", "creditHistory": "2 créditos na instituição", "guarantees": "Viatura",
+                      "guaranteeItems": [{"type": "vehicle", "description": "Toyota", "valueCents": 50000000}],
+                      "notes": "Visita feita", "version": 4})");
+    QTest::newRow("analysis, nothing typed")
+        << QStringLiteral("financial-analysis") << FormValues{}
+        << FormValues{{QStringLiteral("income"), QStringLiteral("abc")}, {QStringLiteral("guaranteeItems"), QString()},
+                      {QStringLiteral("notes"), QString()}}
+        << QStringLiteral("POST") << requests + QStringLiteral("/financial-analysis")
+        << dumped(R"({"incomeCents": 0, "expensesCents": 0, "obligationsCents": 0, "opinion": "conditional",
+                      "creditHistory": "", "guarantees": "", "version": 4})");
+    QTest::newRow("approval without conditions")
+        << QStringLiteral("credit-approval") << FormValues{{QStringLiteral("decision"), QStringLiteral("approved")}}
+        << FormValues{{QStringLiteral("conditions"), QString()}} << QStringLiteral("PATCH")
+        << requests + QStringLiteral("/stage") << dumped(R"({"stage": "approved", "version": 4})");
+    QTest::newRow("approval, unknown decision approves")
+        << QStringLiteral("credit-approval") << FormValues{{QStringLiteral("decision"), QStringLiteral("x")}}
+        << FormValues{{QStringLiteral("conditions"), QStringLiteral("Aval do cônjuge")}} << QStringLiteral("PATCH")
+        << requests + QStringLiteral("/stage")
+        << dumped(R"({"stage": "approved", "reason": "Aval do cônjuge", "version": 4})");
+    QTest::newRow("rejection with its reason")
+        << QStringLiteral("credit-approval") << FormValues{{QStringLiteral("decision"), QStringLiteral("rejected")}}
+        << FormValues{{QStringLiteral("conditions"), QStringLiteral("Capacidade insuficiente")}}
+        << QStringLiteral("PATCH") << requests + QStringLiteral("/stage")
+        << dumped(R"({"stage": "rejected", "reason": "Capacidade insuficiente", "version": 4})");
+    QTest::newRow("authorisation without a choice authorises")
+        << QStringLiteral("credit-authorization") << FormValues{} << FormValues{} << QStringLiteral("POST")
+        << requests + QStringLiteral("/authorization") << dumped(R"({"decision": "authorized", "version": 4})");
+    QTest::newRow("authorisation returned with notes")
+        << QStringLiteral("credit-authorization") << FormValues{{QStringLiteral("approval"), QStringLiteral("returned")}}
+        << FormValues{{QStringLiteral("notes"), QStringLiteral("Falta o aval")}} << QStringLiteral("POST")
+        << requests + QStringLiteral("/authorization")
+        << dumped(R"({"decision": "returned", "notes": "Falta o aval", "version": 4})");
+    QTest::newRow("disbursement sends the account and no version")
+        << QStringLiteral("credit-disbursement") << FormValues{{QStringLiteral("account"), kAccountId}} << FormValues{}
+        << QStringLiteral("POST") << requests + QStringLiteral("/disburse")
+        << dumped(Json{{"accountId", kAccountId.toStdString()}});
+    QTest::newRow("top-up")
+        << QStringLiteral("credit-restructuring")
+        << FormValues{{QStringLiteral("reason"), QStringLiteral("topup")},
+                      {QStringLiteral("term"), QStringLiteral("84:3.00:weeks:12")},
+                      {QStringLiteral("account"), kAccountId}}
+        << FormValues{{QStringLiteral("extraCapital"), QStringLiteral("5.000,00")},
+                      {QStringLiteral("graceDays"), QStringLiteral("400")},
+                      {QStringLiteral("justification"), QStringLiteral("  Ampliação da banca  ")}}
+        << QStringLiteral("POST") << QStringLiteral("/loans/") + kLoanId + QStringLiteral("/topup")
+        << dumped((R"({"extraCapitalCents": 500000, "term": 12, "termDays": 84, "accountId": ")"
+                   + kAccountId.toStdString() + R"(", "graceDays": 400, "reason": "Ampliação da banca"})").c_str());
+    QTest::newRow("top-up without justification or grace")
+        << QStringLiteral("credit-restructuring")
+        << FormValues{{QStringLiteral("reason"), QStringLiteral("topup")},
+                      {QStringLiteral("term"), QStringLiteral("90:5.00:months:3")},
+                      {QStringLiteral("account"), kAccountId}}
+        << FormValues{{QStringLiteral("extraCapital"), QStringLiteral("0,01")},
+                      {QStringLiteral("graceDays"), QStringLiteral("dez")}}
+        << QStringLiteral("POST") << QStringLiteral("/loans/") + kLoanId + QStringLiteral("/topup")
+        << dumped((R"({"extraCapitalCents": 1, "term": 3, "termDays": 90, "accountId": ")"
+                   + kAccountId.toStdString() + R"(", "graceDays": 0, "reason": "Reforço de capital"})").c_str());
+}
+
+void CreditCommandsTest::submitStage()
+{
+    QFETCH(QString, stage);
+    QFETCH(FormValues, choices);
+    QFETCH(FormValues, texts);
+    QFETCH(QString, method);
+    QFETCH(QString, path);
+    QFETCH(QString, body);
+    ScriptedRepository repository;
+    CreditCommands commands(repository);
+    const auto outcome = await(commands.submitStage(stage, caseWith(kLoanId), choices, texts));
+    QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+    QCOMPARE(repository.calls.size(), 1);
+    QCOMPARE(repository.calls.first().method, method);
+    QCOMPARE(repository.calls.first().path, path);
+    QCOMPARE(dumped(repository.calls.first().body), body);
+}
+
+void CreditCommandsTest::submitStageRefusesBeforeSending_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<QString>("caseId");
+    QTest::addColumn<FormValues>("choices");
+    QTest::addColumn<FormValues>("texts");
+    QTest::addColumn<QString>("message");
+    const FormValues extra{{QStringLiteral("extraCapital"), QStringLiteral("1.000")}};
+
+    QTest::newRow("case without id")
+        << QStringLiteral("credit-disbursement") << QString() << FormValues{{QStringLiteral("account"), kAccountId}}
+        << FormValues{}
+        << QStringLiteral("O processo seleccionado não possui um identificador válido. Actualize a lista e "
+                          "seleccione-o novamente.");
+    QTest::newRow("account not a uuid")
+        << QStringLiteral("credit-disbursement") << kLoanId
+        << FormValues{{QStringLiteral("account"), QStringLiteral("Caixa")}} << FormValues{}
+        << QStringLiteral("A conta de origem seleccionada é inválida. Seleccione-a novamente.");
+    QTest::newRow("no account chosen")
+        << QStringLiteral("credit-disbursement") << kLoanId << FormValues{} << FormValues{}
+        << QStringLiteral("A conta de origem seleccionada é inválida. Seleccione-a novamente.");
+    QTest::newRow("stage without a write")
+        << QStringLiteral("financing") << kLoanId << FormValues{} << FormValues{}
+        << QStringLiteral("Esta etapa ainda não possui persistência remota disponível.");
+    QTest::newRow("top-up with blank extra capital, whatever else")
+        << QStringLiteral("credit-restructuring") << kLoanId
+        << FormValues{{QStringLiteral("reason"), QStringLiteral("topup")}} << FormValues{}
+        << QStringLiteral("Indique o capital adicional a conceder.");
+    QTest::newRow("top-up term option of three parts")
+        << QStringLiteral("credit-restructuring") << kLoanId
+        << FormValues{{QStringLiteral("reason"), QStringLiteral("topup")},
+                      {QStringLiteral("term"), QStringLiteral("90:5.00:months")},
+                      {QStringLiteral("account"), kAccountId}}
+        << extra << QStringLiteral("Escolha o novo prazo do reforço.");
+    QTest::newRow("top-up count of zero")
+        << QStringLiteral("credit-restructuring") << kLoanId
+        << FormValues{{QStringLiteral("reason"), QStringLiteral("topup")},
+                      {QStringLiteral("term"), QStringLiteral("0:5.00:months:0")},
+                      {QStringLiteral("account"), kAccountId}}
+        << extra << QStringLiteral("Escolha o novo prazo do reforço.");
+    QTest::newRow("top-up without account")
+        << QStringLiteral("credit-restructuring") << kLoanId
+        << FormValues{{QStringLiteral("reason"), QStringLiteral("topup")},
+                      {QStringLiteral("term"), QStringLiteral("90:5.00:months:3")}}
+        << extra << QStringLiteral("Seleccione a conta de origem do capital adicional.");
+}
+
+void CreditCommandsTest::submitStageRefusesBeforeSending()
+{
+    QFETCH(QString, stage);
+    QFETCH(QString, caseId);
+    QFETCH(FormValues, choices);
+    QFETCH(FormValues, texts);
+    QFETCH(QString, message);
+    ScriptedRepository repository;
+    CreditCommands commands(repository);
+    const auto outcome = await(commands.submitStage(stage, caseWith(caseId), choices, texts));
+    QCOMPARE(outcome.errorText(), message);
+    QCOMPARE(outcome.apiStatus(), 0);
+    QVERIFY(repository.calls.isEmpty());
+}
+
+void CreditCommandsTest::submitStagePassesTheWriteFailureOn()
+{
+    ScriptedRepository repository;
+    repository.fail(QStringLiteral("/requests/") + kLoanId + QStringLiteral("/financial-analysis"),
+                    QStringLiteral("conflict: version"), 409, QStringLiteral("POST"));
+    CreditCommands commands(repository);
+    const auto conflict = await(commands.submitStage(QStringLiteral("financial-analysis"), caseWith(kLoanId), {}, {}));
+    QCOMPARE(conflict.apiStatus(), 409);
+    QCOMPARE(conflict.errorText(), QStringLiteral("conflict: version"));
+
+    // Guarantee items that are no JSON fail before the write.
+    const auto unreadable = await(commands.submitStage(QStringLiteral("financial-analysis"), caseWith(kLoanId), {},
+                                                       {{QStringLiteral("guaranteeItems"), QStringLiteral("[{")}}));
+    QVERIFY(unreadable.errorText().startsWith(QStringLiteral("FormatException: ")));
+    QCOMPARE(repository.calls.size(), 1);
+}
+
+void CreditCommandsTest::restructuringReadsThenSendsThePlan()
+{
+    ScriptedRepository repository;
+    const QString installmentsPath = QStringLiteral("/loans/") + kLoanId + QStringLiteral("/installments");
+    const Json installments = Json::parse(R"([
+        {"number": 1, "principal_cents": 1000, "interest_cents": 100, "paid_cents": 1050},
+        {"number": 2, "principal_cents": 1000, "interest_cents": 100, "paid_cents": 0}])");
+    repository.answer(installmentsPath, installments);
+    const FormValues choices{{QStringLiteral("reason"), QStringLiteral("hardship")},
+                             {QStringLiteral("term"), QStringLiteral("90:2.00:months:3")},
+                             {QStringLiteral("frequency"), QStringLiteral("monthly")}};
+    const FormValues texts{{QStringLiteral("graceDays"), QStringLiteral("10")},
+                           {QStringLiteral("justification"), QStringLiteral("Doença na família")}};
+    CreditCommands commands(repository);
+    const auto outcome =
+        await(commands.submitStage(QStringLiteral("credit-restructuring"), caseWith(kLoanId), choices, texts));
+    QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+
+    QCOMPARE(repository.calls.size(), 2);
+    QCOMPARE(repository.calls.at(0).path, installmentsPath);
+    QCOMPARE(repository.calls.at(1).method, QStringLiteral("POST"));
+    QCOMPARE(repository.calls.at(1).path, QStringLiteral("/loan-adjustments"));
+    const Json &body = repository.calls.at(1).body;
+    QCOMPARE(body.at("loanId"), Json(kLoanId.toStdString()));
+    QCOMPARE(body.at("newSnapshot").at("adjustmentType"), Json("hardship"));
+    QCOMPARE(body.at("newSnapshot").at("newCapitalCents"), Json(1000));
+    QCOMPARE(body.at("newSnapshot").at("carriedInterestCents"), Json(150));
+    QCOMPARE(body.at("newSnapshot").at("graceDays"), Json(10));
+    QCOMPARE(body.at("previousSnapshot").at("status"), Json("active"));
+    const RestructuringPlan plan =
+        RestructuringPlan::fromForm(caseWith(kLoanId), {installments.at(0), installments.at(1)}, choices, texts);
+    QCOMPARE(dumped(body), dumped(plan.toPayload()));
+}
+
+void CreditCommandsTest::restructuringRefusals_data()
+{
+    QTest::addColumn<QString>("installments");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("installments answer that is no list")
+        << R"({"data": "x"})" << QStringLiteral("90:2.00:months:3")
+        << QStringLiteral("O crédito seleccionado não tem capital em dívida para reestruturar.");
+    QTest::newRow("no term chosen") << R"([{"principal_cents": 1000}])" << QString()
+                                    << QStringLiteral("Escolha o prazo do tipo de crédito para a reestruturação.");
+}
+
+void CreditCommandsTest::restructuringRefusals()
+{
+    QFETCH(QString, installments);
+    QFETCH(QString, term);
+    QFETCH(QString, message);
+    ScriptedRepository repository;
+    repository.answer(QStringLiteral("/loans/") + kLoanId + QStringLiteral("/installments"),
+                      Json::parse(installments.toStdString()));
+    CreditCommands commands(repository);
+    const auto outcome = await(commands.submitStage(QStringLiteral("credit-restructuring"), caseWith(kLoanId),
+                                                    {{QStringLiteral("term"), term}}, {}));
+    QCOMPARE(outcome.errorText(), message);
+    QCOMPARE(outcome.apiStatus(), 0);
+    QVERIFY(repository.writes().isEmpty());
 }
 
 void CreditCommandsTest::installmentsMustBeAList()
