@@ -119,6 +119,7 @@ private slots:
     void pagesListTheirStages();
     void twoQuickLoadsApplyOnlyTheSecond();
     void disposalDuringALoadAppliesNothing();
+    void controllerDeletedDuringALoad();
     void failedReadKeepsTheOldLists();
     void answerOutOfShapeFailsTheLoad();
     void refreshDropsACaseThatMovedOn();
@@ -268,6 +269,19 @@ void CreditStagesControllerTest::disposalDuringALoadAppliesNothing()
     QVERIFY(controller.cases().isEmpty());
     QVERIFY(controller.loading());
     QCOMPARE(changed.count(), before);
+}
+
+void CreditStagesControllerTest::controllerDeletedDuringALoad()
+{
+    ScriptedRepository repository;
+    scriptAll(repository);
+    repository.hold(kClients);
+    auto controller = std::make_unique<CreditStagesController>(repository, QStringLiteral("financing"));
+    auto running = controller->load();
+    controller.reset();
+    // The load wakes up to a controller that is gone and touches nothing.
+    QVERIFY(repository.release(kClients));
+    QVERIFY(await(std::move(running)).ok());
 }
 
 void CreditStagesControllerTest::failedReadKeepsTheOldLists()
