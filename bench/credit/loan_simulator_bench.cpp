@@ -27,6 +27,10 @@ void simulateSchedule(benchmark::State &state, const char *method)
 
 } // namespace
 
+// Each row's due date is a local time, so the figures follow the C library's
+// time-zone look-ups: run with TZ set (TZ=Africa/Maputo, as the tests run);
+// without it glibc checks /etc/localtime at every conversion.
+
 // The simulator panel redraws on every keystroke: one 30-year monthly
 // schedule on the declining balance, the longest a product usually allows.
 static void decliningBalance360(benchmark::State &state) { simulateSchedule(state, "declining_balance"); }

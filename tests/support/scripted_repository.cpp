@@ -6,87 +6,68 @@
 
 namespace {
 
-QString keyOf(const QString &method, const QString &path)
+QString writeKey(const QString &method, const QString &path)
 {
-    return method + u' ' + path;
+    return method + QLatin1Char(' ') + path;
 }
+
+const QString kNotFound = QStringLiteral("O registo solicitado não foi encontrado ou já não está disponível.");
 
 } // namespace
 
-ScriptedRepository::ScriptedRepository() : ScriptedRepository(false) {}
-
-ScriptedRepository::ScriptedRepository(bool isCacheOnly) : m_isCacheOnly(isCacheOnly) {}
-
-// Calls still waiting stay suspended: each holds its own gate, so nothing
-// wakes them once the script is gone.
-ScriptedRepository::~ScriptedRepository() = default;
-
-void ScriptedRepository::answer(const QString &path, Json answer, const QString &method)
+void ScriptedRepository::answer(const QString &path, const Json &answer)
 {
-    m_outcomes.insert(keyOf(method, path), Outcome{std::move(answer), {}, 0});
+    m_answers[path].append(answer);
+    m_failures.remove(path);
 }
 
-void ScriptedRepository::fail(const QString &path, const QString &message, int status, const QString &method)
+void ScriptedRepository::fail(const QString &path, const QString &message, int status)
 {
-    m_outcomes.insert(keyOf(method, path), Outcome{std::nullopt, message, status});
-}
-
-void ScriptedRepository::answerBytes(const QString &path, QByteArray bytes)
-{
-    m_bytes.insert(path, std::move(bytes));
+    m_failures.insert(path, {message, status});
 }
 
 void ScriptedRepository::hold(const QString &path)
 {
-    ++m_armedHolds[path];
+    auto gate = std::make_shared<QPromise<void>>();
+    gate->start();
+    m_holds[path].append(gate);
 }
 
 bool ScriptedRepository::release(const QString &path)
 {
-    auto found = m_gates.find(path);
-    if (found == m_gates.end() || found->isEmpty())
-        return false;
-    const std::shared_ptr<QPromise<void>> gate = found->takeFirst();
-    gate->finish();
-    return true;
+    if (!m_waiting[path].isEmpty()) {
+        m_waiting[path].takeFirst()->finish();
+        return true;
+    }
+    if (!m_holds[path].isEmpty())
+        m_holds[path].takeFirst();
+    return false;
 }
 
 bool ScriptedRepository::releaseNewest(const QString &path)
 {
-    auto found = m_gates.find(path);
-    if (found == m_gates.end() || found->isEmpty())
+    if (m_waiting[path].isEmpty())
         return false;
-    const std::shared_ptr<QPromise<void>> gate = found->takeLast();
-    gate->finish();
+    m_waiting[path].takeLast()->finish();
     return true;
 }
 
 int ScriptedRepository::waiting() const
 {
     int count = 0;
-    for (const auto &gates : m_gates)
+    for (const QList<Gate> &gates : m_waiting)
         count += int(gates.size());
     return count;
 }
 
-QStringList ScriptedRepository::reads() const
+void ScriptedRepository::answerWrite(const QString &method, const QString &path, const Json &answer)
 {
-    QStringList paths;
-    for (const Call &call : calls) {
-        if (call.method == QLatin1String("GET"))
-            paths << call.path;
-    }
-    return paths;
+    m_writeAnswers[writeKey(method, path)].append(answer);
 }
 
-QList<ScriptedRepository::Call> ScriptedRepository::writes() const
+void ScriptedRepository::failWrite(const QString &method, const QString &path, const QString &message, int status)
 {
-    QList<Call> found;
-    for (const Call &call : calls) {
-        if (call.method != QLatin1String("GET") && call.method != QLatin1String("BYTES"))
-            found << call;
-    }
-    return found;
+    m_writeFailures.insert(writeKey(method, path), {message, status});
 }
 
 ScriptedRepository &ScriptedRepository::cached()
@@ -94,69 +75,57 @@ ScriptedRepository &ScriptedRepository::cached()
     if (m_isCacheOnly)
         return *this;
     if (!m_cached)
-        m_cached.reset(new ScriptedRepository(true));
+        m_cached = std::make_unique<ScriptedRepository>(true);
     return *m_cached;
 }
 
-Repository &ScriptedRepository::cacheOnly()
+// A read left waiting when the test ends keeps its own gate and stays
+// suspended: nothing wakes it once the script is gone.
+QCoro::Task<Json> ScriptedRepository::get(QString path)
 {
-    return cached();
-}
-
-ScriptedRepository::Outcome ScriptedRepository::outcomeOf(const QString &method, const QString &path) const
-{
-    const auto found = m_outcomes.find(keyOf(method, path));
-    if (found != m_outcomes.end())
-        return *found;
-    if (method != QLatin1String("GET"))
-        return Outcome{Json::object(), {}, 0};
-    return Outcome{std::nullopt, QStringLiteral("O registo solicitado não foi encontrado ou já não está disponível."),
-                   404};
-}
-
-QCoro::Task<Json> ScriptedRepository::call(QString method, QString path, Json body)
-{
-    calls << Call{method, path, body};
-    const Outcome outcome = outcomeOf(method, path);
-    const bool unscriptedCacheRead = m_isCacheOnly && method == QLatin1String("GET")
-        && !m_outcomes.contains(keyOf(method, path));
-
-    ++m_running;
-    mostAtOnce = std::max(mostAtOnce, m_running);
-    if (int &armed = m_armedHolds[path]; armed > 0) {
-        --armed;
-        auto gate = std::make_shared<QPromise<void>>();
-        gate->start();
-        m_gates[path] << gate;
+    m_reads << path;
+    if (QList<Json> &queue = m_answers[path]; !queue.isEmpty())
+        m_lastAnswers.insert(path, queue.takeFirst());
+    const std::optional<Json> answer =
+        m_lastAnswers.contains(path) ? std::optional<Json>(m_lastAnswers.value(path)) : std::nullopt;
+    if (!m_holds[path].isEmpty()) {
+        const Gate gate = m_holds[path].takeFirst();
+        m_waiting[path].append(gate);
+        m_mostWaiting = std::max(m_mostWaiting, waiting());
         const QFuture<void> released = gate->future();
         co_await released;
     }
-    --m_running;
-
-    if (unscriptedCacheRead)
-        throw CacheMiss(path);
-    if (!outcome.answer)
-        throw ApiFailure(outcome.message, outcome.status);
-    co_return *outcome.answer;
-}
-
-QCoro::Task<Json> ScriptedRepository::get(QString path)
-{
-    return call(QStringLiteral("GET"), std::move(path), Json());
+    if (m_failures.contains(path)) {
+        const Failure failure = m_failures.value(path);
+        throw ApiFailure(failure.message, failure.status);
+    }
+    if (!answer) {
+        if (m_isCacheOnly)
+            throw CacheMiss(path);
+        throw ApiFailure(kNotFound, 404);
+    }
+    co_return *answer;
 }
 
 QCoro::Task<Json> ScriptedRepository::write(QString method, QString path, Json body)
 {
-    return call(std::move(method), std::move(path), std::move(body));
+    m_writes.append({method, path, body});
+    const QString key = writeKey(method, path);
+    if (m_writeFailures.contains(key)) {
+        const Failure failure = m_writeFailures.value(key);
+        throw ApiFailure(failure.message, failure.status);
+    }
+    QList<Json> &queue = m_writeAnswers[key];
+    const Json answer = queue.isEmpty() ? Json::object() : queue.takeFirst();
+    co_return answer;
 }
 
 QCoro::Task<QByteArray> ScriptedRepository::bytes(QString path)
 {
-    calls << Call{QStringLiteral("BYTES"), path, Json()};
-    const auto found = m_bytes.find(path);
-    if (found == m_bytes.end())
-        throw ApiFailure(QStringLiteral("O registo solicitado não foi encontrado ou já não está disponível."), 404);
-    co_return *found;
+    m_byteReads << path;
+    if (!m_bytes.contains(path))
+        throw ApiFailure(kNotFound, 404);
+    co_return m_bytes.value(path);
 }
 
 QCoro::Task<QList<PendingWrite>> ScriptedRepository::pending()
@@ -171,5 +140,5 @@ QCoro::Task<Json> ScriptedRepository::retry(PendingWrite)
 
 QCoro::Task<QString> ScriptedRepository::cancel(PendingWrite)
 {
-    co_return QStringLiteral("cancelled");
+    co_return QString();
 }

@@ -10,49 +10,55 @@
 #include <memory>
 #include <optional>
 
-// A repository that answers from a script, for controllers and commands:
-// reads from a map of paths, writes with a given answer (an empty object by
-// default), failures as ApiFailure with a status. Every call is recorded with
-// its method, path and body.
+// A repository that plays a script, for controllers and commands.
 //
-// A held path makes the next calls to it wait until released, one call per
-// release, in call order; the answer is taken when the call is made, so a
-// script changed afterwards serves only later calls. The cache-only form is a
-// second scripted repository whose unscripted reads miss (CacheMiss).
+// Reads answer from a queue per path (the last answer repeats), or fail as
+// scripted; the answer is chosen when the read starts, as a server would
+// answer it, while a scripted failure is checked when the read ends. A held
+// path makes its next read wait until released, so tests can order answers
+// and see which reads run at once. Writes and byte reads are recorded and
+// answer as scripted (a write answers an empty object by default). The
+// cache-only form is a second script whose unscripted reads miss (CacheMiss).
 class ScriptedRepository final : public Repository
 {
 public:
-    struct Call
+    struct Write
     {
         QString method;
         QString path;
         Json body;
     };
 
-    ScriptedRepository();
-    ~ScriptedRepository() override;
+    explicit ScriptedRepository(bool cacheOnly = false) : m_isCacheOnly(cacheOnly) {}
 
-    // Scripts a GET (or a write, with `method`) of `path`.
-    void answer(const QString &path, Json answer, const QString &method = QStringLiteral("GET"));
-    void fail(const QString &path, const QString &message, int status = 0,
-              const QString &method = QStringLiteral("GET"));
-    void answerBytes(const QString &path, QByteArray bytes);
+    // The answer of the next read of `path` (after those already queued); it
+    // also lifts a failure scripted for the path.
+    void answer(const QString &path, const Json &answer);
+    // Every later read of `path` fails with ApiFailure(message, status).
+    void fail(const QString &path, const QString &message, int status = 0);
+    void clearFailures() { m_failures.clear(); }
 
-    // The next call to `path` waits until release(path).
+    // The next read of `path` waits until released.
     void hold(const QString &path);
-    // Lets the oldest waiting call to `path` go on. False when none waits.
+    // Lets the earliest waiting read of `path` go on; with none waiting, the
+    // hold is dropped before a read claims it. True when a read was let go.
     bool release(const QString &path);
-    // Lets the newest waiting call to `path` go on, to answer out of order.
+    // Lets the latest waiting read of `path` go on, to answer out of order.
     bool releaseNewest(const QString &path);
-    // How many calls wait at the moment.
+    // How many reads wait at the moment, and the most that waited at once.
     int waiting() const;
+    int mostWaiting() const { return m_mostWaiting; }
 
-    QList<Call> calls;
-    // The paths of the GETs, in call order.
-    QStringList reads() const;
-    QList<Call> writes() const;
-    // The most calls that were waiting or running at one time.
-    int mostAtOnce = 0;
+    // The answer of the next write of `method` to `path` (an empty object
+    // when none is queued).
+    void answerWrite(const QString &method, const QString &path, const Json &answer);
+    // Every later write of `method` to `path` fails with ApiFailure.
+    void failWrite(const QString &method, const QString &path, const QString &message, int status);
+    void answerBytes(const QString &path, const QByteArray &bytes) { m_bytes.insert(path, bytes); }
+
+    QStringList reads() const { return m_reads; }
+    QList<Write> writes() const { return m_writes; }
+    QStringList byteReads() const { return m_byteReads; }
 
     ScriptedRepository &cached();
 
@@ -62,25 +68,28 @@ public:
     QCoro::Task<QList<PendingWrite>> pending() override;
     QCoro::Task<Json> retry(PendingWrite write) override;
     QCoro::Task<QString> cancel(PendingWrite write) override;
-    Repository &cacheOnly() override;
+    Repository &cacheOnly() override { return m_isCacheOnly ? *this : cached(); }
 
 private:
-    struct Outcome
+    struct Failure
     {
-        std::optional<Json> answer;
         QString message;
-        int status = 0;
+        int status;
     };
-
-    explicit ScriptedRepository(bool isCacheOnly);
-    QCoro::Task<Json> call(QString method, QString path, Json body);
-    Outcome outcomeOf(const QString &method, const QString &path) const;
+    using Gate = std::shared_ptr<QPromise<void>>;
 
     bool m_isCacheOnly;
-    QMap<QString, Outcome> m_outcomes;          // "METHOD path"
+    QMap<QString, QList<Json>> m_answers;
+    QMap<QString, Json> m_lastAnswers; // repeats once its queue is empty
+    QMap<QString, Failure> m_failures;
+    QMap<QString, QList<Gate>> m_holds;   // for reads not started yet
+    QMap<QString, QList<Gate>> m_waiting; // claimed by a waiting read
+    int m_mostWaiting = 0;
+    QMap<QString, QList<Json>> m_writeAnswers;
+    QMap<QString, Failure> m_writeFailures;
     QMap<QString, QByteArray> m_bytes;
-    QMap<QString, int> m_armedHolds;            // path → calls still to hold
-    QMap<QString, QList<std::shared_ptr<QPromise<void>>>> m_gates;
-    int m_running = 0;
+    QStringList m_reads;
+    QList<Write> m_writes;
+    QStringList m_byteReads;
     std::unique_ptr<ScriptedRepository> m_cached;
 };

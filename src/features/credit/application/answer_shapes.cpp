@@ -4,41 +4,44 @@
 
 namespace {
 
-const QString kUnexpectedAnswer = QStringLiteral("O servidor devolveu uma resposta inesperada. Tente novamente.");
+[[noreturn]] void unexpectedAnswer()
+{
+    throw FormatError(QStringLiteral("Resposta inesperada do servidor."));
+}
 
 } // namespace
 
 std::vector<Json> requireObjectList(const Json &answer)
 {
     if (!answer.is_array())
-        throw FormatError(kUnexpectedAnswer);
+        unexpectedAnswer();
     return objectsIfList(answer);
 }
 
 std::vector<Json> objectsIfList(const Json &answer)
 {
-    std::vector<Json> items;
+    std::vector<Json> objects;
     if (!answer.is_array())
-        return items;
-    items.reserve(answer.size());
+        return objects;
+    objects.reserve(answer.size());
     for (const Json &item : answer) {
         if (!item.is_object())
-            throw FormatError(kUnexpectedAnswer);
-        items.push_back(item);
+            unexpectedAnswer();
+        objects.push_back(item);
     }
-    return items;
+    return objects;
 }
 
 Json requireList(Json answer)
 {
     if (!answer.is_array())
-        throw FormatError(kUnexpectedAnswer);
+        unexpectedAnswer();
     return answer;
 }
 
-Json requireObject(const Json &answer)
+const Json &requireObject(const Json &answer)
 {
     if (!answer.is_object())
-        throw FormatError(kUnexpectedAnswer);
+        unexpectedAnswer();
     return answer;
 }

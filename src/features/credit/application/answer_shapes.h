@@ -4,19 +4,19 @@
 
 #include <vector>
 
-// Answers that a screen cannot work with are failures, not empty screens: a
-// list that should hold records and does not fails the load it belongs to.
+// Checks of what a server answer must look like before anything is taken
+// from it. A wrong shape fails with FormatError("Resposta inesperada do
+// servidor."), so the caller keeps what it had.
 
-// Copies of the answer's items. Throws FormatError when the answer is no
-// list or an item is no JSON object.
+// The items of a list answer, each of which must be an object.
 std::vector<Json> requireObjectList(const Json &answer);
 
-// Copies of the answer's items when it is a list (each must be an object,
-// else FormatError); anything else gives no items.
+// The items of a list answer (each must be an object); an answer that is no
+// list gives no items.
 std::vector<Json> objectsIfList(const Json &answer);
 
-// The answer itself; throws FormatError when it is no list.
+// An answer that must be a list.
 Json requireList(Json answer);
 
-// A copy of the answer; throws FormatError when it is no JSON object.
-Json requireObject(const Json &answer);
+// An answer that must be an object.
+const Json &requireObject(const Json &answer);

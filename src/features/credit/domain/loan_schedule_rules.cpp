@@ -4,6 +4,7 @@
 #include "features/credit/domain/credit_arithmetic.h"
 
 #include <QTime>
+#include <QTimeZone>
 #include <cmath>
 
 namespace {
@@ -57,10 +58,17 @@ QDateTime dueDate(const QString &paymentFrequency, const QDateTime &start, int i
     const int months = monthsPerStep(paymentFrequency);
     if (months == 0)
         return start.addSecs(qint64(installment) * daysPerStep(paymentFrequency) * kSecondsPerDay);
-    QDateTime due = start;
-    due.setDate(addMonthsOverflowing(start.date(), months * installment));
-    due.setTime(QTime(0, 0));
-    return due;
+    // Built in one step in the start's own time representation: every local
+    // time conversion costs a time-zone look-up.
+    const QDate date = addMonthsOverflowing(start.date(), months * installment);
+    switch (start.timeSpec()) {
+    case Qt::TimeZone:
+        return QDateTime(date, QTime(0, 0), start.timeZone());
+    case Qt::OffsetFromUTC:
+        return QDateTime(date, QTime(0, 0), Qt::OffsetFromUTC, start.offsetFromUtc());
+    default:
+        return QDateTime(date, QTime(0, 0), start.timeSpec());
+    }
 }
 
 QDate dueDate(const QString &paymentFrequency, QDate start, int installment)

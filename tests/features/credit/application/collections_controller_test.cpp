@@ -96,14 +96,16 @@ void CollectionsControllerTest::readsInstallmentsOneLoanAtATime()
     ScriptedRepository repository;
     scriptTwoLoans(repository);
     repository.hold(kFirst);
+    repository.hold(kSecond);
     CollectionsController controller(repository, m_clock);
     auto running = controller.load();
     // While the first loan's read waits, the second is not asked for.
     QCOMPARE(repository.reads(), (QStringList{kLoans, kFirst}));
     QVERIFY(repository.release(kFirst));
+    QTRY_COMPARE(repository.reads(), (QStringList{kLoans, kFirst, kSecond}));
+    QVERIFY(repository.release(kSecond));
     QVERIFY(*await(std::move(running)).value);
-    QCOMPARE(repository.reads(), (QStringList{kLoans, kFirst, kSecond}));
-    QCOMPARE(repository.mostAtOnce, 1);
+    QCOMPARE(repository.mostWaiting(), 1);
 }
 
 void CollectionsControllerTest::oneFailedReadShowsNoRowAndKeepsTheOld()

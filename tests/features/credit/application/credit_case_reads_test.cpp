@@ -79,11 +79,14 @@ void CreditCaseReadsTest::installmentsAreReadOneLoanAtATime()
     repository.answer(installmentsOf("L-2"), Json::array());
     repository.answer(kRisk, Json::object());
     repository.hold(installmentsOf("L-1"));
+    repository.hold(installmentsOf("L-2"));
     auto running = credit_case_reads::clientCreditProfile(repository, kClient, m_clock);
     QCOMPARE(repository.reads(), (QStringList{kLoans, installmentsOf("L-1")}));
     QVERIFY(repository.release(installmentsOf("L-1")));
+    QTRY_COMPARE(repository.reads().size(), 3);
+    QVERIFY(repository.release(installmentsOf("L-2")));
     QVERIFY(await(std::move(running)).ok());
-    QCOMPARE(repository.mostAtOnce, 1);
+    QCOMPARE(repository.mostWaiting(), 1);
     QCOMPARE(repository.reads().size(), 4);
 }
 

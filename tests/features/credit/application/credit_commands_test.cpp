@@ -142,15 +142,16 @@ void CreditCommandsTest::writes()
     QFETCH(QString, path);
     QFETCH(QString, body);
     ScriptedRepository repository;
-    repository.answer(path, Json{{"id", "novo"}}, method);
+    repository.answerWrite(method, path, Json{{"id", "novo"}});
     CreditCommands commands(repository);
     const auto outcome = await(operation(commands));
     QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
     QCOMPARE(*outcome.value, (Json{{"id", "novo"}}));
-    QCOMPARE(repository.calls.size(), 1);
-    QCOMPARE(repository.calls.first().method, method);
-    QCOMPARE(repository.calls.first().path, path);
-    QCOMPARE(dumped(repository.calls.first().body), body);
+    QVERIFY(repository.reads().isEmpty());
+    QCOMPARE(repository.writes().size(), 1);
+    QCOMPARE(repository.writes().first().method, method);
+    QCOMPARE(repository.writes().first().path, path);
+    QCOMPARE(dumped(repository.writes().first().body), body);
 }
 
 void CreditCommandsTest::writePathsNeedRecordIds_data()
@@ -191,7 +192,8 @@ void CreditCommandsTest::writePathsNeedRecordIds()
     const auto outcome = await(operation(commands));
     QCOMPARE(outcome.errorText(), message);
     QCOMPARE(outcome.apiStatus(), 0);
-    QVERIFY(repository.calls.isEmpty());
+    QVERIFY(repository.reads().isEmpty());
+    QVERIFY(repository.writes().isEmpty());
 }
 
 void CreditCommandsTest::resolutionsMustBeAList()
@@ -298,10 +300,11 @@ void CreditCommandsTest::submitStage()
     CreditCommands commands(repository);
     const auto outcome = await(commands.submitStage(stage, caseWith(kLoanId), choices, texts));
     QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
-    QCOMPARE(repository.calls.size(), 1);
-    QCOMPARE(repository.calls.first().method, method);
-    QCOMPARE(repository.calls.first().path, path);
-    QCOMPARE(dumped(repository.calls.first().body), body);
+    QVERIFY(repository.reads().isEmpty());
+    QCOMPARE(repository.writes().size(), 1);
+    QCOMPARE(repository.writes().first().method, method);
+    QCOMPARE(repository.writes().first().path, path);
+    QCOMPARE(dumped(repository.writes().first().body), body);
 }
 
 void CreditCommandsTest::submitStageRefusesBeforeSending_data()
@@ -363,14 +366,15 @@ void CreditCommandsTest::submitStageRefusesBeforeSending()
     const auto outcome = await(commands.submitStage(stage, caseWith(caseId), choices, texts));
     QCOMPARE(outcome.errorText(), message);
     QCOMPARE(outcome.apiStatus(), 0);
-    QVERIFY(repository.calls.isEmpty());
+    QVERIFY(repository.reads().isEmpty());
+    QVERIFY(repository.writes().isEmpty());
 }
 
 void CreditCommandsTest::submitStagePassesTheWriteFailureOn()
 {
     ScriptedRepository repository;
-    repository.fail(QStringLiteral("/requests/") + kLoanId + QStringLiteral("/financial-analysis"),
-                    QStringLiteral("conflict: version"), 409, QStringLiteral("POST"));
+    repository.failWrite(QStringLiteral("POST"), QStringLiteral("/requests/") + kLoanId + QStringLiteral("/financial-analysis"),
+                         QStringLiteral("conflict: version"), 409);
     CreditCommands commands(repository);
     const auto conflict = await(commands.submitStage(QStringLiteral("financial-analysis"), caseWith(kLoanId), {}, {}));
     QCOMPARE(conflict.apiStatus(), 409);
@@ -380,7 +384,7 @@ void CreditCommandsTest::submitStagePassesTheWriteFailureOn()
     const auto unreadable = await(commands.submitStage(QStringLiteral("financial-analysis"), caseWith(kLoanId), {},
                                                        {{QStringLiteral("guaranteeItems"), QStringLiteral("[{")}}));
     QVERIFY(unreadable.errorText().startsWith(QStringLiteral("FormatException: ")));
-    QCOMPARE(repository.calls.size(), 1);
+    QCOMPARE(repository.writes().size(), 1);
 }
 
 void CreditCommandsTest::restructuringReadsThenSendsThePlan()
@@ -401,11 +405,11 @@ void CreditCommandsTest::restructuringReadsThenSendsThePlan()
         await(commands.submitStage(QStringLiteral("credit-restructuring"), caseWith(kLoanId), choices, texts));
     QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
 
-    QCOMPARE(repository.calls.size(), 2);
-    QCOMPARE(repository.calls.at(0).path, installmentsPath);
-    QCOMPARE(repository.calls.at(1).method, QStringLiteral("POST"));
-    QCOMPARE(repository.calls.at(1).path, QStringLiteral("/loan-adjustments"));
-    const Json &body = repository.calls.at(1).body;
+    QCOMPARE(repository.reads(), QStringList{installmentsPath});
+    QCOMPARE(repository.writes().size(), 1);
+    QCOMPARE(repository.writes().first().method, QStringLiteral("POST"));
+    QCOMPARE(repository.writes().first().path, QStringLiteral("/loan-adjustments"));
+    const Json body = repository.writes().first().body;
     QCOMPARE(body.at("loanId"), Json(kLoanId.toStdString()));
     QCOMPARE(body.at("newSnapshot").at("adjustmentType"), Json("hardship"));
     QCOMPARE(body.at("newSnapshot").at("newCapitalCents"), Json(1000));
@@ -465,8 +469,8 @@ void CreditCommandsTest::loanDocumentIsABytesRead()
     CreditCommands commands(repository);
     QCOMPARE(*await(commands.loanDocument(kLoanId, QStringLiteral("credit-statement"))).value,
              QByteArrayLiteral("%PDF-1.7"));
-    QCOMPARE(repository.calls.first().method, QStringLiteral("BYTES"));
-    QCOMPARE(repository.calls.first().path, path);
+    QCOMPARE(repository.byteReads(), QStringList{path});
+    QVERIFY(repository.reads().isEmpty());
 }
 
 void CreditCommandsTest::requestTermsWrapsTheObject()

@@ -142,7 +142,7 @@ void CreditStagesControllerTest::noCachePassBeforeAnyLiveRead()
     CreditStagesController controller(repository, QStringLiteral("financial-analysis"));
     QCOMPARE(flagsOf(controller), (Flags{true, false, std::nullopt}));
     await(controller.load());
-    QVERIFY(repository.cached().calls.isEmpty());
+    QVERIFY(repository.cached().reads().isEmpty());
     QCOMPARE(codesOf(controller.cases()), (QStringList{QStringLiteral("PED-1"), QStringLiteral("PED-3")}));
     QCOMPARE(flagsOf(controller), (Flags{false, false, std::nullopt}));
     noteLiveReadSucceeded();
@@ -152,7 +152,6 @@ void CreditStagesControllerTest::warmCacheShowsCopyThenServerCases()
 {
     ScriptedRepository repository;
     scriptAll(repository);
-    scriptRequests(repository.cached());
     scriptLookups(repository.cached());
     repository.cached().answer(kRequests, Json::array({request(9, "analysis", "Do Cache", 101)}));
     repository.hold(kRequests);
@@ -314,8 +313,11 @@ void CreditStagesControllerTest::failedReadKeepsTheOldLists()
 void CreditStagesControllerTest::answerOutOfShapeFailsTheLoad()
 {
     ScriptedRepository repository;
-    scriptAll(repository);
+    scriptRequests(repository);
+    repository.answer(kClients, Json::array());
     repository.answer(kUsers, Json{{"name", "não é lista"}});
+    repository.answer(kAccounts, Json::array());
+    repository.answer(kProducts, Json::array());
     CreditStagesController controller(repository, QStringLiteral("financial-analysis"));
     await(controller.load());
     QVERIFY(controller.cases().isEmpty());

@@ -54,7 +54,7 @@ void PortfolioControllerTest::noCachePassBeforeAnyLiveRead()
     PortfolioController controller(repository);
     QVERIFY(controller.loading());
     QVERIFY(*await(controller.load()).value);
-    QVERIFY(repository.cached().calls.isEmpty());
+    QVERIFY(repository.cached().reads().isEmpty());
     QCOMPARE(codesOf(controller), (QStringList{QStringLiteral("CRE-1"), QStringLiteral("CRE-2")}));
     QCOMPARE(controller.rows().first().balanceCents, 50000);
     QVERIFY(!controller.loading());

@@ -99,6 +99,17 @@ private slots:
         QCOMPARE(start.secsTo(dueDate(u"weekly"_s, start, 3)), qint64(21) * 86400);
         QCOMPARE(dueDate(u"monthly"_s, start, 1), QDateTime(QDate(2026, 4, 5), QTime(0, 0), Qt::UTC));
     }
+
+    void calendarStepsKeepTheStartsTimeRepresentation()
+    {
+        const QDateTime offset(QDate(2026, 1, 31), QTime(10, 0), Qt::OffsetFromUTC, 2 * 3600);
+        const QDateTime due = dueDate(u"quarterly"_s, offset, 1);
+        QCOMPARE(due.timeSpec(), Qt::OffsetFromUTC);
+        QCOMPARE(due.offsetFromUtc(), 2 * 3600);
+        QCOMPARE(due, QDateTime(QDate(2026, 5, 1), QTime(0, 0), Qt::OffsetFromUTC, 2 * 3600));
+        const QDateTime local(QDate(2026, 1, 31), QTime(10, 0));
+        QCOMPARE(dueDate(u"monthly"_s, local, 2).timeSpec(), Qt::LocalTime);
+    }
 };
 
 QTEST_GUILESS_MAIN(LoanScheduleRulesTest)
