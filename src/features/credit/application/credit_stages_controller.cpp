@@ -183,6 +183,7 @@ void CreditStagesController::apply(const StageAnswers &answers, const QString &s
         m_clients.insert(readText(client, "id"), client);
     m_clientNames = stage_lookups::clientNames(answers.clients);
     m_clientIdsByName = stage_lookups::clientIdsByName(answers.clients);
+    m_clientOptions = stage_lookups::clientOptions(answers.clients);
     m_authorizers = stage_lookups::authorizers(answers.users);
     m_accounts = stage_lookups::accountLabels(answers.accounts);
     m_products = stage_lookups::activeProducts(answers.products);

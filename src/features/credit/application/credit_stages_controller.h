@@ -35,8 +35,8 @@ class CreditStagesController : public QObject
     Q_OBJECT
 
 public:
-    // Payment accounts in the server's order: (identifier, label).
-    using AccountLabels = QList<QPair<QString, QString>>;
+    // (identifier, label) pairs in the server's order.
+    using LabelledIds = QList<QPair<QString, QString>>;
 
     // Neither is owned; both must outlive the controller and the reads it
     // starts. Without a clock the computer's own is used.
@@ -50,9 +50,12 @@ public:
     const QList<CreditCase> &cases() const { return m_cases; }
     // Names of the clients that have an identifier, for the client picker.
     const QStringList &clientNames() const { return m_clientNames; }
+    // (identifier, "Name · code") per client with both, so that namesakes
+    // stay apart in a picker.
+    const LabelledIds &clientOptions() const { return m_clientOptions; }
     // "Name · role" per user, for the authoriser choice.
     const QStringList &authorizers() const { return m_authorizers; }
-    const AccountLabels &accounts() const { return m_accounts; }
+    const LabelledIds &accounts() const { return m_accounts; }
     // Trimmed client name → client identifier; a later namesake wins.
     const QMap<QString, QString> &clientIdsByName() const { return m_clientIdsByName; }
     // The product objects whose "active" is not false, in the server's order.
@@ -114,8 +117,9 @@ private:
     bool m_disposed = false;
     QList<CreditCase> m_cases;
     QStringList m_clientNames;
+    LabelledIds m_clientOptions;
     QStringList m_authorizers;
-    AccountLabels m_accounts;
+    LabelledIds m_accounts;
     QMap<QString, QString> m_clientIdsByName;
     std::vector<Json> m_products;
     QHash<QString, Json> m_rawCases;

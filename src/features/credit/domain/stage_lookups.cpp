@@ -1,6 +1,7 @@
 #include "features/credit/domain/stage_lookups.h"
 
 #include "core/domain/json_reading.h"
+#include "core/domain/record_code.h"
 #include "features/credit/domain/credit_identifiers.h"
 
 namespace stage_lookups {
@@ -35,6 +36,18 @@ QMap<QString, QString> clientIdsByName(const std::vector<Json> &clients)
             ids.insert(name, id);
     }
     return ids;
+}
+
+QList<QPair<QString, QString>> clientOptions(const std::vector<Json> &clients)
+{
+    QList<QPair<QString, QString>> options;
+    for (const Json &client : clients) {
+        const QString name = readText(client, "name").trimmed();
+        const QString id = creditClientIdentifier(client);
+        if (!name.isEmpty() && !id.isEmpty())
+            options.append({id, withDetail(name, recordCode(client, defaultRecordCodeKeys(), QString()))});
+    }
+    return options;
 }
 
 QStringList authorizers(const std::vector<Json> &users)

@@ -21,6 +21,11 @@ QStringList clientNames(const std::vector<Json> &clients);
 // replaces an earlier one.
 QMap<QString, QString> clientIdsByName(const std::vector<Json> &clients);
 
+// (identifier, label) per client with an identifier and a name, in order: the
+// trimmed name, then " · " and the client's code when it has one, so that
+// namesakes stay apart in a picker that submits the identifier.
+QList<QPair<QString, QString>> clientOptions(const std::vector<Json> &clients);
+
 // Per user the trimmed name, then " · " and the trimmed role when there is
 // one; empty results are left out.
 QStringList authorizers(const std::vector<Json> &users);

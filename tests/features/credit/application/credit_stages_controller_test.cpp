@@ -37,7 +37,9 @@ Json request(int number, const char *stage, const char *client, int clientNumber
 
 Json client(int number, const char *name)
 {
-    return Json{{"id", uuidText(number)}, {"name", name}, {"monthly_income_cents", 4000000}};
+    // The last client has no code of its own.
+    return Json{{"id", uuidText(number)}, {"name", name}, {"code", number < 105 ? "CLI-" + std::to_string(number) : ""},
+                {"monthly_income_cents", 4000000}};
 }
 
 // Two analysis requests, one in documentation, one approved and one in committee.
@@ -381,11 +383,15 @@ void CreditStagesControllerTest::lookups()
     QCOMPARE(controller.clientIdsByName().value(QStringLiteral("Ana Mussa")), uuid(101));
     QCOMPARE(controller.clientIdsByName().size(), 2);
     QCOMPARE(controller.clients().size(), 5);
+    const CreditStagesController::LabelledIds clientOptions{{uuid(101), QStringLiteral("Ana Mussa · CLI-101")},
+                                                              {uuid(102), QStringLiteral("Rui Langa · CLI-102")},
+                                                              {uuid(105), QStringLiteral("Rui Langa")}};
+    QCOMPARE(controller.clientOptions(), clientOptions);
 
     QCOMPARE(controller.authorizers(),
              (QStringList{QStringLiteral("Marta Sitoe · manager"), QStringLiteral("Paulo Nhantumbo")}));
 
-    const CreditStagesController::AccountLabels expected{{uuid(201), QStringLiteral("Caixa · MZN")},
+    const CreditStagesController::LabelledIds expected{{uuid(201), QStringLiteral("Caixa · MZN")},
                                                          {uuid(202), QStringLiteral("BCI")}};
     QCOMPARE(controller.accounts(), expected);
 
