@@ -1,6 +1,7 @@
 #include "server/app/demo_institution.h"
 
 #include "server/api/audit_trail.h"
+#include "server/app/demo_catalogue.h"
 #include "server/auth/auth_store.h"
 #include "server/http/request_id.h"
 #include "server/storage/transaction.h"
@@ -56,10 +57,14 @@ std::vector<DemoUser> createDemoInstitution(Transaction &tx, const auth::AuthSto
                  account.email, user.role, now, now, now});
         users.push_back(std::move(user));
     }
+    // The cash the institution opens with (250 000,00 MT): what a later
+    // ledger reads as the account's opening entry.
+    const qint64 openingCents = 25'000'000;
     tx.exec(u"INSERT INTO accounts (id, organization_id, code, name, type, currency, opening_balance_cents, "
             "balance_cents, active, status, created_at, updated_at, version) "
-            "VALUES (?, ?, 'CX-SED', 'Caixa principal', 'Caixa', 'MZN', 0, 0, TRUE, 'active', ?, ?, 1)"_qs,
-            {QString::fromStdString(newUuid()), organizationId, now, now});
+            "VALUES (?, ?, 'CX-SED', 'Caixa principal', 'Caixa', 'MZN', ?, ?, TRUE, 'active', ?, ?, 1)"_qs,
+            {QString::fromStdString(newUuid()), organizationId, openingCents, openingCents, now, now});
+    createDemoCatalogue(tx, organizationId, managerId, QString::fromUtf16(members[0].name));
     writeAudit(tx, AuditEntry{organizationId, u"organization.bootstrap"_qs, managerId, QString::fromUtf16(members[0].name),
                               organizationId, slug, Json::object(), organizationName});
     return users;

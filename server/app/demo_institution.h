@@ -19,8 +19,9 @@ struct DemoUser
 };
 
 // A demonstration institution with a manager, an analyst and an operator,
-// each with a fresh random password, and the institution's main cash
-// account; in the caller's transaction.
+// each with a fresh random password, the institution's main cash account
+// with its opening balance, and the demo catalogue (demo_catalogue.h); in
+// the caller's transaction.
 std::vector<DemoUser> createDemoInstitution(Transaction &tx, const auth::AuthStore &auth);
 
 // A random password of `length` letters and digits from the system's

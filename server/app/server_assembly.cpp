@@ -6,11 +6,14 @@
 #include "server/auth/auth_routes.h"
 #include "server/auth/auth_store.h"
 #include "server/http/http_error.h"
+#include "server/resources/catalogue/credit_types.h"
+#include "server/resources/catalogue/products_collection.h"
 #include "server/resources/clients/businesses_collection.h"
 #include "server/resources/finance/accounts_collection.h"
 #include "server/resources/generic/branches_collection.h"
 #include "server/resources/operations/operations_routes.h"
 #include "server/resources/organizations/institution_names.h"
+#include "server/resources/organizations/members_list.h"
 #include "server/resources/organizations/organization_routes.h"
 #include "server/storage/core_migrations.h"
 #include "server/storage/credit_migrations.h"
@@ -71,6 +74,9 @@ void registerAllRoutes(Router &router, ApiContext &context, const auth::AuthServ
     registerPaymentAccountRoutes(routes);
     registerBusinessRoutes(routes);
     registerBranchRoutes(routes);
+    registerProductRoutes(routes);
+    registerCreditTypeRoutes(routes);
+    registerMemberListRoutes(routes);
 
     if (context.faults) {
         FaultInjector *faults = context.faults;

@@ -215,6 +215,12 @@ CREATE TABLE request_guarantee_items (
 CREATE INDEX request_guarantee_items_by_request ON request_guarantee_items (request_id, position);
 )SQL";
 
+// A product code is one code whatever its case ("rap-1" is "RAP-1"), also
+// for two requests that write at the same time.
+const char *const kProductCodesFolded = R"SQL(
+CREATE UNIQUE INDEX products_code_folded ON products (organization_id, lower(code));
+)SQL";
+
 } // namespace
 
 std::vector<Migration> creditMigrations()
@@ -223,6 +229,7 @@ std::vector<Migration> creditMigrations()
         {21, u"products and credit types"_qs, QString::fromUtf8(kProducts)},
         {22, u"clients, references and risk overrides"_qs, QString::fromUtf8(kClients)},
         {23, u"credit requests"_qs, QString::fromUtf8(kRequests)},
+        {30, u"product codes unique regardless of case"_qs, QString::fromUtf8(kProductCodesFolded)},
     };
 }
 
