@@ -43,7 +43,8 @@ QCoro::Task<ResourceController::Apply> CollectionsController::fetch(Repository *
         const QString id = readText(loan, "id");
         if (id.isEmpty())
             continue;
-        const Json answer = co_await repository->get(QStringLiteral("/loans/") + id + QStringLiteral("/installments"));
+        const QString path = QStringLiteral("/loans/") + id + QStringLiteral("/installments");
+        const Json answer = co_await repository->get(path);
         for (const Json &installment : requireObjectList(answer)) {
             const qint64 remaining = CollectionCase::remainingOf(installment);
             if (remaining > 0)

@@ -35,8 +35,8 @@ QCoro::Task<ClientCreditProfile> clientCreditProfile(Repository &repository, Jso
     const QString clientId = readText(client, "id");
     const QString key = QString::fromLatin1(QUrl::toPercentEncoding(clientId));
 
-    const Json loansAnswer =
-        co_await repository.get(QStringLiteral("/loans?limit=100&offset=0&clientId=") + key);
+    const QString loansPath = QStringLiteral("/loans?limit=100&offset=0&clientId=") + key;
+    const Json loansAnswer = co_await repository.get(loansPath);
     std::vector<Json> loans;
     for (Json &loan : objectsIfList(loansAnswer)) {
         // The filter is the server's; a loan of someone else never counts.
@@ -50,8 +50,8 @@ QCoro::Task<ClientCreditProfile> clientCreditProfile(Repository &repository, Jso
         if (readCents(loan, "balance_cents").value_or(0) < 1)
             continue;
         const QString loanId = readText(loan, "id");
-        const Json answer =
-            co_await repository.get(QStringLiteral("/loans/") + loanId + QStringLiteral("/installments"));
+        const QString path = QStringLiteral("/loans/") + loanId + QStringLiteral("/installments");
+        const Json answer = co_await repository.get(path);
         installments.insert(loanId, readObjects(answer));
     }
 
@@ -59,7 +59,8 @@ QCoro::Task<ClientCreditProfile> clientCreditProfile(Repository &repository, Jso
         ClientCreditProfile::from(client, loans, installments, clock.nowUtc().toLocalTime());
 
     try {
-        const Json risk = co_await repository.get(QStringLiteral("/clients/") + key + QStringLiteral("/risk"));
+        const QString riskPath = QStringLiteral("/clients/") + key + QStringLiteral("/risk");
+        const Json risk = co_await repository.get(riskPath);
         if (std::optional<QString> history = riskHistory(risk))
             profile.history = std::move(*history);
     } catch (...) {
@@ -70,7 +71,8 @@ QCoro::Task<ClientCreditProfile> clientCreditProfile(Repository &repository, Jso
 
 QCoro::Task<DebtConfession> debtConfession(Repository &repository, Json client, Json creditCase, QString caseId)
 {
-    const Json answer = co_await repository.get(QStringLiteral("/loans/") + caseId + QStringLiteral("/installments"));
+    const QString path = QStringLiteral("/loans/") + caseId + QStringLiteral("/installments");
+    const Json answer = co_await repository.get(path);
     DebtConfession confession{std::move(client), std::move(creditCase), objectsIfList(answer)};
     co_return confession;
 }

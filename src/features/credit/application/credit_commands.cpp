@@ -52,16 +52,17 @@ QCoro::Task<Json> CreditCommands::archive(CreditCase creditCase, QString reason)
 
 QCoro::Task<Json> CreditCommands::resolutions(CreditCase creditCase)
 {
-    Json answer =
-        co_await m_repository.get(QStringLiteral("/loans/") + creditCase.id + QStringLiteral("/resolutions"));
+    const QString path = QStringLiteral("/loans/") + creditCase.id + QStringLiteral("/resolutions");
+    Json answer = co_await m_repository.get(path);
     co_return requireList(std::move(answer));
 }
 
 QCoro::Task<Json> CreditCommands::reverseResolution(CreditCase creditCase, QString resolutionId, Json body)
 {
-    const QString path = loanPath(creditCase, QStringLiteral("/resolutions/"));
+    const QString resolutionsPath = loanPath(creditCase, QStringLiteral("/resolutions/"));
     requireRecordId(resolutionId, kInvalidResolution);
-    co_return co_await m_repository.write(kPost, path + resolutionId + QStringLiteral("/reverse"), std::move(body));
+    const QString path = resolutionsPath + resolutionId + QStringLiteral("/reverse");
+    co_return co_await m_repository.write(kPost, path, std::move(body));
 }
 
 QCoro::Task<Json> CreditCommands::resolve(CreditCase creditCase, Json body)
@@ -83,21 +84,25 @@ QCoro::Task<> CreditCommands::submitStage(QString stage, CreditCase creditCase, 
 
     if (stage == QLatin1String("financial-analysis")) {
         Json body = stage_bodies::financialAnalysis(choices, texts, creditCase.version);
-        co_await m_repository.write(kPost, requests + QStringLiteral("/financial-analysis"), std::move(body));
+        const QString path = requests + QStringLiteral("/financial-analysis");
+        co_await m_repository.write(kPost, path, std::move(body));
     } else if (stage == QLatin1String("credit-approval")) {
         Json body = stage_bodies::committeeDecision(choices, texts, creditCase.version);
-        co_await m_repository.write(QStringLiteral("PATCH"), requests + QStringLiteral("/stage"), std::move(body));
+        const QString path = requests + QStringLiteral("/stage");
+        co_await m_repository.write(QStringLiteral("PATCH"), path, std::move(body));
     } else if (stage == QLatin1String("credit-authorization")) {
         Json body = stage_bodies::authorization(choices, texts, creditCase.version);
-        co_await m_repository.write(kPost, requests + QStringLiteral("/authorization"), std::move(body));
+        const QString path = requests + QStringLiteral("/authorization");
+        co_await m_repository.write(kPost, path, std::move(body));
     } else if (stage == QLatin1String("credit-disbursement")) {
         Json body = stage_bodies::disbursement(choices);
-        co_await m_repository.write(kPost, requests + QStringLiteral("/disburse"), std::move(body));
+        const QString path = requests + QStringLiteral("/disburse");
+        co_await m_repository.write(kPost, path, std::move(body));
     } else if (stage == QLatin1String("credit-restructuring")) {
         if (choices.value(QStringLiteral("reason")) == QLatin1String("topup")) {
             Json body = stage_bodies::topUp(choices, texts);
-            co_await m_repository.write(kPost, QStringLiteral("/loans/") + creditCase.id + QStringLiteral("/topup"),
-                                        std::move(body));
+            const QString path = QStringLiteral("/loans/") + creditCase.id + QStringLiteral("/topup");
+            co_await m_repository.write(kPost, path, std::move(body));
         } else {
             co_await restructure(std::move(creditCase), std::move(choices), std::move(texts));
         }
@@ -108,7 +113,8 @@ QCoro::Task<> CreditCommands::submitStage(QString stage, CreditCase creditCase, 
 
 QCoro::Task<Json> CreditCommands::installments(QString loanId)
 {
-    Json answer = co_await m_repository.get(QStringLiteral("/loans/") + loanId + QStringLiteral("/installments"));
+    const QString path = QStringLiteral("/loans/") + loanId + QStringLiteral("/installments");
+    Json answer = co_await m_repository.get(path);
     co_return requireList(std::move(answer));
 }
 
@@ -121,7 +127,8 @@ QCoro::Task<Json> CreditCommands::registerPayment(QString loanId, Json values)
 
 QCoro::Task<QByteArray> CreditCommands::loanDocument(QString loanId, QString name)
 {
-    co_return co_await m_repository.bytes(QStringLiteral("/loans/") + loanId + QStringLiteral("/documents/") + name);
+    const QString path = QStringLiteral("/loans/") + loanId + QStringLiteral("/documents/") + name;
+    co_return co_await m_repository.bytes(path);
 }
 
 QCoro::Task<Json> CreditCommands::createRequest(QString clientId, QString productId, qint64 amountCents,
@@ -139,15 +146,16 @@ QCoro::Task<Json> CreditCommands::createRequest(QString clientId, QString produc
 
 QCoro::Task<StageTerms> CreditCommands::requestTerms(QString requestId)
 {
-    const Json answer = co_await m_repository.get(QStringLiteral("/requests/") + requestId + QStringLiteral("/terms"));
+    const QString path = QStringLiteral("/requests/") + requestId + QStringLiteral("/terms");
+    const Json answer = co_await m_repository.get(path);
     co_return StageTerms(requireObject(answer));
 }
 
 QCoro::Task<std::optional<Json>> CreditCommands::clientRisk(QString clientId)
 {
     try {
-        const Json answer =
-            co_await m_repository.get(QStringLiteral("/clients/") + clientId + QStringLiteral("/risk"));
+        const QString path = QStringLiteral("/clients/") + clientId + QStringLiteral("/risk");
+        const Json answer = co_await m_repository.get(path);
         if (answer.is_object())
             co_return answer;
     } catch (...) {
@@ -160,8 +168,8 @@ QCoro::Task<std::optional<Json>> CreditCommands::clientRisk(QString clientId)
 // refuses it (409) when a payment lands between this read and the write.
 QCoro::Task<> CreditCommands::restructure(CreditCase creditCase, FormValues choices, FormValues texts)
 {
-    const Json answer =
-        co_await m_repository.get(QStringLiteral("/loans/") + creditCase.id + QStringLiteral("/installments"));
+    const QString installmentsPath = QStringLiteral("/loans/") + creditCase.id + QStringLiteral("/installments");
+    const Json answer = co_await m_repository.get(installmentsPath);
     const std::vector<Json> installments = objectsIfList(answer);
     const RestructuringPlan plan = RestructuringPlan::fromForm(creditCase, installments, choices, texts);
     Json body = plan.toPayload();

@@ -35,7 +35,8 @@ QCoro::Task<CreditContractData> CreditContractData::load(Repository &repository,
     CreditContractData data;
 
     try {
-        const Json view = co_await repository.get(QStringLiteral("/loans/") + loanId + QStringLiteral("/360"));
+        const QString path = QStringLiteral("/loans/") + loanId + QStringLiteral("/360");
+        const Json view = co_await repository.get(path);
         if (view.is_object()) {
             const Json &loan = fieldOf(view, "loan");
             if (loan.is_object())
@@ -49,8 +50,8 @@ QCoro::Task<CreditContractData> CreditContractData::load(Repository &repository,
 
     if (data.schedule.empty()) {
         try {
-            const Json answer =
-                co_await repository.get(QStringLiteral("/loans/") + loanId + QStringLiteral("/installments"));
+            const QString path = QStringLiteral("/loans/") + loanId + QStringLiteral("/installments");
+            const Json answer = co_await repository.get(path);
             const Json &list = answer.is_object() && fieldOf(answer, "data").is_array() ? fieldOf(answer, "data") : answer;
             if (std::optional<std::vector<Json>> rows = objectsOf(list))
                 data.schedule = std::move(*rows);
