@@ -15,7 +15,14 @@ std::vector<Json> requireObjectList(const Json &answer)
 {
     if (!answer.is_array())
         unexpectedAnswer();
+    return objectsIfList(answer);
+}
+
+std::vector<Json> objectsIfList(const Json &answer)
+{
     std::vector<Json> objects;
+    if (!answer.is_array())
+        return objects;
     objects.reserve(answer.size());
     for (const Json &item : answer) {
         if (!item.is_object())
@@ -23,6 +30,13 @@ std::vector<Json> requireObjectList(const Json &answer)
         objects.push_back(item);
     }
     return objects;
+}
+
+Json requireList(Json answer)
+{
+    if (!answer.is_array())
+        unexpectedAnswer();
+    return answer;
 }
 
 const Json &requireObject(const Json &answer)

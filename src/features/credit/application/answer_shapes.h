@@ -11,5 +11,12 @@
 // The items of a list answer, each of which must be an object.
 std::vector<Json> requireObjectList(const Json &answer);
 
+// The items of a list answer (each must be an object); an answer that is no
+// list gives no items.
+std::vector<Json> objectsIfList(const Json &answer);
+
+// An answer that must be a list.
+Json requireList(Json answer);
+
 // An answer that must be an object.
 const Json &requireObject(const Json &answer);

@@ -1,5 +1,5 @@
 #include "features/credit/application/credit_product_commands.h"
-#include "scripted_repository.h"
+#include "support/scripted_repository.h"
 #include "support/await.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "core/api/live_read_flag.h"
 #include "features/credit/application/credit_products_controller.h"
-#include "scripted_repository.h"
+#include "support/scripted_repository.h"
 #include "support/await.h"
 
 #include <QSignalSpy>

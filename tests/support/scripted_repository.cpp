@@ -1,8 +1,25 @@
-#include "scripted_repository.h"
+#include "support/scripted_repository.h"
 
 #include "core/domain/errors.h"
 
 #include <QCoroFuture>
+
+namespace {
+
+QString writeKey(const QString &method, const QString &path)
+{
+    return method + QLatin1Char(' ') + path;
+}
+
+const QString kNotFound = QStringLiteral("O registo solicitado não foi encontrado ou já não está disponível.");
+
+} // namespace
+
+void ScriptedRepository::answer(const QString &path, const Json &answer)
+{
+    m_answers[path].append(answer);
+    m_failures.remove(path);
+}
 
 void ScriptedRepository::fail(const QString &path, const QString &message, int status)
 {
@@ -16,39 +33,65 @@ void ScriptedRepository::hold(const QString &path)
     m_holds[path].append(gate);
 }
 
-void ScriptedRepository::release(const QString &path)
+bool ScriptedRepository::release(const QString &path)
 {
-    // The earliest read waiting on this path goes first; with none waiting,
-    // the hold is dropped before any read claims it.
-    if (!m_waiting[path].isEmpty())
+    if (!m_waiting[path].isEmpty()) {
         m_waiting[path].takeFirst()->finish();
-    else if (!m_holds[path].isEmpty())
+        return true;
+    }
+    if (!m_holds[path].isEmpty())
         m_holds[path].takeFirst();
+    return false;
+}
+
+bool ScriptedRepository::releaseNewest(const QString &path)
+{
+    if (m_waiting[path].isEmpty())
+        return false;
+    m_waiting[path].takeLast()->finish();
+    return true;
+}
+
+int ScriptedRepository::waiting() const
+{
+    int count = 0;
+    for (const QList<Gate> &gates : m_waiting)
+        count += int(gates.size());
+    return count;
 }
 
 void ScriptedRepository::answerWrite(const QString &method, const QString &path, const Json &answer)
 {
-    m_writeAnswers[method + QLatin1Char(' ') + path].append(answer);
+    m_writeAnswers[writeKey(method, path)].append(answer);
+}
+
+void ScriptedRepository::failWrite(const QString &method, const QString &path, const QString &message, int status)
+{
+    m_writeFailures.insert(writeKey(method, path), {message, status});
 }
 
 ScriptedRepository &ScriptedRepository::cached()
 {
+    if (m_isCacheOnly)
+        return *this;
     if (!m_cached)
         m_cached = std::make_unique<ScriptedRepository>(true);
     return *m_cached;
 }
 
+// A read left waiting when the test ends keeps its own gate and stays
+// suspended: nothing wakes it once the script is gone.
 QCoro::Task<Json> ScriptedRepository::get(QString path)
 {
     m_reads << path;
-    // The answer is chosen when the read starts, as a server would answer it.
     if (QList<Json> &queue = m_answers[path]; !queue.isEmpty())
         m_lastAnswers.insert(path, queue.takeFirst());
     const std::optional<Json> answer =
         m_lastAnswers.contains(path) ? std::optional<Json>(m_lastAnswers.value(path)) : std::nullopt;
     if (!m_holds[path].isEmpty()) {
-        const std::shared_ptr<QPromise<void>> gate = m_holds[path].takeFirst();
+        const Gate gate = m_holds[path].takeFirst();
         m_waiting[path].append(gate);
+        m_mostWaiting = std::max(m_mostWaiting, waiting());
         const QFuture<void> released = gate->future();
         co_await released;
     }
@@ -59,7 +102,7 @@ QCoro::Task<Json> ScriptedRepository::get(QString path)
     if (!answer) {
         if (m_isCacheOnly)
             throw CacheMiss(path);
-        throw ApiFailure(QStringLiteral("O registo solicitado não foi encontrado ou já não está disponível."), 404);
+        throw ApiFailure(kNotFound, 404);
     }
     co_return *answer;
 }
@@ -67,14 +110,22 @@ QCoro::Task<Json> ScriptedRepository::get(QString path)
 QCoro::Task<Json> ScriptedRepository::write(QString method, QString path, Json body)
 {
     m_writes.append({method, path, body});
-    QList<Json> &queue = m_writeAnswers[method + QLatin1Char(' ') + path];
+    const QString key = writeKey(method, path);
+    if (m_writeFailures.contains(key)) {
+        const Failure failure = m_writeFailures.value(key);
+        throw ApiFailure(failure.message, failure.status);
+    }
+    QList<Json> &queue = m_writeAnswers[key];
     const Json answer = queue.isEmpty() ? Json::object() : queue.takeFirst();
     co_return answer;
 }
 
-QCoro::Task<QByteArray> ScriptedRepository::bytes(QString)
+QCoro::Task<QByteArray> ScriptedRepository::bytes(QString path)
 {
-    co_return QByteArray();
+    m_byteReads << path;
+    if (!m_bytes.contains(path))
+        throw ApiFailure(kNotFound, 404);
+    co_return m_bytes.value(path);
 }
 
 QCoro::Task<QList<PendingWrite>> ScriptedRepository::pending()
