@@ -44,16 +44,19 @@ int main(int argc, char *argv[])
     // The desktop entry installed beside the program (app/desktop): menus and
     // window lists pair the window with its name and icon through it.
     QGuiApplication::setDesktopFileName(QStringLiteral("orbalend"));
-    // Registered while the preferences open; nothing before the wait looks a
-    // font up.
-    ThemeFonts::startRegistering();
+    // The window is built once the bundled fonts are registered (the theme
+    // looks them up). Meanwhile the preferences open, and the event loop runs
+    // the connection's first steps: the keyring's answer needs no font.
+    std::function<void()> buildWindow;
+    ThemeFonts::startRegistering([&application, &buildWindow] {
+        QMetaObject::invokeMethod(&application, [&buildWindow] { buildWindow(); }, Qt::QueuedConnection);
+    });
     // The sign-in page's logos need no fonts: drawn meanwhile too.
     LoginPage::prepareEarly(application.devicePixelRatio());
 
     const std::unique_ptr<KeyValueStore> preferences = openPreferences();
     // The first frame already has the institution's look and language.
     applyCachedAppearance(*preferences);
-    ThemeFonts::registerBundled();
 
     SystemClock clock;
     SecretStoreChoice secrets;
@@ -66,11 +69,16 @@ int main(int argc, char *argv[])
     options.openSecretStore = [&secrets] { return secrets.open(); };
     options.preferences = preferences.get();
     options.clock = &clock;
+    // Started before the window: its first steps wait for the keyring.
+    Root::Connector connector = composition::connectStartedNow(options);
 
-    OrbalendApp window([options] { return composition::connect(options); }, dialogs, launcher);
-    window.resize(1280, 820);
-    if (FirstPaintExit::requested())
-        new FirstPaintExit(*window.root());
-    window.show();
+    std::unique_ptr<OrbalendApp> window;
+    buildWindow = [&] {
+        window = std::make_unique<OrbalendApp>(std::move(connector), dialogs, launcher);
+        window->resize(1280, 820);
+        if (FirstPaintExit::requested())
+            new FirstPaintExit(*window->root());
+        window->show();
+    };
     return application.exec();
 }
