@@ -78,7 +78,13 @@ int main(int argc, char *argv[])
         window->resize(1280, 820);
         if (FirstPaintExit::requested())
             new FirstPaintExit(*window->root());
+        // A connection that is in already builds its page during the show;
+        // the first frame waits until that page is laid out (the expose
+        // would paint at once, before the layouts settle).
+        window->setUpdatesEnabled(false);
         window->show();
+        QMetaObject::invokeMethod(
+            window.get(), [shown = window.get()] { shown->setUpdatesEnabled(true); }, Qt::QueuedConnection);
     };
     return application.exec();
 }

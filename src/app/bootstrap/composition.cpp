@@ -12,7 +12,6 @@
 #include "features/auth/infrastructure/secure_store.h"
 #include "features/auth/infrastructure/supabase_auth_gateway.h"
 
-#include <QCoroTimer>
 #include <QUuid>
 
 AppConnection::AppConnection() = default;
@@ -87,19 +86,6 @@ QCoro::Task<std::unique_ptr<AppConnection>> connect(ConnectOptions options)
     return connectSteps(std::move(options));
 }
 
-namespace {
-
-// The connection started ahead, delivered from the event loop like one still
-// under way: the page it leads to is never built inside the window's show,
-// whose first frame would come before that page's layout is done.
-QCoro::Task<std::unique_ptr<AppConnection>> handOver(QCoro::Task<std::unique_ptr<AppConnection>> started)
-{
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    co_return co_await std::move(started);
-}
-
-} // namespace
-
 std::function<QCoro::Task<std::unique_ptr<AppConnection>>()> connectStartedNow(ConnectOptions options)
 {
     using Connection = QCoro::Task<std::unique_ptr<AppConnection>>;
@@ -110,7 +96,7 @@ std::function<QCoro::Task<std::unique_ptr<AppConnection>>()> connectStartedNow(C
             return connect(options);
         Connection first = std::move(**started);
         started->reset();
-        return handOver(std::move(first));
+        return first;
     };
 }
 
