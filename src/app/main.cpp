@@ -4,6 +4,7 @@
 #include "app/bootstrap/launch_address.h"
 #include "app/bootstrap/orbalend_app.h"
 #include "app/bootstrap/secret_store_choice.h"
+#include "app/bootstrap/settled_show.h"
 #include "app/config/built_in_app_config.h"
 #include "app/theme/theme_fonts.h"
 #include "core/domain/clock.h"
@@ -80,13 +81,8 @@ int main(int argc, char *argv[])
         window->resize(1280, 820);
         if (FirstPaintExit::requested())
             new FirstPaintExit(*window->root());
-        // A connection that is in already builds its page during the show;
-        // the first frame waits until that page is laid out (the expose
-        // would paint at once, before the layouts settle).
-        window->setUpdatesEnabled(false);
-        window->show();
-        QMetaObject::invokeMethod(
-            window.get(), [shown = window.get()] { shown->setUpdatesEnabled(true); }, Qt::QueuedConnection);
+        // A connection that is in already builds its page during the show.
+        showSettled(*window);
     };
     return application.exec();
 }
