@@ -9,7 +9,7 @@ packages=(
   qt6-translations-l10n
   qcoro-qt6-dev nlohmann-json3-dev libsodium-dev libssl-dev libsqlite3-dev
   libboost1.81-dev libpq-dev
-  qtkeychain-qt6-dev libbenchmark-dev libgl-dev libfontconfig-dev wrk hyperfine nginx curl jq desktop-file-utils
+  qtkeychain-qt6-dev libbenchmark-dev libgl-dev wrk hyperfine nginx curl jq desktop-file-utils
   fonts-inter fonts-manrope fonts-liberation2
   poppler-utils openssl postgresql
 )

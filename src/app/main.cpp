@@ -39,8 +39,6 @@ std::unique_ptr<KeyValueStore> openPreferences()
 
 int main(int argc, char *argv[])
 {
-    // Needs no application object: loads while it is made.
-    ThemeFonts::loadFontConfiguration();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbalend"));
     QApplication::setOrganizationName(QStringLiteral("Orbalend"));

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QResource>
-#include <fontconfig/fontconfig.h>
 #include <future>
 #include <mutex>
 
@@ -49,18 +48,15 @@ QStringList registerAll()
 
 std::mutex registrationMutex;
 std::shared_future<QStringList> registration;
-std::shared_future<void> configuration;
 
 std::shared_future<QStringList> startOnce(std::launch policy, std::function<void()> whenDone = {})
 {
     const std::lock_guard<std::mutex> lock(registrationMutex);
     if (!registration.valid()) {
-        registration = std::async(policy, [whenDone = std::move(whenDone), loading = configuration] {
+        registration = std::async(policy, [whenDone = std::move(whenDone)] {
                            // Whoever waits for the fonts hears of the end even when it failed.
                            QStringList loaded;
                            try {
-                               if (loading.valid())
-                                   loading.wait();
                                loaded = registerAll();
                            } catch (...) {
                                if (whenDone)
@@ -83,13 +79,6 @@ QStringList registerBundled()
     // threads is not allowed.
     const std::shared_future<QStringList> registered = startOnce(std::launch::deferred);
     return registered.get();
-}
-
-void loadFontConfiguration()
-{
-    const std::lock_guard<std::mutex> lock(registrationMutex);
-    if (!configuration.valid() && !registration.valid())
-        configuration = std::async(std::launch::async, [] { FcInit(); }).share();
 }
 
 void startRegistering(std::function<void()> whenDone)

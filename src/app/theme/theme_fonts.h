@@ -22,12 +22,6 @@ QStringList registerBundled();
 // worker thread once the fonts are in (only by the call that begins it).
 void startRegistering(std::function<void()> whenDone = {});
 
-// Loads the machine's font configuration on a worker thread. It needs no
-// application object, so start-up calls it first: the configuration (some
-// milliseconds of files to read) loads while the application object is
-// made, and the registration waits for it instead of loading it itself.
-void loadFontConfiguration();
-
 // The resource paths of the bundled fonts.
 QStringList bundledFontPaths();
 

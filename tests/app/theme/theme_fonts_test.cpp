@@ -5,9 +5,9 @@
 #include <QThread>
 #include <atomic>
 
-// Start-up loads the font configuration before the application object, begins
-// the registration on a worker and builds the window when it hears the end.
-// The registration is once per process, so this process tests that order only.
+// Start-up begins the registration on a worker and builds the window when it
+// hears the end. The registration is once per process, so this process tests
+// that order only.
 class ThemeFontsTest : public QObject
 {
     Q_OBJECT
@@ -18,7 +18,6 @@ private slots:
 
 void ThemeFontsTest::registrationTellsItsEndOnce()
 {
-    ThemeFonts::loadFontConfiguration();
     const QThread *gui = QThread::currentThread();
     std::atomic<int> calls{0};
     std::atomic<bool> fromWorker{false};
