@@ -4,6 +4,7 @@
 #include "app/bootstrap/launch_address.h"
 #include "app/bootstrap/orbalend_app.h"
 #include "app/bootstrap/secret_store_choice.h"
+#include "app/bootstrap/settled_show.h"
 #include "app/config/built_in_app_config.h"
 #include "app/theme/theme_fonts.h"
 #include "core/domain/clock.h"
@@ -44,16 +45,19 @@ int main(int argc, char *argv[])
     // The desktop entry installed beside the program (app/desktop): menus and
     // window lists pair the window with its name and icon through it.
     QGuiApplication::setDesktopFileName(QStringLiteral("orbalend"));
-    // Registered while the preferences open; nothing before the wait looks a
-    // font up.
-    ThemeFonts::startRegistering();
+    // The window is built once the bundled fonts are registered (the theme
+    // looks them up). Meanwhile the preferences open, and the event loop runs
+    // the connection's first steps: the keyring's answer needs no font.
+    std::function<void()> buildWindow;
+    ThemeFonts::startRegistering([&application, &buildWindow] {
+        QMetaObject::invokeMethod(&application, [&buildWindow] { buildWindow(); }, Qt::QueuedConnection);
+    });
     // The sign-in page's logos need no fonts: drawn meanwhile too.
     LoginPage::prepareEarly(application.devicePixelRatio());
 
     const std::unique_ptr<KeyValueStore> preferences = openPreferences();
     // The first frame already has the institution's look and language.
     applyCachedAppearance(*preferences);
-    ThemeFonts::registerBundled();
 
     SystemClock clock;
     SecretStoreChoice secrets;
@@ -66,11 +70,17 @@ int main(int argc, char *argv[])
     options.openSecretStore = [&secrets] { return secrets.open(); };
     options.preferences = preferences.get();
     options.clock = &clock;
+    // Started before the window: its first steps wait for the keyring.
+    Root::Connector connector = composition::connectStartedNow(options);
 
-    OrbalendApp window([options] { return composition::connect(options); }, dialogs, launcher);
-    window.resize(1280, 820);
-    if (FirstPaintExit::requested())
-        new FirstPaintExit(*window.root());
-    window.show();
+    std::unique_ptr<OrbalendApp> window;
+    buildWindow = [&] {
+        window = std::make_unique<OrbalendApp>(std::move(connector), dialogs, launcher);
+        window->resize(1280, 820);
+        if (FirstPaintExit::requested())
+            new FirstPaintExit(*window->root());
+        // A connection that is in already builds its page during the show.
+        showSettled(*window);
+    };
     return application.exec();
 }

@@ -86,4 +86,18 @@ QCoro::Task<std::unique_ptr<AppConnection>> connect(ConnectOptions options)
     return connectSteps(std::move(options));
 }
 
+std::function<QCoro::Task<std::unique_ptr<AppConnection>>()> connectStartedNow(ConnectOptions options)
+{
+    using Connection = QCoro::Task<std::unique_ptr<AppConnection>>;
+    // Tasks start as they are made and cannot be copied; the function can.
+    auto started = std::make_shared<std::optional<Connection>>(connect(options));
+    return [options = std::move(options), started]() -> Connection {
+        if (!*started)
+            return connect(options);
+        Connection first = std::move(**started);
+        started->reset();
+        return first;
+    };
+}
+
 } // namespace composition

@@ -82,4 +82,10 @@ namespace composition {
 // unreachable server never fails it.
 QCoro::Task<std::unique_ptr<AppConnection>> connect(ConnectOptions options);
 
+// A connector whose connection starts now, ahead of the window: its first call
+// hands that connection over, later calls (a retry) start new ones. The steps
+// up to the keyring's answer need no fonts and no window, so they run while
+// the rest of start-up does.
+std::function<QCoro::Task<std::unique_ptr<AppConnection>>()> connectStartedNow(ConnectOptions options);
+
 } // namespace composition

@@ -49,11 +49,25 @@ QStringList registerAll()
 std::mutex registrationMutex;
 std::shared_future<QStringList> registration;
 
-std::shared_future<QStringList> startOnce(std::launch policy)
+std::shared_future<QStringList> startOnce(std::launch policy, std::function<void()> whenDone = {})
 {
     const std::lock_guard<std::mutex> lock(registrationMutex);
-    if (!registration.valid())
-        registration = std::async(policy, registerAll).share();
+    if (!registration.valid()) {
+        registration = std::async(policy, [whenDone = std::move(whenDone)] {
+                           // Whoever waits for the fonts hears of the end even when it failed.
+                           QStringList loaded;
+                           try {
+                               loaded = registerAll();
+                           } catch (...) {
+                               if (whenDone)
+                                   whenDone();
+                               throw;
+                           }
+                           if (whenDone)
+                               whenDone();
+                           return loaded;
+                       }).share();
+    }
     return registration;
 }
 
@@ -67,9 +81,9 @@ QStringList registerBundled()
     return registered.get();
 }
 
-void startRegistering()
+void startRegistering(std::function<void()> whenDone)
 {
-    startOnce(std::launch::async);
+    startOnce(std::launch::async, std::move(whenDone));
 }
 
 } // namespace ThemeFonts

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 
 // The fonts bundled into the resources: the two Fluent System Icons fonts and
 // the text families Inter and Manrope. Registering them makes them available
@@ -17,8 +18,9 @@ QStringList registerBundled();
 // database's first load takes milliseconds that other start-up work (nothing
 // that touches fonts) can use. registerBundled() then waits for it, and must
 // come before any font is looked up: a family looked up before its font is
-// registered would fall back for good.
-void startRegistering();
+// registered would fall back for good. `whenDone`, if given, is called on the
+// worker thread once the fonts are in (only by the call that begins it).
+void startRegistering(std::function<void()> whenDone = {});
 
 // The resource paths of the bundled fonts.
 QStringList bundledFontPaths();

@@ -1,11 +1,14 @@
 #include "app/bootstrap/composition.h"
 #include "core/api/repository.h"
+#include "app/bootstrap/orbalend_app.h"
 #include "app/bootstrap/root.h"
+#include "app/bootstrap/settled_show.h"
 #include "features/auth/application/session_view_model.h"
 #include "session_test_rig.h"
 #include "support/await.h"
 #include "support/server_pool.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +52,8 @@ private slots:
     void guestModeShowsTheReadOnlyPlaceholder();
     void unreachableServerOpensTheStoredProfile();
     void invalidConfigurationShowsTheConnectionError();
+    void connectionStartedAheadIsHandedOverOnce();
+    void pageBuiltDuringTheShowIsLaidOutInTheFirstFrame();
 
 private:
     ServerHarness &server();
@@ -337,6 +342,124 @@ void SessionEndToEndTest::invalidConfigurationShowsTheConnectionError()
     errorPage->findChild<QPushButton *>(QStringLiteral("connectionRetryButton"))->click();
     QTRY_VERIFY(run.root->currentPage() != errorPage && run.root->showing() == Showing::ConnectionError);
     QVERIFY(device.secrets.entries().isEmpty());
+}
+
+void SessionEndToEndTest::connectionStartedAheadIsHandedOverOnce()
+{
+    TestDevice device;
+    DialogScript script;
+    ConnectOptions options = connectOptions(configFor(server()), device);
+    int starts = 0;
+    const auto openSecrets = options.openSecretStore;
+    options.openSecretStore = [&starts, openSecrets] {
+        ++starts;
+        return openSecrets();
+    };
+
+    Root::Connector connector = composition::connectStartedNow(options);
+    QCOMPARE(starts, 1);   // under way before anyone asks for it
+
+    RecordingUrlLauncher launcher;
+    Root root(connector, script.service, launcher, [](ThemeMode) {});
+    root.resize(1200, 800);
+    root.show();
+    QTRY_COMPARE_WITH_TIMEOUT(root.showing(), Showing::SignIn, startUpWait);
+    QCOMPARE(starts, 1);   // the root got that connection, not a second one
+
+    QWidget *firstPage = root.currentPage();
+    root.retry();
+    QTRY_VERIFY_WITH_TIMEOUT(root.showing() == Showing::SignIn && root.currentPage() != firstPage, startUpWait);
+    QCOMPARE(starts, 2);   // a retry connects afresh
+}
+
+namespace {
+
+// What a page looks like in its first painted frame.
+struct PageFrame
+{
+    bool brandPanelShown = false;
+    QRect brandPanel;
+    QRect card;
+    QString submitLabel;
+    bool operator==(const PageFrame &) const = default;
+};
+
+PageFrame frameOf(QWidget &page)
+{
+    PageFrame frame;
+    if (const auto *panel = page.findChild<QWidget *>(QStringLiteral("loginBrandPanel"))) {
+        frame.brandPanelShown = panel->isVisible();
+        frame.brandPanel = panel->geometry();
+    }
+    if (const auto *card = page.findChild<QWidget *>(QStringLiteral("authCard")))
+        frame.card = QRect(card->mapTo(&page, QPoint(0, 0)), card->size());
+    if (const auto *label = page.findChild<QLabel *>(QStringLiteral("primaryButtonLabel")))
+        frame.submitLabel = label->text();
+    return frame;
+}
+
+// Notes the page's look at its first paint.
+class FirstFrame : public QObject
+{
+public:
+    std::optional<PageFrame> frame;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !frame)
+            frame = frameOf(*static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
+void SessionEndToEndTest::pageBuiltDuringTheShowIsLaidOutInTheFirstFrame()
+{
+    TestDevice device;
+    DialogScript script;
+    using Connection = QCoro::Task<std::unique_ptr<AppConnection>>;
+    auto ready = std::make_shared<std::optional<Connection>>(composition::connect(connectOptions(configFor(server()), device)));
+    QTRY_VERIFY_WITH_TIMEOUT((*ready)->isReady(), startUpWait);
+
+    RecordingUrlLauncher launcher;
+    OrbalendApp window(
+        [ready]() -> Connection {
+            Connection connection = std::move(**ready);
+            ready->reset();
+            return connection;
+        },
+        script.service, launcher);
+    window.resize(1280, 820);
+    Root &root = *window.root();
+    FirstFrame first;
+    connect(&root, &Root::pageChanged, &first, [&root, &first] {
+        if (root.showing() == Showing::SignIn)
+            root.currentPage()->installEventFilter(&first);
+    });
+
+    // Shown from a posted event, as start-up does once the fonts are in: the
+    // events the show posts then wait for the next round, after the expose.
+    bool builtDuringTheShow = false;
+    QMetaObject::invokeMethod(
+        &window,
+        [&window, &root, &builtDuringTheShow] {
+            showSettled(window);
+            builtDuringTheShow = root.showing() == Showing::SignIn;
+        },
+        Qt::QueuedConnection);
+    QTRY_VERIFY(first.frame);
+    QVERIFY(builtDuringTheShow);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    const PageFrame settled = frameOf(*root.currentPage());
+    QVERIFY(settled.brandPanelShown);
+    QCOMPARE(settled.submitLabel, QStringLiteral("Entrar"));
+    QCOMPARE(first.frame->brandPanelShown, settled.brandPanelShown);
+    QCOMPARE(first.frame->brandPanel, settled.brandPanel);
+    QCOMPARE(first.frame->card, settled.card);
+    QCOMPARE(first.frame->submitLabel, settled.submitLabel);
 }
 
 QTEST_MAIN(SessionEndToEndTest)
