@@ -2,6 +2,7 @@
 
 #include "server/api/fault_injector.h"
 #include "server/api/operation_store.h"
+#include "server/api/test_clock.h"
 #include "server/app/command_line.h"
 #include "server/app/demo_institution.h"
 #include "server/app/server_assembly.h"
@@ -222,6 +223,9 @@ int runServe(const QStringList &arguments)
         FaultInjector faults;
         ApiContext context{*database, store, testFaults ? &faults : nullptr, config.appLinkAddress,
                            config.registrationsPerHour};
+        TestClock testClock;
+        if (testFaults)
+            context.clock = &testClock;
         const auth::AuthServices authServices = authServicesOf(context);
         Router router;
         registerAllRoutes(router, context, authServices);

@@ -1,6 +1,6 @@
 #include "server/resources/clients/client_risk.h"
 
-#include "server/resources/clients/sql_lists.h"
+#include "server/api/sql_lists.h"
 #include "server/storage/transaction.h"
 #include "server/storage/utc_time.h"
 
@@ -184,7 +184,7 @@ std::map<QString, ClientRisk> clientRisks(Transaction &tx, const QString &organi
 {
     const std::map<QString, std::vector<LoanRiskFacts>> loans = loanRiskFacts(tx, organizationId, clientIds, today);
     const std::map<QString, RiskOverride> overrides =
-        activeRiskOverrides(tx, organizationId, clientIds, QDateTime::currentDateTimeUtc());
+        activeRiskOverrides(tx, organizationId, clientIds, serverNowUtc());
     std::map<QString, ClientRisk> risks;
     for (const QString &id : clientIds) {
         const auto clientLoans = loans.find(id);

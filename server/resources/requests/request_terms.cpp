@@ -4,8 +4,8 @@
 #include "server/http/http_error.h"
 #include "server/resources/clients/client_records.h"
 #include "server/resources/clients/client_risk.h"
-#include "server/resources/clients/organization_today.h"
-#include "server/resources/requests/product_schedule.h"
+#include "server/api/organization_today.h"
+#include "server/ledger/product_schedule.h"
 #include "server/resources/requests/request_records.h"
 #include "server/storage/transaction.h"
 

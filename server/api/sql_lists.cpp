@@ -1,4 +1,4 @@
-#include "server/resources/clients/sql_lists.h"
+#include "server/api/sql_lists.h"
 
 namespace server {
 

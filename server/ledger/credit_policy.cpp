@@ -1,4 +1,4 @@
-#include "server/resources/requests/credit_policy.h"
+#include "server/ledger/credit_policy.h"
 
 #include "core/domain/json.h"
 #include "server/storage/transaction.h"

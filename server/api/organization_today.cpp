@@ -1,7 +1,8 @@
-#include "server/resources/clients/organization_today.h"
+#include "server/api/organization_today.h"
 
 #include "core/domain/json.h"
 #include "server/storage/transaction.h"
+#include "server/storage/utc_time.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -28,7 +29,7 @@ QString organizationTimeZone(Transaction &tx, const QString &organizationId)
 QDate organizationToday(Transaction &tx, const QString &organizationId)
 {
     const QTimeZone zone(organizationTimeZone(tx, organizationId).toUtf8());
-    return QDateTime::currentDateTimeUtc().toTimeZone(zone).date();
+    return serverNowUtc().toTimeZone(zone).date();
 }
 
 } // namespace server

@@ -1,4 +1,4 @@
-#include "server/resources/requests/product_schedule.h"
+#include "server/ledger/product_schedule.h"
 
 #include "server/storage/transaction.h"
 

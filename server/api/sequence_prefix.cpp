@@ -1,4 +1,4 @@
-#include "server/resources/clients/sequence_prefix.h"
+#include "server/api/sequence_prefix.h"
 
 #include "core/domain/json.h"
 #include "server/storage/transaction.h"
