@@ -1,0 +1,61 @@
+#include "doc/measure.h"
+
+#include "doc/pdf_fonts.h"
+
+namespace doc {
+
+namespace {
+
+// Metrics only: nothing is ever painted on it.
+class ResolutionDevice : public QPaintDevice
+{
+public:
+    QPaintEngine *paintEngine() const override { return nullptr; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight: return 100000;
+        case PdmWidthMM:
+        case PdmHeightMM: return int(100000 * 25.4 / writerResolution);
+        case PdmNumColors: return 0x7fffffff;
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return writerResolution;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        }
+        return 0;
+    }
+};
+
+} // namespace
+
+Measure::Measure() : m_device(std::make_unique<ResolutionDevice>()), m_family(pdfFontFamily()) {}
+
+Measure::~Measure() = default;
+
+QPaintDevice *Measure::device() const
+{
+    return m_device.get();
+}
+
+QFont Measure::font(const TextStyle &style) const
+{
+    QFont font(m_family);
+    font.setPointSizeF(style.size);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setKerning(true);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoFontMerging));
+    if (style.letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, toDevice(style.letterSpacing));
+    return QFont(font, m_device.get());
+}
+
+} // namespace doc
