@@ -40,11 +40,13 @@ Json loanOf(const Request &request, const Caller &caller, Transaction &tx)
     return std::move(*loan);
 }
 
-// A ledger write, then the organisation's loans newly overdue are told
-// about in the same transaction.
+// A ledger write, with the organisation's loans newly overdue told about in
+// the same transaction: before the write (a payment may bring a loan back in
+// time) and after it (a reversal may put one behind).
 ApiHandler ledgerWrite(ApiHandler handler)
 {
     return [handler = std::move(handler)](const Request &request, const Caller &caller, Transaction &tx) {
+        noticeOverdueLoans(tx, caller.organizationId(), todayOf(tx, caller));
         Answer answer = handler(request, caller, tx);
         noticeOverdueLoans(tx, caller.organizationId(), todayOf(tx, caller));
         return answer;
