@@ -74,8 +74,10 @@ inline Json approvedRequest(ServerHarness &server, const LedgerWorld &world, qin
     JsonReply reply = createRequest(server, w.token(u"operator"_qs),
                                     requestBody(w.clientId, productId.isEmpty() ? world.flatProductId : productId,
                                                 amountCents, months));
-    if (reply.status != 201)
+    if (reply.status != 201) {
         qWarning("request refused: %d %s", reply.status, reply.raw.constData());
+        return Json::object();
+    }
     for (const QString stage : {u"analysis"_qs, u"committee"_qs, u"approved"_qs}) {
         reply = moveStage(server, w.token(u"manager"_qs), reply.body, stage);
         if (reply.status != 200)
