@@ -103,6 +103,11 @@ public:
                 const qreal own = heightOf(slice) + (header ? heightOf(*header) : 0);
                 const qreal withNext = own + (slice.keepWithNext && queue.size() > 1 ? heightOf(queue[1]) : 0);
                 if (y + withNext > room + tolerance) {
+                    if (slice.discardAtPageTop) {
+                        // Space that does not fit ends the page and is gone.
+                        queue.pop_front();
+                        break;
+                    }
                     if (placedAny)
                         break;
                     if (slice.parts) {
