@@ -118,7 +118,7 @@ Document statement(int instalments)
                                          TextStyle{8, true, false, Qt::white}.withAlignment(Qt::AlignHCenter)),
                                kPrimary};
     schedule.rows = std::move(rows);
-    schedule.cellPadding = Edges{6, 6, 6, 6};
+    schedule.cellPadding = Edges{6, 7.5, 6, 7.5};
     schedule.lines = TableLines{{}, Line{0.6, kRule}, {}, Line{0.5, QColor(0xE0, 0xE0, 0xE0)}, {}};
 
     flow.blocks = {
