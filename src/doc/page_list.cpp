@@ -9,7 +9,8 @@ namespace doc {
 
 QSizeF PageSetup::size() const
 {
-    const QSizeF upright = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    // From millimetres: QPageSize's own point size of A4 is rounded to 595 × 842.
+    const QSizeF upright = QPageSize(QPageSize::A4).size(QPageSize::Millimeter) * (72.0 / 25.4);
     return orientation == QPageLayout::Landscape ? upright.transposed() : upright;
 }
 
