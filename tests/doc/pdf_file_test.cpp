@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <future>
 
 using namespace doc;
 using doc_test::framedFlow;
@@ -132,19 +133,50 @@ private slots:
         }
     }
 
+    // The server lays documents out on its handler threads, several at once.
+    void workerThreadsLayOutAndWriteTheSameDocument()
+    {
+        std::vector<std::future<std::pair<QStringList, QByteArray>>> runs;
+        for (int i = 0; i < 4; ++i) {
+            runs.push_back(std::async(std::launch::async, [] {
+                const PageList list = layOut(sampleDocument());
+                QStringList texts;
+                for (const Page &page : list.pages)
+                    texts += page.texts();
+                return std::make_pair(texts, writePdf(list));
+            }));
+        }
+        QStringList expected;
+        for (const Page &page : m_pages.pages)
+            expected += page.texts();
+        for (auto &run : runs) {
+            const auto [texts, bytes] = run.get();
+            QCOMPARE(texts, expected);
+            const QString path = m_folder.filePath(QStringLiteral("thread.pdf"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+            file.close();
+            const QString info = runTool(QStringLiteral("pdfinfo"), {path});
+            QCOMPARE(infoField(info, QStringLiteral("Pages")).toInt(), int(m_pages.pages.size()));
+        }
+    }
+
     void aFailedWriteLeavesTheEarlierFileWhole()
     {
-        const QString path = m_folder.filePath(QStringLiteral("sem-pasta/extracto.pdf"));
-        QVERIFY_THROWS_EXCEPTION(StateError, writePdfFile(m_pages, path));
-        QVERIFY(!QFile::exists(path));
-
-        const QByteArray before = [&] {
-            QFile file(m_path);
-            file.open(QIODevice::ReadOnly);
-            return file.readAll();
-        }();
+        const auto read = [](const QString &path) {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        const QByteArray before = read(m_path);
         QVERIFY(before.startsWith("%PDF-"));
-        QVERIFY_THROWS_EXCEPTION(StateError, writePdf(PageList{}));
+        // A document that cannot be painted replaces nothing.
+        QVERIFY_THROWS_EXCEPTION(StateError, writePdfFile(PageList{}, m_path));
+        QCOMPARE(read(m_path), before);
+
+        const QString nowhere = m_folder.filePath(QStringLiteral("sem-pasta/extracto.pdf"));
+        QVERIFY_THROWS_EXCEPTION(StateError, writePdfFile(m_pages, nowhere));
+        QVERIFY(!QFile::exists(nowhere));
     }
 
 private:
