@@ -89,6 +89,25 @@ private slots:
         checkBodyInsideFrame(list);
     }
 
+    void aCentredTableRepeatsItsHeaderWhereItsRowsAre()
+    {
+        Table spec;
+        spec.columns = {{ColumnWidth::natural()}, {ColumnWidth::natural()}};
+        spec.header = TableRow{textCells({QStringLiteral("N.º"), QStringLiteral("Valor")}, TextStyle{8, true}), std::nullopt};
+        for (int i = 1; i <= 150; ++i)
+            spec.rows.push_back(TableRow{textCells({QString::number(i), QStringLiteral("%1,00 MT").arg(i)}, TextStyle{8}),
+                                         std::nullopt});
+        spec.fillWidth = false;
+        const PageList list = layOutBody({column({table(spec)}, Qt::AlignHCenter)});
+        QVERIFY(list.pages.size() >= 2);
+        for (const Page &page : list.pages) {
+            const std::vector<const PlacedItem *> items = bodyItems(page);
+            QCOMPARE(items.front()->texts, (QStringList{QStringLiteral("N.º"), QStringLiteral("Valor")}));
+            QVERIFY(items.front()->box.left() > 100);   // centred, not at the margin
+            QCOMPARE(items.front()->box.left(), items.back()->box.left());
+        }
+    }
+
     void everyPageKnowsItsNumberAndTheCount_data()
     {
         QTest::addColumn<int>("rows");
