@@ -1,5 +1,7 @@
 #include "doc/block_node.h"
 
+#include <map>
+
 namespace doc {
 
 std::vector<Slice> BlockNode::slices(const Measure &measure, qreal width) const
@@ -38,16 +40,27 @@ std::vector<Slice> columnSlices(const Measure &measure, const std::vector<Block>
                                 Qt::Alignment alignment)
 {
     std::vector<Slice> all;
+    // A repeated table header moves with its rows.
+    std::map<const Slice *, std::shared_ptr<const Slice>> movedHeaders;
     for (const Block &child : children) {
         if (!child)
             continue;
         for (Slice slice : child->slices(measure, width)) {
             const qreal spare = width - slice.x - slice.fragment->size.width();
-            if (spare > 0) {
-                if (alignment & Qt::AlignHCenter)
-                    slice.x += spare / 2;
-                else if (alignment & Qt::AlignRight)
-                    slice.x += spare;
+            qreal shift = 0;
+            if (spare > 0 && (alignment & Qt::AlignHCenter))
+                shift = spare / 2;
+            else if (spare > 0 && (alignment & Qt::AlignRight))
+                shift = spare;
+            slice.x += shift;
+            if (shift != 0 && slice.repeatHeader) {
+                std::shared_ptr<const Slice> &moved = movedHeaders[slice.repeatHeader.get()];
+                if (!moved) {
+                    Slice header = *slice.repeatHeader;
+                    header.x += shift;
+                    moved = std::make_shared<const Slice>(std::move(header));
+                }
+                slice.repeatHeader = moved;
             }
             all.push_back(std::move(slice));
         }

@@ -13,6 +13,16 @@
 // flows of blocks. Each flow starts on a new page and has its own page
 // format, margins, header, footer and background; pages are numbered over
 // the whole document.
+//
+//     doc::Flow flow;                                   // A4 upright, 38 pt margins
+//     flow.footer = [](const doc::PageContext &page) {
+//         return doc::paragraph(QStringLiteral("Página %1 de %2").arg(page.pageNumber).arg(page.pageCount),
+//                               doc::TextStyle{8}.withAlignment(Qt::AlignHCenter));
+//     };
+//     flow.blocks = {doc::paragraph(title, titleStyle), doc::table(std::move(rows))};
+//     doc::Document document{{title, author, creator}, {flow}};
+//     const doc::PageList pages = doc::layOut(document);   // pages[i].texts(doc::Region::footer)
+//     const QByteArray pdf = doc::writePdf(pages);
 namespace doc {
 
 struct PageSetup
@@ -21,6 +31,7 @@ struct PageSetup
     QMarginsF margins{38, 38, 38, 38};
 
     // A4 in points: 595.28 × 841.89 upright, the other way round in landscape.
+    // (The PDF's media box is rounded to whole points by the writer: 595 × 842.)
     QSizeF size() const;
 
     static PageSetup a4Portrait() { return {}; }
