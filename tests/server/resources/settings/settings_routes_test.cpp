@@ -1,4 +1,5 @@
 #include "../clients/client_test_rig.h"
+#include "support/picture_bytes.h"
 #include "support/server_pool.h"
 
 #include <QtTest>
@@ -9,25 +10,6 @@ using namespace client_tests;
 Q_DECLARE_METATYPE(Json)
 
 namespace {
-
-QByteArray bigEndian(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = char((value >> (24 - 8 * i)) & 0xFF);
-    return bytes;
-}
-
-// PNG bytes as far as a header check reads them, padded to `size` bytes.
-QByteArray pngBytes(quint32 width, quint32 height, int size = 64)
-{
-    QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
-    bytes += bigEndian(13) + "IHDR" + bigEndian(width) + bigEndian(height);
-    bytes += QByteArray("\x08\x06\x00\x00\x00", 5);
-    if (bytes.size() < size)
-        bytes += QByteArray(size - bytes.size(), '\x2a');
-    return bytes;
-}
 
 Json image(const QByteArray &bytes, const char *name = "logo.png")
 {
@@ -108,7 +90,7 @@ private slots:
         QCOMPARE(reply.body["data"], Json::array());
         QCOMPARE(reply.body["total"], Json(0));
 
-        const Json rows = Json::array({row("tradeName", "Crédito Rural"), row("asset.logo", image(pngBytes(64, 32))),
+        const Json rows = Json::array({row("tradeName", "Crédito Rural"), row("asset.logo", image(pngHeaderBytes(64, 32))),
                                        row("branches", Json::parse(R"([{"code":"SED","name":"Sede","address":"A",
                                            "phone":"1","manager":"M","status":"Activa"}])")),
                                        row("nuit", "400123456"), row("founded", 1999), row("theme", "Escuro"),
@@ -156,7 +138,7 @@ private slots:
         QVERIFY(values["founded"].is_number_integer());
         QVERIFY(values["escalationAmount"].is_number_float());
         QCOMPARE(values["dailyInterest"], Json(0.25));
-        QCOMPARE(values["asset.logo"], image(pngBytes(64, 32)));
+        QCOMPARE(values["asset.logo"], image(pngHeaderBytes(64, 32)));
         QCOMPARE(values["branches"][0]["code"], Json("SED"));
 
         // A later save replaces the row, last writer wins.
@@ -182,7 +164,7 @@ private slots:
         const auto one = [](const char *key, Json value) { return batch(Json::array({row(key, std::move(value))})); };
         add("unknown key", one("inexistente", 1), 422, QStringLiteral("Definição desconhecida: inexistente."));
         add("the assets map itself", one("assets", Json::object()), 422, QStringLiteral("Definição desconhecida: assets."));
-        add("unknown image slot", one("asset.banner", image(pngBytes(1, 1))), 422, QStringLiteral("Definição desconhecida: asset.banner."));
+        add("unknown image slot", one("asset.banner", image(pngHeaderBytes(1, 1))), 422, QStringLiteral("Definição desconhecida: asset.banner."));
         add("key in other case", one("TradeName", "X"), 422, QStringLiteral("Definição desconhecida: TradeName."));
         add("boolean as text", one("showDate", "true"), 422, QStringLiteral("Campo inválido: Incluir data de emissão."));
         add("number as text", one("founded", "1999"), 422, QStringLiteral("Campo inválido: Ano de constituição."));
@@ -196,8 +178,8 @@ private slots:
         add("roles without the manager", one("roles", Json::array({"Operador"})), 422, QStringLiteral("Perfis inválidos."));
         add("permissions as a list", one("permissions", Json::array()), 422, QStringLiteral("Permissões inválidas."));
         add("image neither PNG nor JPEG", one("asset.logo", image(QByteArray("GIF89a").append(QByteArray(40, '\1')))), 422, QStringLiteral("A imagem tem de ser PNG ou JPEG."));
-        add("image declaring huge dimensions", one("asset.stamp", image(pngBytes(20000, 20000))), 422, QStringLiteral("A imagem é demasiado grande (máximo 10 000 × 10 000 píxeis)."));
-        Json notBase64 = image(pngBytes(1, 1));
+        add("image declaring huge dimensions", one("asset.stamp", image(pngHeaderBytes(20000, 20000))), 422, QStringLiteral("A imagem é demasiado grande (máximo 10 000 × 10 000 píxeis)."));
+        Json notBase64 = image(pngHeaderBytes(1, 1));
         notBase64["data"] = "data:image/png;base64,AAAA";
         add("image data not Base64", one("asset.signature", notBase64), 422, QStringLiteral("Imagem inválida (assinatura)."));
         add("image without a name", one("asset.favicon", Json::object({{"data", "AAAA"}})), 422, QStringLiteral("Imagem inválida (ícone)."));
@@ -252,7 +234,7 @@ private slots:
         FETCH_SERVER(m_servers, server);
         const Institution institution = server.registerInstitution();
         // An image item near the client's 3 MiB batch limit fits.
-        const Json large = image(pngBytes(4000, 3000, 2300000));
+        const Json large = image(pngHeaderBytes(4000, 3000, 2300000));
         JsonReply reply = saveBatch(server, institution.accessToken, batch(Json::array({row("asset.logo", large)})));
         QCOMPARE(reply.status, 200);
         const Json rows = allRows(server, institution.accessToken);
@@ -275,9 +257,9 @@ private slots:
         FETCH_SERVER(m_servers, server);
         const Institution institution = server.registerInstitution();
         const QString token = institution.accessToken;
-        const Json stamp = image(pngBytes(300, 300, 4096), "carimbo.png");
+        const Json stamp = image(pngHeaderBytes(300, 300, 4096), "carimbo.png");
         QCOMPARE(saveBatch(server, token,
-                           batch(Json::array({row("asset.stamp", stamp), row("asset.signature", image(pngBytes(9, 9)))})))
+                           batch(Json::array({row("asset.stamp", stamp), row("asset.signature", image(pngHeaderBytes(9, 9)))})))
                      .status,
                  200);
         QCOMPARE(keysOf(server.api("GET", QStringLiteral("/organization-settings"), token)),
