@@ -8,26 +8,21 @@ namespace server {
 
 namespace {
 
-Json textOrNull(const SqlRow &row, const QString &column)
-{
-    if (row.isNull(column))
-        return Json();
-    return Json(row.text(column).toStdString());
-}
-
 Json auditEntryJson(const SqlRow &row)
 {
-    Json entry = Json::object();
-    entry["id"] = row.whole(u"id"_qs);
-    entry["action"] = row.text(u"action"_qs).toStdString();
-    entry["created_at"] = row.text(u"created_at"_qs).toStdString();
-    entry["actor_id"] = textOrNull(row, u"actor_id"_qs);
-    entry["actor_name"] = textOrNull(row, u"actor_name"_qs);
-    entry["entity_id"] = textOrNull(row, u"entity_id"_qs);
-    entry["entity_code"] = textOrNull(row, u"entity_code"_qs);
+    static const RowJson scalars({
+        {"id", u"id"_qs, RowFieldKind::Whole},
+        {"action", u"action"_qs},
+        {"created_at", u"created_at"_qs},
+        {"actor_id", u"actor_id"_qs, RowFieldKind::OptionalText},
+        {"actor_name", u"actor_name"_qs, RowFieldKind::OptionalText},
+        {"entity_id", u"entity_id"_qs, RowFieldKind::OptionalText},
+        {"entity_code", u"entity_code"_qs, RowFieldKind::OptionalText},
+        {"description", u"description"_qs, RowFieldKind::OptionalText},
+    });
+    Json entry = scalars.toJson(row);
     Json details = Json::parse(row.text(u"details"_qs).toStdString(), nullptr, false);
     entry["details"] = details.is_object() ? std::move(details) : Json::object();
-    entry["description"] = textOrNull(row, u"description"_qs);
     return entry;
 }
 
