@@ -3,6 +3,8 @@
 #include "features/settings/domain/setting_value_rules.h"
 #include "features/settings/domain/settings_schema.h"
 
+#include "support/picture_bytes.h"
+
 #include <QTest>
 
 Q_DECLARE_METATYPE(Json)
@@ -12,34 +14,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray bigEndian(quint32 value)
-{
-    QByteArray bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = char((value >> (24 - 8 * i)) & 0xFF);
-    return bytes;
-}
-
-// The start of a PNG: signature and an IHDR chunk declaring the size.
-QByteArray pngStart(quint32 width, quint32 height)
-{
-    QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
-    bytes += bigEndian(13) + "IHDR" + bigEndian(width) + bigEndian(height);
-    bytes += QByteArray("\x08\x06\x00\x00\x00", 5);
-    return bytes;
-}
-
-// The start of a JPEG: SOI, an APP0 segment, then a baseline frame header.
-QByteArray jpegStart(int width, int height, char frameMarker = '\xC0')
-{
-    QByteArray bytes("\xFF\xD8", 2);
-    bytes += QByteArray("\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
-    bytes += QByteArray("\xFF", 1) + frameMarker + QByteArray("\x00\x11\x08", 3);
-    bytes += char(height >> 8) + QByteArray(1, char(height & 0xFF));
-    bytes += char(width >> 8) + QByteArray(1, char(width & 0xFF));
-    bytes += QByteArray(12, '\x01');
-    return bytes;
-}
+using testing_support::jpegHeaderBytes;
+using testing_support::pngHeaderBytes;
 
 QString base64(const QByteArray &bytes)
 {
@@ -136,14 +112,14 @@ private slots:
         QTest::addColumn<int>("format");   // -1 none, 0 PNG, 1 JPEG
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
-        QTest::newRow("png") << pngStart(640, 480) << 0 << 640 << 480;
-        QTest::newRow("png cut short") << pngStart(640, 480).left(20) << -1 << 0 << 0;
-        QTest::newRow("png with another first chunk") << pngStart(1, 1).replace("IHDR", "IDAT") << -1 << 0 << 0;
-        QTest::newRow("jpeg baseline") << jpegStart(1024, 768) << 1 << 1024 << 768;
-        QTest::newRow("jpeg progressive") << jpegStart(300, 200, '\xC2') << 1 << 300 << 200;
+        QTest::newRow("png") << pngHeaderBytes(640, 480) << 0 << 640 << 480;
+        QTest::newRow("png cut short") << pngHeaderBytes(640, 480).left(20) << -1 << 0 << 0;
+        QTest::newRow("png with another first chunk") << pngHeaderBytes(1, 1).replace("IHDR", "IDAT") << -1 << 0 << 0;
+        QTest::newRow("jpeg baseline") << jpegHeaderBytes(1024, 768) << 1 << 1024 << 768;
+        QTest::newRow("jpeg progressive") << jpegHeaderBytes(300, 200, '\xC2') << 1 << 300 << 200;
         QTest::newRow("jpeg huffman table is no frame")
-            << jpegStart(300, 200, '\xC4').append(QByteArray("\xFF\xD9", 2)) << -1 << 0 << 0;
-        QTest::newRow("jpeg cut before the frame") << jpegStart(300, 200).left(22) << -1 << 0 << 0;
+            << jpegHeaderBytes(300, 200, '\xC4').append(QByteArray("\xFF\xD9", 2)) << -1 << 0 << 0;
+        QTest::newRow("jpeg cut before the frame") << jpegHeaderBytes(300, 200).left(22) << -1 << 0 << 0;
         QTest::newRow("gif") << QByteArray("GIF89a").append(QByteArray(24, '\0')) << -1 << 0 << 0;
         QTest::newRow("empty") << QByteArray() << -1 << 0 << 0;
     }
@@ -166,26 +142,26 @@ private slots:
     {
         QTest::addColumn<QString>("data");
         QTest::addColumn<std::optional<AssetImageProblem>>("problem");
-        QTest::newRow("png") << base64(pngStart(200, 100)) << std::optional<AssetImageProblem>();
-        QTest::newRow("jpeg") << base64(jpegStart(200, 100)) << std::optional<AssetImageProblem>();
-        QTest::newRow("png at the limit") << base64(pngStart(10000, 10000)) << std::optional<AssetImageProblem>();
-        QTest::newRow("png too wide") << base64(pngStart(10001, 10))
+        QTest::newRow("png") << base64(pngHeaderBytes(200, 100)) << std::optional<AssetImageProblem>();
+        QTest::newRow("jpeg") << base64(jpegHeaderBytes(200, 100)) << std::optional<AssetImageProblem>();
+        QTest::newRow("png at the limit") << base64(pngHeaderBytes(10000, 10000)) << std::optional<AssetImageProblem>();
+        QTest::newRow("png too wide") << base64(pngHeaderBytes(10001, 10))
                                       << std::optional<AssetImageProblem>(AssetImageProblem::tooLarge);
         QTest::newRow("png declaring four billion rows")
-            << base64(pngStart(10, 0xFFFFFFFFu)) << std::optional<AssetImageProblem>(AssetImageProblem::tooLarge);
-        QTest::newRow("png of no width") << base64(pngStart(0, 10))
+            << base64(pngHeaderBytes(10, 0xFFFFFFFFu)) << std::optional<AssetImageProblem>(AssetImageProblem::tooLarge);
+        QTest::newRow("png of no width") << base64(pngHeaderBytes(0, 10))
                                          << std::optional<AssetImageProblem>(AssetImageProblem::tooLarge);
-        QTest::newRow("jpeg too tall") << base64(jpegStart(10, 60000))
+        QTest::newRow("jpeg too tall") << base64(jpegHeaderBytes(10, 60000))
                                        << std::optional<AssetImageProblem>(AssetImageProblem::tooLarge);
         QTest::newRow("text file") << base64(QByteArray(40, 'a'))
                                    << std::optional<AssetImageProblem>(AssetImageProblem::notAnImage);
-        QTest::newRow("23 bytes") << base64(pngStart(1, 1).left(23))
+        QTest::newRow("23 bytes") << base64(pngHeaderBytes(1, 1).left(23))
                                   << std::optional<AssetImageProblem>(AssetImageProblem::badSize);
         QTest::newRow("five characters") << u"QUJDR"_s
                                          << std::optional<AssetImageProblem>(AssetImageProblem::notBase64);
-        QTest::newRow("url-safe alphabet") << base64(pngStart(1, 1)).replace(u'+', u'-').replace(u'/', u'_') + u"-_"_s
+        QTest::newRow("url-safe alphabet") << base64(pngHeaderBytes(1, 1)).replace(u'+', u'-').replace(u'/', u'_') + u"-_"_s
                                            << std::optional<AssetImageProblem>(AssetImageProblem::notBase64);
-        QTest::newRow("data address prefix") << u"data:image/png;base64,"_s + base64(pngStart(1, 1))
+        QTest::newRow("data address prefix") << u"data:image/png;base64,"_s + base64(pngHeaderBytes(1, 1))
                                              << std::optional<AssetImageProblem>(AssetImageProblem::notBase64);
     }
     void assetImage()
