@@ -6,6 +6,7 @@
 #include "server/auth/auth_routes.h"
 #include "server/auth/auth_store.h"
 #include "server/http/http_error.h"
+#include "server/resources/audit/audit_routes.h"
 #include "server/resources/catalogue/credit_types.h"
 #include "server/resources/catalogue/products_collection.h"
 #include "server/resources/clients/businesses_collection.h"
@@ -17,6 +18,7 @@
 #include "server/resources/organizations/members_list.h"
 #include "server/resources/organizations/organization_routes.h"
 #include "server/resources/requests/request_routes.h"
+#include "server/resources/settings/settings_routes.h"
 #include "server/storage/core_migrations.h"
 #include "server/storage/credit_migrations.h"
 
@@ -81,6 +83,8 @@ void registerAllRoutes(Router &router, ApiContext &context, const auth::AuthServ
     registerCreditTypeRoutes(routes);
     registerMemberListRoutes(routes);
     registerRequestRoutes(routes);
+    registerSettingsRoutes(routes);
+    registerAuditRoutes(routes);
 
     if (context.faults) {
         FaultInjector *faults = context.faults;
