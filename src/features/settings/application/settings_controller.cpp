@@ -28,6 +28,19 @@ const QString loadFailure = QStringLiteral(
     "Não foi possível ler as definições locais. Tente novamente; os dados guardados não foram substituídos.");
 const QString batchPath = QStringLiteral("/organization-settings/batch");
 
+// The identity keys that still hold their placeholders take the
+// organisation's name.
+void fillPlaceholders(Json &settings, const QString &organizationName)
+{
+    const Json organization(organizationName.toStdString());
+    if (settings.value("tradeName", Json()) == Json(kPlaceholderTradeName))
+        settings["tradeName"] = organization;
+    if (settings.value("legalName", Json()) == Json(kPlaceholderLegalName))
+        settings["legalName"] = organization;
+    if (settings.value("accountHolder", Json()) == Json(""))
+        settings["accountHolder"] = organization;
+}
+
 QString textOf(const Json &value)
 {
     return value.is_string() ? fromJsonText(value.get_ref<const std::string &>()) : readValueText(value);
@@ -289,36 +302,19 @@ void InstitutionSettingsController::applyOrganizationName(const QString &name)
     if (trimmed.isEmpty())
         return;
     const Json previousSavedTradeName = fieldOf(m_saved, "tradeName");
-    const Json organization(trimmed.toStdString());
-    if (m_saved.value("tradeName", Json()) == Json(kPlaceholderTradeName))
-        m_saved["tradeName"] = organization;
-    if (m_saved.value("legalName", Json()) == Json(kPlaceholderLegalName))
-        m_saved["legalName"] = organization;
-    if (m_saved.value("accountHolder", Json()) == Json(""))
-        m_saved["accountHolder"] = organization;
-
-    const Json draftTradeName = fieldOf(m_draft, "tradeName");
-    if (draftTradeName == Json(kPlaceholderTradeName) || draftTradeName == previousSavedTradeName)
-        m_draft["tradeName"] = organization;
-    if (m_draft.value("legalName", Json()) == Json(kPlaceholderLegalName))
-        m_draft["legalName"] = organization;
-    if (m_draft.value("accountHolder", Json()) == Json(""))
-        m_draft["accountHolder"] = organization;
+    fillPlaceholders(m_saved, trimmed);
+    // A draft whose trade name was never edited follows the organisation.
+    if (fieldOf(m_draft, "tradeName") == previousSavedTradeName)
+        m_draft["tradeName"] = trimmed.toStdString();
+    fillPlaceholders(m_draft, trimmed);
     emitChanged();
 }
 
 void InstitutionSettingsController::applyOrganizationNameDefaults(Json &settings) const
 {
     const QString name = m_organizationName.trimmed();
-    if (name.isEmpty())
-        return;
-    const Json organization(name.toStdString());
-    if (settings.value("tradeName", Json()) == Json(kPlaceholderTradeName))
-        settings["tradeName"] = organization;
-    if (settings.value("legalName", Json()) == Json(kPlaceholderLegalName))
-        settings["legalName"] = organization;
-    if (settings.value("accountHolder", Json()) == Json(""))
-        settings["accountHolder"] = organization;
+    if (!name.isEmpty())
+        fillPlaceholders(settings, name);
 }
 
 void InstitutionSettingsController::restoreAppearance()
