@@ -21,6 +21,7 @@ struct PageSetup
     QMarginsF margins{38, 38, 38, 38};
 
     // A4 in points: 595.28 × 841.89 upright, the other way round in landscape.
+    // (The PDF's media box is rounded to whole points by the writer: 595 × 842.)
     QSizeF size() const;
 
     static PageSetup a4Portrait() { return {}; }

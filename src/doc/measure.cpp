@@ -1,6 +1,9 @@
 #include "doc/measure.h"
 
+#include "core/domain/errors.h"
 #include "doc/pdf_fonts.h"
+
+#include <QGuiApplication>
 
 namespace doc {
 
@@ -35,7 +38,19 @@ protected:
 
 } // namespace
 
-Measure::Measure() : m_device(std::make_unique<ResolutionDevice>()), m_family(pdfFontFamily()) {}
+namespace {
+
+// Fonts need the GUI side of Qt; without it Qt would abort deep inside.
+QString checkedFontFamily()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        throw StateError(QStringLiteral("Os documentos PDF precisam de uma QGuiApplication (no servidor, na plataforma offscreen)."));
+    return pdfFontFamily();
+}
+
+} // namespace
+
+Measure::Measure() : m_device(std::make_unique<ResolutionDevice>()), m_family(checkedFontFamily()) {}
 
 Measure::~Measure() = default;
 

@@ -9,7 +9,8 @@ namespace doc {
 
 QSizeF PageSetup::size() const
 {
-    const QSizeF upright = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    // From millimetres: QPageSize's own point size of A4 is rounded to 595 × 842.
+    const QSizeF upright = QPageSize(QPageSize::A4).size(QPageSize::Millimeter) * (72.0 / 25.4);
     return orientation == QPageLayout::Landscape ? upright.transposed() : upright;
 }
 
@@ -103,6 +104,11 @@ public:
                 const qreal own = heightOf(slice) + (header ? heightOf(*header) : 0);
                 const qreal withNext = own + (slice.keepWithNext && queue.size() > 1 ? heightOf(queue[1]) : 0);
                 if (y + withNext > room + tolerance) {
+                    if (slice.discardAtPageTop) {
+                        // Space that does not fit ends the page and is gone.
+                        queue.pop_front();
+                        break;
+                    }
                     if (placedAny)
                         break;
                     if (slice.parts) {

@@ -55,13 +55,14 @@ public:
 
     qreal naturalWidth(const Measure &measure) const override
     {
-        // Without a width every line runs to its own line break.
-        return widestLine(measure, std::nullopt, QTextOption::NoWrap);
+        // Unwrapped, every line runs to its own line break.
+        return widestLine(measure, 1e7, QTextOption::NoWrap);
     }
 
     qreal minimumWidth(const Measure &measure) const override
     {
-        return widestLine(measure, 0.0, QTextOption::WordWrap);
+        // Too narrow for any word: each line holds one word, overflowing.
+        return widestLine(measure, toPoints(1), QTextOption::WordWrap);
     }
 
     std::vector<Slice> slices(const Measure &measure, qreal width) const override
@@ -98,7 +99,7 @@ public:
     }
 
 private:
-    qreal widestLine(const Measure &measure, std::optional<qreal> lineWidth, QTextOption::WrapMode wrap) const
+    qreal widestLine(const Measure &measure, qreal lineWidth, QTextOption::WrapMode wrap) const
     {
         QTextLayout layout(m_plain, measure.font(m_style), measure.device());
         QTextOption option;
@@ -108,8 +109,7 @@ private:
         layout.beginLayout();
         qreal widest = 0;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            if (lineWidth)
-                line.setLineWidth(toDevice(*lineWidth));
+            line.setLineWidth(toDevice(lineWidth));
             widest = std::max(widest, line.naturalTextWidth());
         }
         layout.endLayout();

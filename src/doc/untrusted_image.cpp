@@ -44,7 +44,9 @@ ImageCheck decodeUntrustedImage(const QByteArray &bytes)
     reader.setDecideFormatFromContent(false);
     // The header alone gives the size; nothing is decoded yet.
     const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || size.width() > maximumImageSide || size.height() > maximumImageSide)
+    if (!size.isValid())
+        return {std::nullopt, ImageRefusal::undecodable};   // no readable header
+    if (size.isEmpty() || size.width() > maximumImageSide || size.height() > maximumImageSide)
         return {std::nullopt, ImageRefusal::tooLarge};
     // Room for the declared picture at four bytes a pixel, and no more.
     reader.setAllocationLimit(int((qint64(size.width()) * size.height() * 4) / (1024 * 1024) + 1));
