@@ -22,7 +22,7 @@ QString whereClause(Transaction &tx, const CollectionSpec &spec, const QString &
     if (!spec.filter.isEmpty())
         where += u" AND ("_qs + spec.filter + u")"_qs;
     if (query && !query->search.isEmpty()) {
-        where += u" AND "_qs + sqlSearchCondition(spec.searchColumns, u"id"_qs, tx.dialect());
+        where += u" AND "_qs + sqlSearchCondition(spec.searchColumns, spec.exactSearchColumn, tx.dialect());
         const QString pattern = likeContainsPattern(foldForSearch(query->search));
         for (qsizetype i = 0; i < spec.searchColumns.size(); ++i)
             params.push_back(pattern);

@@ -55,6 +55,9 @@ struct CollectionSpec
     // When set, list pages are written from the rows without a Json tree
     // (toJson must then give the same record).
     std::shared_ptr<const RowJson> rowJson;
+    // What q must equal exactly (besides the "contains" columns): the id, or
+    // its text where ids are numbers.
+    QString exactSearchColumn = u"id"_qs;
 };
 
 // The ORDER BY text of a list: the mapped column and direction with "id" as

@@ -9,6 +9,7 @@
 #include "server/http/http_error.h"
 #include "server/ledger/ledger_migrations.h"
 #include "server/ledger/routes/ledger_routes.h"
+#include "server/resources/audit/audit_routes.h"
 #include "server/resources/catalogue/credit_types.h"
 #include "server/resources/catalogue/products_collection.h"
 #include "server/resources/clients/businesses_collection.h"
@@ -20,6 +21,7 @@
 #include "server/resources/organizations/members_list.h"
 #include "server/resources/organizations/organization_routes.h"
 #include "server/resources/requests/request_routes.h"
+#include "server/resources/settings/settings_routes.h"
 #include "server/storage/core_migrations.h"
 #include "server/storage/credit_migrations.h"
 
@@ -87,6 +89,8 @@ void registerAllRoutes(Router &router, ApiContext &context, const auth::AuthServ
     registerMemberListRoutes(routes);
     registerRequestRoutes(routes);
     registerLedgerRoutes(routes);
+    registerSettingsRoutes(routes);
+    registerAuditRoutes(routes);
 
     if (context.faults) {
         FaultInjector *faults = context.faults;

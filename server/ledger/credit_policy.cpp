@@ -3,40 +3,26 @@
 #include "core/domain/json.h"
 #include "server/storage/transaction.h"
 
-#include <QString>
 #include <cmath>
 
 namespace server {
 
 namespace {
 
-// Settings are stored as the settings screen wrote them: a JSON boolean, or
-// a text such as "true"; anything unreadable keeps the default.
+// Settings rows hold the JSON the batch write accepted, of the key's kind:
+// a boolean for the flags, a number of meticais for the amount. A row of
+// another kind (written outside the server) keeps the default.
 void readFlag(const Json &value, bool &target)
 {
-    if (value.is_boolean()) {
+    if (value.is_boolean())
         target = value.get<bool>();
-    } else if (value.is_string()) {
-        const QString text = QString::fromStdString(value.get<std::string>()).trimmed().toLower();
-        if (text == u"true" || text == u"sim")
-            target = true;
-        else if (text == u"false" || text == u"não" || text == u"nao")
-            target = false;
-    }
 }
 
-// An amount in meticais (whole or with cents), as a number or a text.
 void readMeticais(const Json &value, qint64 &targetCents)
 {
-    double meticais = -1;
-    if (value.is_number()) {
-        meticais = value.get<double>();
-    } else if (value.is_string()) {
-        bool ok = false;
-        const double parsed = QString::fromStdString(value.get<std::string>()).trimmed().toDouble(&ok);
-        if (ok)
-            meticais = parsed;
-    }
+    if (!value.is_number())
+        return;
+    const double meticais = value.get<double>();
     if (std::isfinite(meticais) && meticais >= 0 && meticais < 1e15)
         targetCents = qint64(std::llround(meticais * 100));
 }

@@ -383,6 +383,50 @@ private slots:
         w.seed->setting(w.organizationId, u"escalationAmount"_qs, u"100000"_qs);
     }
 
+    // The policy as the settings screen saves it: through the batch write,
+    // in the format that write accepts, read back by the credit process.
+    void policySavedThroughTheSettingsBatch_data() { addServerBackendRows(); }
+    void policySavedThroughTheSettingsBatch()
+    {
+        FETCH_SERVER(m_servers, server);
+        CreditWorld &w = world(server);
+        const auto save = [&](const Json &rows) {
+            Json body = Json::object();
+            body["settings"] = rows;
+            body["reason"] = "Actualização de definições";
+            return server.api("POST", u"/organization-settings/batch"_qs, w.token(u"manager"_qs), body,
+                              ServerHarness::newUuid());
+        };
+        const auto row = [](const char *key, Json value) {
+            return Json::object({{"key", key}, {"value", std::move(value)}});
+        };
+        QCOMPARE(save(Json::array({row("selfApproval", true), row("dualControl", false),
+                                   row("escalationAmount", 1000.5)}))
+                     .status,
+                 200);
+        JsonReply created = createRequest(server, w.token(u"manager"_qs), requestBody(w.clientId, w.productId, 5000000));
+        Json request = walk(server, w, created.body, {u"manager:analysis"_qs, u"manager:committee"_qs, u"manager:approved"_qs});
+        QCOMPARE(request["stage"], Json("approved"));
+        QCOMPARE(authorize(server, w.token(u"manager"_qs), request, u"authorized"_qs).status, 200);
+        // 1 000,50 MZN with its cents: 1 000,50 MT needs a manager.
+        created = createRequest(server, w.token(u"operator"_qs), requestBody(w.clientId, w.productId, 100050));
+        request = walk(server, w, created.body, {u"analyst:analysis"_qs, u"analyst:committee"_qs});
+        JsonReply reply = moveStage(server, w.token(u"analyst"_qs), request, u"approved"_qs);
+        QCOMPARE(reply.status, 403);
+        QCOMPARE(reply.message(), u"Este montante exige aprovação de gestão."_qs);
+
+        // Self-approval switched off again: the creator may not approve.
+        QCOMPARE(save(Json::array({row("selfApproval", false), row("dualControl", true),
+                                   row("escalationAmount", 100000)}))
+                     .status,
+                 200);
+        created = createRequest(server, w.token(u"manager"_qs), requestBody(w.clientId, w.productId, 500000));
+        request = walk(server, w, created.body, {u"analyst:analysis"_qs, u"analyst:committee"_qs});
+        reply = moveStage(server, w.token(u"manager"_qs), request, u"approved"_qs);
+        QCOMPARE(reply.status, 403);
+        QCOMPARE(reply.message(), u"maker-checker: o criador do pedido não o pode aprovar."_qs);
+    }
+
     void staleVersionsAndForeignIds_data() { addServerBackendRows(); }
     void staleVersionsAndForeignIds()
     {
