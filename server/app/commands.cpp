@@ -11,6 +11,7 @@
 #include "server/auth/opaque_token.h"
 #include "server/http/http_server.h"
 #include "server/http/router.h"
+#include "server/ledger/overdue_notices.h"
 #include "server/tls/certificate_authority.h"
 #include "server/tls/local_certificates.h"
 
@@ -234,6 +235,8 @@ int runServe(const QStringList &arguments)
         if (testFaults)
             serverOptions.outer = faults.middleware();
         HttpServer server(router, serverOptions);
+        // Loans that fall behind on a day without ledger writes.
+        const OverdueSweep overdueSweep(*database, std::chrono::hours(1));
         if (!server.isValid()) {
             printError(u"cannot load the server certificate or key from "_qs + config.tlsFolder());
             return 1;

@@ -102,12 +102,13 @@ void saveInstallmentProgress(Transaction &tx, const LedgerInstallment &installme
     tx.exec(u"UPDATE installments SET principal_cents = ?, interest_cents = ?, paid_principal_cents = ?, "
             "paid_interest_cents = ?, paid_late_interest_cents = ?, paid_penalty_cents = ?, "
             "waived_late_interest_cents = ?, waived_penalty_cents = ?, "
-            "settled_at = CASE WHEN ? IS NULL THEN NULL WHEN settled_on = ? THEN settled_at ELSE ? END, "
+            "settled_at = CASE WHEN settled_on = ? THEN settled_at ELSE ? END, "
             "settled_on = ?, updated_at = ? WHERE id = ?"_qs,
             {installment.principalCents, installment.interestCents, installment.paidPrincipalCents,
              installment.paidInterestCents, installment.paidLateInterestCents, installment.paidPenaltyCents,
              installment.waivedLateInterestCents, installment.waivedPenaltyCents, dateParam(installment.settledOn),
-             dateParam(installment.settledOn), now, dateParam(installment.settledOn), now, installment.id});
+             installment.settledOn ? QVariant(now) : QVariant(), dateParam(installment.settledOn), now,
+             installment.id});
 }
 
 void insertInstallments(Transaction &tx, const QString &organizationId, const QString &loanId,

@@ -8,7 +8,9 @@
 #include "server/ledger/disbursement.h"
 #include "server/ledger/loan_payments.h"
 #include "server/ledger/loan_records.h"
+#include "server/ledger/loan_reschedules.h"
 #include "server/ledger/loan_resolutions.h"
+#include "server/ledger/overdue_notices.h"
 #include "server/resources/clients/client_records.h"
 #include "server/storage/transaction.h"
 
@@ -38,15 +40,28 @@ Json loanOf(const Request &request, const Caller &caller, Transaction &tx)
     return std::move(*loan);
 }
 
+// A ledger write, with the organisation's loans newly overdue told about in
+// the same transaction: before the write (a payment may bring a loan back in
+// time) and after it (a reversal may put one behind).
+ApiHandler ledgerWrite(ApiHandler handler)
+{
+    return [handler = std::move(handler)](const Request &request, const Caller &caller, Transaction &tx) {
+        noticeOverdueLoans(tx, caller.organizationId(), todayOf(tx, caller));
+        Answer answer = handler(request, caller, tx);
+        noticeOverdueLoans(tx, caller.organizationId(), todayOf(tx, caller));
+        return answer;
+    };
+}
+
 } // namespace
 
 void registerLedgerRoutes(ApiRoutes &routes)
 {
-    routes.add(Method::Post, "/requests/{id}/disburse", [](const Request &request, const Caller &caller, Transaction &tx) {
+    routes.add(Method::Post, "/requests/{id}/disburse", ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
         const QString loanId = disburseRequest(tx, caller, pathId(request), request.json());
         std::optional<Json> loan = loanRecord(tx, caller.organizationId(), loanId, todayOf(tx, caller));
         return Answer::created(std::move(*loan));
-    });
+    }));
     routes.get("/loans", [](const Request &request, const Caller &caller, Transaction &tx) {
         std::optional<QString> clientId;
         if (const std::optional<std::string> client = request.query("clientId")) {
@@ -81,23 +96,31 @@ void registerLedgerRoutes(ApiRoutes &routes)
         loanOf(request, caller, tx);
         return Answer::ok(listAnswer(resolutionRecords(tx, caller.organizationId(), pathId(request))));
     });
-    routes.add(Method::Post, "/loans/{id}/resolve", [](const Request &request, const Caller &caller, Transaction &tx) {
+    routes.add(Method::Post, "/loans/{id}/resolve", ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
         return Answer::created(resolveLoan(tx, caller, pathId(request), request.json()));
-    });
+    }));
     routes.add(Method::Post, "/loans/{id}/resolutions/{rid}/reverse",
-               [](const Request &request, const Caller &caller, Transaction &tx) {
+               ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
                    return Answer::ok(
                        reverseResolution(tx, caller, pathId(request), pathId(request, "rid"), request.json()));
-               });
+               }));
+    routes.add(Method::Post, "/loans/{id}/topup", ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
+        const QString loanId = topUpLoan(tx, caller, pathId(request), request.json());
+        return Answer::ok(*loanRecord(tx, caller.organizationId(), loanId, todayOf(tx, caller)));
+    }));
+    routes.add(Method::Post, "/loan-adjustments", ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
+        const QString loanId = adjustLoan(tx, caller, request.json());
+        return Answer::created(*loanRecord(tx, caller.organizationId(), loanId, todayOf(tx, caller)));
+    }));
     routes.get("/payments", [](const Request &request, const Caller &caller, Transaction &tx) {
         return Answer::jsonText(200, listPaymentsText(tx, caller.organizationId(), parseListQuery(request)));
     });
-    routes.add(Method::Post, "/payments", [](const Request &request, const Caller &caller, Transaction &tx) {
+    routes.add(Method::Post, "/payments", ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
         return Answer::created(registerPayment(tx, caller, request.json()));
-    });
-    routes.add(Method::Post, "/payments/{id}/reverse", [](const Request &request, const Caller &caller, Transaction &tx) {
+    }));
+    routes.add(Method::Post, "/payments/{id}/reverse", ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
         return Answer::ok(reversePayment(tx, caller, pathId(request), request.json()));
-    });
+    }));
     routes.get("/receipts", [](const Request &request, const Caller &caller, Transaction &tx) {
         return Answer::jsonText(200, listReceiptsText(tx, caller.organizationId(), parseListQuery(request)));
     });

@@ -136,12 +136,10 @@ ClientRisk assessClientRisk(const std::vector<LoanRiskFacts> &loans, const std::
     return risk;
 }
 
-std::map<QString, std::vector<LoanRiskFacts>> loanRiskFacts(Transaction &, const QString &, const QStringList &, QDate)
+std::map<QString, std::vector<LoanRiskFacts>> loanRiskFacts(Transaction &tx, const QString &organizationId,
+                                                            const QStringList &clientIds, QDate today)
 {
-    // No loan is kept yet: every client is seen without history. The loan
-    // ledger fills this from its loans, installments, resolutions and
-    // adjustments as of `today`.
-    return {};
+    return ledgerRiskFacts(tx, organizationId, clientIds, today);
 }
 
 std::map<QString, RiskOverride> activeRiskOverrides(Transaction &tx, const QString &organizationId,
