@@ -52,9 +52,9 @@ QString disburseRequest(Transaction &tx, const Caller &caller, const QString &re
     if (readCreditPolicy(tx, organizationId).dualControl && request->text(8) == caller.userId())
         throw Forbidden("duplo controlo: o desembolso exige uma pessoa diferente de quem aprovou o pedido.");
 
-    const std::optional<SqlRow> account = tx.one(
-        u"SELECT active, balance_cents FROM accounts WHERE id = ? AND organization_id = ?"_qs,
-        {*accountId, organizationId});
+    const std::optional<SqlRow> account
+        = tx.one(u"SELECT active, balance_cents FROM accounts WHERE id = ? AND organization_id = ?"_qs,
+                 {*accountId, organizationId});
     if (!account)
         throw Unprocessable("accountId must be a UUID");
     if (!account->flag(0))
@@ -64,19 +64,19 @@ QString disburseRequest(Transaction &tx, const Caller &caller, const QString &re
         throw Unprocessable("Saldo insuficiente na conta de desembolso.");
 
     const QString productId = request->text(2);
-    const std::optional<SqlRow> product = tx.one(
-        u"SELECT "_qs + scheduleProductColumns()
-            + u", late_interest_enabled, late_interest_daily_bps, late_tolerance_days, late_penalty_cents, "
-              "late_interest_cap_bps FROM products WHERE id = ? AND organization_id = ?"_qs,
-        {productId, organizationId});
+    const std::optional<SqlRow> product
+        = tx.one(u"SELECT "_qs + scheduleProductColumns()
+                     + u", late_interest_enabled, late_interest_daily_bps, late_tolerance_days, late_penalty_cents, "
+                       "late_interest_cap_bps FROM products WHERE id = ? AND organization_id = ?"_qs,
+                 {productId, organizationId});
     if (!product)
         throw NotFound();
     const QDate today = organizationToday(tx, organizationId);
     ScheduleProduct pricing = scheduleProductOf(*product);
-    pricing.termUnit = request->text(6);   // the unit the request was made in
+    pricing.termUnit = request->text(6); // the unit the request was made in
     const std::optional<qint64> termDays = request->optionalWhole(5);
-    const std::optional<LoanSchedule> schedule =
-        loanSchedule(pricing, ScheduleRequest{principal, request->whole(4), termDays, today});
+    const std::optional<LoanSchedule> schedule
+        = loanSchedule(pricing, ScheduleRequest {principal, request->whole(4), termDays, today});
     if (!schedule || schedule->rows.empty())
         throw Unprocessable("Nenhum escalão do produto cobre este prazo.");
 
@@ -105,17 +105,38 @@ QString disburseRequest(Transaction &tx, const Caller &caller, const QString &re
             "disbursed_at, created_at, updated_at, version) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'open', ?, ?, 0, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
             "?, ?, ?, ?, 1)"_qs,
-            {loanId, organizationId, loanId, requestId, request->text(1), productId, *accountId, request->text(12),
-             principal, principal, months, termDays ? QVariant(*termDays) : QVariant(), pricing.termUnit,
-             pricing.paymentFrequency, pricing.interestMethod, schedule->ratePeriod, pricing.annualRateBps,
+            {loanId,
+             organizationId,
+             loanId,
+             requestId,
+             request->text(1),
+             productId,
+             *accountId,
+             request->text(12),
+             principal,
+             principal,
+             months,
+             termDays ? QVariant(*termDays) : QVariant(),
+             pricing.termUnit,
+             pricing.paymentFrequency,
+             pricing.interestMethod,
+             schedule->ratePeriod,
+             pricing.annualRateBps,
              schedule->rateBps,
              schedule->tier ? QVariant(QString::fromStdString(tierJson(schedule->tier).dump())) : QVariant(),
-             product->flag(u"late_interest_enabled"_qs), product->whole(u"late_interest_daily_bps"_qs),
-             product->whole(u"late_tolerance_days"_qs), product->whole(u"late_penalty_cents"_qs),
+             product->flag(u"late_interest_enabled"_qs),
+             product->whole(u"late_interest_daily_bps"_qs),
+             product->whole(u"late_tolerance_days"_qs),
+             product->whole(u"late_penalty_cents"_qs),
              product->optionalWhole(u"late_interest_cap_bps"_qs)
                  ? QVariant(*product->optionalWhole(u"late_interest_cap_bps"_qs))
                  : QVariant(),
-             purposeParam, request->text(9), request->text(10), now, now, now});
+             purposeParam,
+             request->text(9),
+             request->text(10),
+             now,
+             now,
+             now});
 
     std::vector<LedgerInstallment> installments;
     for (const ScheduledInstallment &row : schedule->rows) {
@@ -132,9 +153,9 @@ QString disburseRequest(Transaction &tx, const Caller &caller, const QString &re
 
     const QString clientName = request->text(13);
     LedgerPostings postings(tx, caller, today);
-    postings.cash(CashMove{*accountId, u"disbursement"_qs, -principal, u"Desembolso de crédito"_qs, clientName, loanId,
-                           {}},
-                  "Saldo insuficiente na conta de desembolso.");
+    postings.cash(
+        CashMove {*accountId, u"disbursement"_qs, -principal, u"Desembolso de crédito"_qs, clientName, loanId, {}},
+        "Saldo insuficiente na conta de desembolso.");
     postings.journal(u"disbursement"_qs, u"Desembolso de crédito"_qs, loanId,
                      {{u"1200"_qs, principal, 0}, {u"1000"_qs, 0, principal}});
 

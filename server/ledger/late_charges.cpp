@@ -40,8 +40,8 @@ Charges chargesDue(const LateTerms &terms, const LedgerInstallment &installment,
     Charges due;
     due.lateInterestCents = std::max<qint64>(
         0, accrued.lateInterestCents - installment.paidLateInterestCents - installment.waivedLateInterestCents);
-    due.penaltyCents =
-        std::max<qint64>(0, accrued.penaltyCents - installment.paidPenaltyCents - installment.waivedPenaltyCents);
+    due.penaltyCents
+        = std::max<qint64>(0, accrued.penaltyCents - installment.paidPenaltyCents - installment.waivedPenaltyCents);
     return due;
 }
 

@@ -21,7 +21,7 @@ struct LedgerInstallment
     qint64 paidPenaltyCents = 0;
     qint64 waivedLateInterestCents = 0;
     qint64 waivedPenaltyCents = 0;
-    std::optional<QDate> settledOn;   // the day the contractual remainder reached 0
+    std::optional<QDate> settledOn; // the day the contractual remainder reached 0
 
     qint64 contractualCents() const { return principalCents + interestCents; }
     qint64 paidCents() const { return paidPrincipalCents + paidInterestCents; }

@@ -35,10 +35,10 @@ LedgerPostings::LedgerPostings(Transaction &tx, const Caller &caller, QDate toda
 void LedgerPostings::cash(const CashMove &move, const char *insufficientMessage)
 {
     const QString organizationId = m_caller.organizationId();
-    const qint64 changed = m_tx.exec(
-        u"UPDATE accounts SET balance_cents = balance_cents + ?, updated_at = ? "
-        "WHERE id = ? AND organization_id = ? AND balance_cents + ? >= 0"_qs,
-        {move.amountCents, utcNowText(), move.accountId, organizationId, move.amountCents});
+    const qint64 changed
+        = m_tx.exec(u"UPDATE accounts SET balance_cents = balance_cents + ?, updated_at = ? "
+                    "WHERE id = ? AND organization_id = ? AND balance_cents + ? >= 0"_qs,
+                    {move.amountCents, utcNowText(), move.accountId, organizationId, move.amountCents});
     if (changed != 1)
         throw Unprocessable(insufficientMessage);
     const QString id = newId();

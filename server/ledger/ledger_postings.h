@@ -16,7 +16,7 @@ class Transaction;
 
 struct JournalLine
 {
-    QString account;   // chart code: "1000", "1200", …
+    QString account; // chart code: "1000", "1200", …
     qint64 debitCents = 0;
     qint64 creditCents = 0;
 };
@@ -24,8 +24,8 @@ struct JournalLine
 struct CashMove
 {
     QString accountId;
-    QString source;           // "disbursement", "payment", "loan.topup", "payment.reversal"
-    qint64 amountCents = 0;   // signed: + in, − out
+    QString source; // "disbursement", "payment", "loan.topup", "payment.reversal"
+    qint64 amountCents = 0; // signed: + in, − out
     QString description;
     QString clientName;
     QString loanId;

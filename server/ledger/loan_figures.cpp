@@ -5,10 +5,14 @@ namespace server {
 QString loanStateCode(LoanState state)
 {
     switch (state) {
-    case LoanState::Open: return u"open"_qs;
-    case LoanState::Paid: return u"paid"_qs;
-    case LoanState::WrittenOff: return u"written_off"_qs;
-    case LoanState::Settled: return u"settled"_qs;
+    case LoanState::Open:
+        return u"open"_qs;
+    case LoanState::Paid:
+        return u"paid"_qs;
+    case LoanState::WrittenOff:
+        return u"written_off"_qs;
+    case LoanState::Settled:
+        return u"settled"_qs;
     }
     return u"open"_qs;
 }
@@ -79,18 +83,22 @@ LoanState stateAfterWrite(LoanState current, const LoanFigures &figures)
 {
     if (current == LoanState::WrittenOff || current == LoanState::Settled)
         return current;
-    const bool nothingLeft =
-        figures.balanceCents == 0 && figures.pendingLateInterestCents == 0 && figures.pendingPenaltyCents == 0;
+    const bool nothingLeft
+        = figures.balanceCents == 0 && figures.pendingLateInterestCents == 0 && figures.pendingPenaltyCents == 0;
     return nothingLeft ? LoanState::Paid : LoanState::Open;
 }
 
 QString loanStatus(LoanState state, int daysOverdue)
 {
     switch (state) {
-    case LoanState::Paid: return u"paid"_qs;
-    case LoanState::WrittenOff: return u"written_off"_qs;
-    case LoanState::Settled: return u"settled"_qs;
-    case LoanState::Open: break;
+    case LoanState::Paid:
+        return u"paid"_qs;
+    case LoanState::WrittenOff:
+        return u"written_off"_qs;
+    case LoanState::Settled:
+        return u"settled"_qs;
+    case LoanState::Open:
+        break;
     }
     return daysOverdue > 0 ? u"overdue"_qs : u"active"_qs;
 }

@@ -22,17 +22,17 @@ LoanState loanStateFromCode(const QString &code);
 
 struct LoanFigures
 {
-    qint64 balanceCents = 0;          // Σ contractual remainders
-    qint64 overdueCents = 0;          // remainders falling due before today
-    qint64 outstandingCents = 0;      // principal not yet paid of rows due today or later
+    qint64 balanceCents = 0; // Σ contractual remainders
+    qint64 overdueCents = 0; // remainders falling due before today
+    qint64 outstandingCents = 0; // principal not yet paid of rows due today or later
     qint64 openPrincipalCents = 0;
     qint64 openInterestCents = 0;
     qint64 pendingLateInterestCents = 0;
     qint64 pendingPenaltyCents = 0;
     int daysOverdue = 0;
-    int settledInstallments = 0;      // contractual remainder 0 (before any freeze)
+    int settledInstallments = 0; // contractual remainder 0 (before any freeze)
     int totalInstallments = 0;
-    qint64 installmentCents = 0;      // contractual amount of the first row
+    qint64 installmentCents = 0; // contractual amount of the first row
     std::optional<QDate> maturityDate;
     std::optional<QDate> oldestOpenDueDate;
 };

@@ -1,10 +1,12 @@
 #include "server/ledger/loan_payments.h"
 
+#include "core/domain/money.h"
 #include "server/api/audit_trail.h"
 #include "server/api/body_reader.h"
 #include "server/api/caller.h"
 #include "server/api/organization_today.h"
 #include "server/api/record_codes.h"
+#include "server/api/row_json.h"
 #include "server/api/search_text.h"
 #include "server/api/sequence_prefix.h"
 #include "server/http/http_error.h"
@@ -15,7 +17,6 @@
 #include "server/storage/transaction.h"
 #include "server/storage/utc_time.h"
 
-#include <QLocale>
 #include <QUuid>
 #include <map>
 
@@ -23,15 +24,17 @@ namespace server {
 
 namespace {
 
-const QStringList kMethods{u"cash"_qs, u"bank_transfer"_qs, u"mpesa"_qs, u"emola"_qs, u"mkesh"_qs, u"bim"_qs, u"bci"_qs};
+const QStringList kMethods {u"cash"_qs,  u"bank_transfer"_qs, u"mpesa"_qs, u"emola"_qs,
+                            u"mkesh"_qs, u"bim"_qs,           u"bci"_qs};
 
-const char *const kPaymentColumns =
-    "p.id, p.code, p.loan_id, l.code, c.name, p.account_id, a.name, p.amount_cents, p.method, p.external_reference, "
-    "p.status, p.reversal_reason, p.reversed_at, p.principal_cents, p.interest_cents, p.late_interest_cents, "
-    "p.penalty_cents, p.created_by_name, p.created_at, p.updated_at, p.version";
+const char *const kPaymentColumns
+    = "p.id, p.code, p.loan_id, l.code, c.name, p.account_id, a.name, p.amount_cents, p.method, p.external_reference, "
+      "p.status, p.reversal_reason, p.reversed_at, p.principal_cents, p.interest_cents, p.late_interest_cents, "
+      "p.penalty_cents, p.created_by_name, p.created_at, p.updated_at, p.version";
 
-const char *const kPaymentJoins = " FROM payments p JOIN loans l ON l.id = p.loan_id JOIN clients c ON c.id = l.client_id "
-                                  "JOIN accounts a ON a.id = p.account_id ";
+const char *const kPaymentJoins
+    = " FROM payments p JOIN loans l ON l.id = p.loan_id JOIN clients c ON c.id = l.client_id "
+      "JOIN accounts a ON a.id = p.account_id ";
 
 Json optionalText(const SqlRow &row, int column)
 {
@@ -71,19 +74,13 @@ Json paymentJson(const SqlRow &row)
 
 Json paymentRecord(Transaction &tx, const QString &organizationId, const QString &paymentId)
 {
-    const std::optional<SqlRow> row =
-        tx.one(u"SELECT "_qs + QString::fromLatin1(kPaymentColumns) + QString::fromLatin1(kPaymentJoins)
-                   + u"WHERE p.id = ? AND p.organization_id = ?"_qs,
-               {paymentId, organizationId});
+    const std::optional<SqlRow> row
+        = tx.one(u"SELECT "_qs + QString::fromLatin1(kPaymentColumns) + QString::fromLatin1(kPaymentJoins)
+                     + u"WHERE p.id = ? AND p.organization_id = ?"_qs,
+                 {paymentId, organizationId});
     if (!row)
         throw NotFound();
     return paymentJson(*row);
-}
-
-QString moneyText(qint64 cents)
-{
-    const QLocale locale(QLocale::Portuguese, QLocale::Mozambique);
-    return locale.toString(double(cents) / 100.0, 'f', 2) + u" MT"_qs;
 }
 
 std::vector<JournalLine> paymentLines(qint64 amount, qint64 principal, qint64 interest, qint64 charges)
@@ -105,7 +102,7 @@ std::string pageText(Transaction &tx, const QString &select, const QString &coun
                      const QString &extraWhere, const std::function<Json(const SqlRow &)> &toJson)
 {
     QString where = u" WHERE "_qs + alias + u".organization_id = ?"_qs + extraWhere;
-    SqlParams params{organizationId};
+    SqlParams params {organizationId};
     if (!query.search.isEmpty()) {
         where += u" AND "_qs + sqlSearchCondition(searchColumns, alias + u".id"_qs, tx.dialect());
         const QString pattern = likeContainsPattern(foldForSearch(query.search));
@@ -130,7 +127,8 @@ std::string pageText(Transaction &tx, const QString &select, const QString &coun
     return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-const QString kPaymentJoinsForCount = u"FROM payments p JOIN loans l ON l.id = p.loan_id JOIN clients c ON c.id = l.client_id"_qs;
+const QString kPaymentJoinsForCount
+    = u"FROM payments p JOIN loans l ON l.id = p.loan_id JOIN clients c ON c.id = l.client_id"_qs;
 
 } // namespace
 
@@ -146,8 +144,8 @@ Json registerPayment(Transaction &tx, const Caller &caller, const Json &body)
     const std::optional<QString> method = reader.text("method", u"Indique o método de pagamento."_qs);
     if (!method || !kMethods.contains(*method))
         reader.refuse(u"Indique o método de pagamento."_qs);
-    const std::optional<QString> reference =
-        reader.text("externalReference", u"A referência externa deve ser um texto."_qs);
+    const std::optional<QString> reference
+        = reader.text("externalReference", u"A referência externa deve ser um texto."_qs);
     if (reference && reference->size() > 120)
         reader.refuse(u"A referência externa tem no máximo 120 caracteres."_qs);
     reader.check();
@@ -156,8 +154,8 @@ Json registerPayment(Transaction &tx, const Caller &caller, const Json &body)
     std::optional<StoredLoan> loan = lockLoan(tx, organizationId, *loanId);
     if (!loan)
         throw Unprocessable("loanId must be a UUID");
-    const std::optional<SqlRow> account =
-        tx.one(u"SELECT active FROM accounts WHERE id = ? AND organization_id = ?"_qs, {*accountId, organizationId});
+    const std::optional<SqlRow> account
+        = tx.one(u"SELECT active FROM accounts WHERE id = ? AND organization_id = ?"_qs, {*accountId, organizationId});
     if (!account)
         throw Unprocessable("accountId must be a UUID");
     if (!account->flag(0))
@@ -169,7 +167,8 @@ Json registerPayment(Transaction &tx, const Caller &caller, const Json &body)
     std::vector<LedgerInstallment> installments = loadInstallments(tx, loan->id);
     const qint64 due = totalDueCents(installments, loan->lateTerms, today);
     if (*amount > due)
-        throw Unprocessable(QString(u"O montante excede o valor em dívida ("_qs + moneyText(due) + u")."_qs).toStdString());
+        throw Unprocessable(
+            QString(u"O montante excede o valor em dívida ("_qs + Money(due).toString() + u")."_qs).toStdString());
 
     const QString paymentId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString now = utcNowText();
@@ -202,8 +201,8 @@ Json registerPayment(Transaction &tx, const Caller &caller, const Json &body)
     refreshLoan(tx, *loan, today, loan->state);
 
     LedgerPostings postings(tx, caller, today);
-    postings.cash(CashMove{*accountId, u"payment"_qs, *amount, u"Pagamento de crédito"_qs, loan->clientName, loan->id,
-                           paymentId});
+    postings.cash(CashMove {*accountId, u"payment"_qs, *amount, u"Pagamento de crédito"_qs, loan->clientName, loan->id,
+                            paymentId});
     postings.journal(u"payment"_qs, u"Pagamento de crédito"_qs, loan->id,
                      paymentLines(*amount, sums[Component::Principal], sums[Component::Interest],
                                   sums[Component::LateInterest] + sums[Component::Penalty]));
@@ -235,8 +234,7 @@ Json reversePayment(Transaction &tx, const Caller &caller, const QString &paymen
     if (!loan)
         throw NotFound();
     // Read again under the loan's lock: a reversal racing this one is seen.
-    const std::optional<SqlRow> status =
-        tx.one(u"SELECT status FROM payments WHERE id = ?"_qs, {paymentId});
+    const std::optional<SqlRow> status = tx.one(u"SELECT status FROM payments WHERE id = ?"_qs, {paymentId});
     if (!status || status->text(0) != u"confirmed")
         throw Conflict("Este pagamento já foi estornado.");
     if (readCreditPolicy(tx, organizationId).dualControl && payment->text(2) == caller.userId())
@@ -250,9 +248,9 @@ Json reversePayment(Transaction &tx, const Caller &caller, const QString &paymen
     std::map<QString, std::size_t> byId;
     for (std::size_t i = 0; i < installments.size(); ++i)
         byId[installments[i].id] = i;
-    const std::vector<SqlRow> rows = tx.all(
-        u"SELECT installment_id, component, amount_cents FROM payment_allocations WHERE payment_id = ?"_qs,
-        {paymentId});
+    const std::vector<SqlRow> rows
+        = tx.all(u"SELECT installment_id, component, amount_cents FROM payment_allocations WHERE payment_id = ?"_qs,
+                 {paymentId});
     std::map<std::size_t, bool> touched;
     for (const SqlRow &row : rows) {
         const auto found = byId.find(row.text(0));
@@ -286,12 +284,12 @@ Json reversePayment(Transaction &tx, const Caller &caller, const QString &paymen
             {reversalId, organizationId, reversalId, paymentId, loan->id, amount, reason, caller.userId(),
              caller.displayName(), now});
     LedgerPostings postings(tx, caller, today);
-    postings.cash(CashMove{payment->text(5), u"payment.reversal"_qs, -amount, u"Estorno de pagamento"_qs,
-                           loan->clientName, loan->id, paymentId},
+    postings.cash(CashMove {payment->text(5), u"payment.reversal"_qs, -amount, u"Estorno de pagamento"_qs,
+                            loan->clientName, loan->id, paymentId},
                   "Saldo insuficiente na conta para o estorno.");
-    postings.journal(u"payment.reversal"_qs, u"Estorno de pagamento"_qs, loan->id,
-                     mirrored(paymentLines(amount, payment->whole(6), payment->whole(7),
-                                           payment->whole(8) + payment->whole(9))));
+    postings.journal(
+        u"payment.reversal"_qs, u"Estorno de pagamento"_qs, loan->id,
+        mirrored(paymentLines(amount, payment->whole(6), payment->whole(7), payment->whole(8) + payment->whole(9))));
     const QString paymentCode = payment->text(10);
     assignRecordCode(tx, u"payment_reversals"_qs, reversalId, organizationId, u"EST"_qs, today);
     postings.finish(paymentCode);
@@ -312,53 +310,49 @@ std::string listPaymentsText(Transaction &tx, const QString &organizationId, con
 
 std::string listReceiptsText(Transaction &tx, const QString &organizationId, const ListQuery &query)
 {
+    static const RowJson receipt({{"id", u"id"_qs},
+                                  {"code", u"code"_qs},
+                                  {"amount_cents", u"amount_cents"_qs, RowFieldKind::Whole},
+                                  {"created_at", u"created_at"_qs},
+                                  {"client_name", u"client_name"_qs},
+                                  {"loan_code", u"loan_code"_qs},
+                                  {"method", u"method"_qs},
+                                  {"status", u"status"_qs}});
     return pageText(tx,
-                    u"SELECT p.id, p.code, p.amount_cents, p.created_at, c.name, l.code, p.method, p.status "_qs
+                    u"SELECT p.id, p.code, p.amount_cents, p.created_at, c.name AS client_name, l.code AS loan_code, "
+                    "p.method, p.status "_qs
                         + kPaymentJoinsForCount,
                     kPaymentJoinsForCount, organizationId, u"p"_qs, query, {u"p.code"_qs, u"l.code"_qs, u"c.name"_qs},
-                    u" AND p.status = 'confirmed'"_qs, [](const SqlRow &row) {
-                        Json record = Json::object();
-                        record["id"] = row.utf8(0);
-                        record["code"] = row.utf8(1);
-                        record["amount_cents"] = row.whole(2);
-                        record["created_at"] = row.utf8(3);
-                        record["client_name"] = row.utf8(4);
-                        record["loan_code"] = row.utf8(5);
-                        record["method"] = row.utf8(6);
-                        record["status"] = row.utf8(7);
-                        return record;
-                    });
+                    u" AND p.status = 'confirmed'"_qs, [](const SqlRow &row) { return receipt.toJson(row); });
 }
 
 std::string listPaymentReversalsText(Transaction &tx, const QString &organizationId, const ListQuery &query)
 {
+    static const RowJson reversal({{"id", u"id"_qs},
+                                   {"code", u"code"_qs},
+                                   {"payment_code", u"payment_code"_qs},
+                                   {"loan_code", u"loan_code"_qs},
+                                   {"client_name", u"client_name"_qs},
+                                   {"amount_cents", u"amount_cents"_qs, RowFieldKind::Whole},
+                                   {"reason", u"reason"_qs},
+                                   {"created_by_name", u"created_by_name"_qs},
+                                   {"created_at", u"created_at"_qs}});
     const QString from = u"FROM payment_reversals r JOIN payments p ON p.id = r.payment_id "
                          "JOIN loans l ON l.id = r.loan_id JOIN clients c ON c.id = l.client_id"_qs;
     return pageText(tx,
-                    u"SELECT r.id, r.code, p.code, l.code, c.name, r.amount_cents, r.reason, r.created_by_name, "
-                    "r.created_at "_qs + from,
+                    u"SELECT r.id, r.code, p.code AS payment_code, l.code AS loan_code, c.name AS client_name, "
+                    "r.amount_cents, r.reason, r.created_by_name, r.created_at "_qs
+                        + from,
                     from, organizationId, u"r"_qs, query, {u"r.code"_qs, u"p.code"_qs, u"l.code"_qs, u"c.name"_qs}, {},
-                    [](const SqlRow &row) {
-                        Json record = Json::object();
-                        record["id"] = row.utf8(0);
-                        record["code"] = row.utf8(1);
-                        record["payment_code"] = row.utf8(2);
-                        record["loan_code"] = row.utf8(3);
-                        record["client_name"] = row.utf8(4);
-                        record["amount_cents"] = row.whole(5);
-                        record["reason"] = row.utf8(6);
-                        record["created_by_name"] = row.utf8(7);
-                        record["created_at"] = row.utf8(8);
-                        return record;
-                    });
+                    [](const SqlRow &row) { return reversal.toJson(row); });
 }
 
 Json loanPayments(Transaction &tx, const QString &organizationId, const QString &loanId)
 {
-    const std::vector<SqlRow> rows =
-        tx.all(u"SELECT "_qs + QString::fromLatin1(kPaymentColumns) + QString::fromLatin1(kPaymentJoins)
-                   + u"WHERE p.loan_id = ? AND p.organization_id = ? ORDER BY p.created_at DESC, p.id DESC"_qs,
-               {loanId, organizationId});
+    const std::vector<SqlRow> rows
+        = tx.all(u"SELECT "_qs + QString::fromLatin1(kPaymentColumns) + QString::fromLatin1(kPaymentJoins)
+                     + u"WHERE p.loan_id = ? AND p.organization_id = ? ORDER BY p.created_at DESC, p.id DESC"_qs,
+                 {loanId, organizationId});
     Json list = Json::array();
     for (const SqlRow &row : rows)
         list.push_back(paymentJson(row));

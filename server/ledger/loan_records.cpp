@@ -1,10 +1,11 @@
 #include "server/ledger/loan_records.h"
 
+#include "server/api/row_json.h"
 #include "server/api/search_text.h"
+#include "server/api/sql_lists.h"
 #include "server/ledger/late_charges.h"
 #include "server/ledger/loan_figures.h"
 #include "server/ledger/loan_store.h"
-#include "server/api/sql_lists.h"
 #include "server/storage/transaction.h"
 
 #include <map>
@@ -13,15 +14,16 @@ namespace server {
 
 namespace {
 
-const char *const kLoanColumns =
-    "l.id, l.code, l.request_id, l.client_id, c.name, c.code, c.phone, c.document, l.product_id, p.name, "
-    "l.currency, l.state, l.restructured, l.amount_cents, l.principal_cents, l.balance_cents, "
-    "l.oldest_open_due_date, l.installment_cents, l.payments_count, l.settled_installments, l.total_installments, "
-    "l.months, l.term_days, l.term_unit, l.payment_frequency, l.interest_method, l.rate_period, l.annual_rate_bps, "
-    "l.rate_bps, l.rate_tier, l.maturity_date, l.disbursed_at, l.purpose, l.officer_name, c.pep, l.created_at, "
-    "l.updated_at, l.version";
+const char *const kLoanColumns
+    = "l.id, l.code, l.request_id, l.client_id, c.name, c.code, c.phone, c.document, l.product_id, p.name, "
+      "l.currency, l.state, l.restructured, l.amount_cents, l.principal_cents, l.balance_cents, "
+      "l.oldest_open_due_date, l.installment_cents, l.payments_count, l.settled_installments, l.total_installments, "
+      "l.months, l.term_days, l.term_unit, l.payment_frequency, l.interest_method, l.rate_period, l.annual_rate_bps, "
+      "l.rate_bps, l.rate_tier, l.maturity_date, l.disbursed_at, l.purpose, l.officer_name, c.pep, l.created_at, "
+      "l.updated_at, l.version";
 
-const char *const kLoanJoins = " FROM loans l JOIN clients c ON c.id = l.client_id JOIN products p ON p.id = l.product_id ";
+const char *const kLoanJoins
+    = " FROM loans l JOIN clients c ON c.id = l.client_id JOIN products p ON p.id = l.product_id ";
 
 // As the list-order index of the loans table has it.
 const char *const kOpenFirst = "(CASE WHEN l.state = 'open' THEN 0 ELSE 1 END) ASC, l.updated_at DESC, l.id DESC";
@@ -45,7 +47,7 @@ std::map<QString, DayFigures> dayFigures(Transaction &tx, const QStringList &ids
     if (ids.isEmpty())
         return figures;
     const QString day = today.toString(Qt::ISODate);
-    SqlParams params{day, day};
+    SqlParams params {day, day};
     for (const QString &id : ids)
         params.push_back(id);
     const std::vector<SqlRow> rows = tx.all(
@@ -57,7 +59,7 @@ std::map<QString, DayFigures> dayFigures(Transaction &tx, const QStringList &ids
             + placeholderList(ids.size()) + u") GROUP BY loan_id"_qs,
         params);
     for (const SqlRow &row : rows)
-        figures[row.text(0)] = DayFigures{row.whole(1), row.whole(2)};
+        figures[row.text(0)] = DayFigures {row.whole(1), row.whole(2)};
     return figures;
 }
 
@@ -66,10 +68,9 @@ Json loanJson(const SqlRow &row, const DayFigures &day, QDate today)
     const LoanState state = loanStateFromCode(row.text(11));
     const bool open = state == LoanState::Open;
     const std::optional<QString> oldest = row.optionalText(16);
-    const int daysOverdue =
-        open ? daysOverdueSince(oldest ? std::optional<QDate>(QDate::fromString(*oldest, Qt::ISODate)) : std::nullopt,
-                                today)
-             : 0;
+    const int daysOverdue = open
+        ? daysOverdueSince(oldest ? std::optional<QDate>(QDate::fromString(*oldest, Qt::ISODate)) : std::nullopt, today)
+        : 0;
     Json record = Json::object();
     record["id"] = row.utf8(0);
     record["code"] = row.utf8(1);
@@ -152,7 +153,7 @@ Json loansJson(Transaction &tx, const std::vector<SqlRow> &rows, QDate today)
     Json data = Json::array();
     for (const SqlRow &row : rows) {
         const auto found = day.find(row.text(0));
-        data.push_back(loanJson(row, found == day.end() ? DayFigures{} : found->second, today));
+        data.push_back(loanJson(row, found == day.end() ? DayFigures {} : found->second, today));
     }
     return data;
 }
@@ -163,7 +164,7 @@ std::string listLoansText(Transaction &tx, const QString &organizationId, const 
                           const std::optional<QString> &clientId, QDate today)
 {
     QString where = u"WHERE l.organization_id = ?"_qs;
-    SqlParams params{organizationId};
+    SqlParams params {organizationId};
     if (clientId) {
         where += u" AND l.client_id = ?"_qs;
         params.push_back(*clientId);
@@ -181,10 +182,10 @@ std::string listLoansText(Transaction &tx, const QString &organizationId, const 
     SqlParams pageParams = params;
     pageParams.push_back(query.limit);
     pageParams.push_back(query.offset);
-    const std::vector<SqlRow> rows =
-        tx.all(u"SELECT "_qs + QString::fromLatin1(kLoanColumns) + QString::fromLatin1(kLoanJoins) + where
-                   + u" ORDER BY "_qs + orderOf(query, tx.dialect()) + u" LIMIT ? OFFSET ?"_qs,
-               pageParams);
+    const std::vector<SqlRow> rows
+        = tx.all(u"SELECT "_qs + QString::fromLatin1(kLoanColumns) + QString::fromLatin1(kLoanJoins) + where
+                     + u" ORDER BY "_qs + orderOf(query, tx.dialect()) + u" LIMIT ? OFFSET ?"_qs,
+                 pageParams);
     Json answer = Json::object();
     answer["data"] = loansJson(tx, rows, today);
     answer["total"] = count ? count->whole(0) : 0;
@@ -193,10 +194,10 @@ std::string listLoansText(Transaction &tx, const QString &organizationId, const 
 
 std::optional<Json> loanRecord(Transaction &tx, const QString &organizationId, const QString &loanId, QDate today)
 {
-    const std::vector<SqlRow> rows =
-        tx.all(u"SELECT "_qs + QString::fromLatin1(kLoanColumns) + QString::fromLatin1(kLoanJoins)
-                   + u"WHERE l.id = ? AND l.organization_id = ?"_qs,
-               {loanId, organizationId});
+    const std::vector<SqlRow> rows
+        = tx.all(u"SELECT "_qs + QString::fromLatin1(kLoanColumns) + QString::fromLatin1(kLoanJoins)
+                     + u"WHERE l.id = ? AND l.organization_id = ?"_qs,
+                 {loanId, organizationId});
     if (rows.empty())
         return std::nullopt;
     return loansJson(tx, rows, today).front();
@@ -215,7 +216,7 @@ Json installmentRecords(Transaction &tx, const QString &organizationId, const QS
         StoredLoan stored;
         stored.id = loanId;
         stored.state = loanStateFromCode(row->text(0));
-        stored.lateTerms = LateTerms{row->flag(1), row->whole(2), row->whole(3), row->whole(4), row->optionalWhole(5)};
+        stored.lateTerms = LateTerms {row->flag(1), row->whole(2), row->whole(3), row->whole(4), row->optionalWhole(5)};
         return std::optional<StoredLoan>(stored);
     }();
     if (!loan)
@@ -266,29 +267,27 @@ Json installmentRecords(Transaction &tx, const QString &organizationId, const QS
 
 Json resolutionRecords(Transaction &tx, const QString &organizationId, const QString &loanId)
 {
+    static const RowJson resolution({{"id", u"id"_qs},
+                                     {"loan_id", u"loan_id"_qs},
+                                     {"resolution_type", u"resolution_type"_qs},
+                                     {"reason", u"reason"_qs},
+                                     {"previous_balance_cents", u"previous_balance_cents"_qs, RowFieldKind::Whole},
+                                     {"previous_status", u"previous_status"_qs},
+                                     {"resolved_by", u"resolved_by"_qs},
+                                     {"resolved_by_name", u"resolved_by_name"_qs},
+                                     {"created_at", u"created_at"_qs},
+                                     {"reversal_id", u"reversal_id"_qs, RowFieldKind::OptionalText},
+                                     {"reversed_at", u"reversed_at"_qs, RowFieldKind::OptionalText},
+                                     {"reversed_by_name", u"reversed_by_name"_qs, RowFieldKind::OptionalText},
+                                     {"reversal_reason", u"reversal_reason"_qs, RowFieldKind::OptionalText}});
     const std::vector<SqlRow> rows = tx.all(
         u"SELECT id, loan_id, resolution_type, reason, previous_balance_cents, previous_status, resolved_by, "
         "resolved_by_name, created_at, reversal_id, reversed_at, reversed_by_name, reversal_reason "
         "FROM loan_resolutions WHERE loan_id = ? AND organization_id = ? ORDER BY created_at DESC, id DESC"_qs,
         {loanId, organizationId});
     Json list = Json::array();
-    for (const SqlRow &row : rows) {
-        Json record = Json::object();
-        record["id"] = row.utf8(0);
-        record["loan_id"] = row.utf8(1);
-        record["resolution_type"] = row.utf8(2);
-        record["reason"] = row.utf8(3);
-        record["previous_balance_cents"] = row.whole(4);
-        record["previous_status"] = row.utf8(5);
-        record["resolved_by"] = row.utf8(6);
-        record["resolved_by_name"] = row.utf8(7);
-        record["created_at"] = row.utf8(8);
-        record["reversal_id"] = optionalText(row, 9);
-        record["reversed_at"] = optionalText(row, 10);
-        record["reversed_by_name"] = optionalText(row, 11);
-        record["reversal_reason"] = optionalText(row, 12);
-        list.push_back(std::move(record));
-    }
+    for (const SqlRow &row : rows)
+        list.push_back(resolution.toJson(row));
     return list;
 }
 

@@ -65,8 +65,8 @@ void recordAdjustment(Transaction &tx, const Caller &caller, const StoredLoan &l
             "new_snapshot, amount_cents, created_by, created_by_name, created_at) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_qs,
             {QUuid::createUuid().toString(QUuid::WithoutBraces), loan.organizationId, loan.id, type, reason,
-             QString::fromStdString(previous.dump()), QString::fromStdString(next.dump()), amountCents,
-             caller.userId(), caller.displayName(), utcNowText()});
+             QString::fromStdString(previous.dump()), QString::fromStdString(next.dump()), amountCents, caller.userId(),
+             caller.displayName(), utcNowText()});
 }
 
 Json snapshotOf(const LoanPosition &position, qint64 months, const QString &status)
@@ -83,10 +83,10 @@ Json snapshotOf(const LoanPosition &position, qint64 months, const QString &stat
 
 std::vector<Json> activeProducts(Transaction &tx, const QString &organizationId)
 {
-    const std::vector<SqlRow> rows = tx.all(
-        u"SELECT name, term_unit, annual_rate_bps, rate_period, rate_tiers, max_term_days, max_months "
-        "FROM products WHERE organization_id = ? AND status = 'active' ORDER BY created_at, id"_qs,
-        {organizationId});
+    const std::vector<SqlRow> rows
+        = tx.all(u"SELECT name, term_unit, annual_rate_bps, rate_period, rate_tiers, max_term_days, max_months "
+                 "FROM products WHERE organization_id = ? AND status = 'active' ORDER BY created_at, id"_qs,
+                 {organizationId});
     std::vector<Json> products;
     for (const SqlRow &row : rows) {
         Json product = Json::object();
@@ -183,8 +183,8 @@ QString topUpLoan(Transaction &tx, const Caller &caller, const QString &loanId, 
     const qint64 graceDays = reader.whole("graceDays", u"Indique uma carência entre 0 e 365 dias."_qs).value_or(0);
     if (graceDays < 0 || graceDays > kMaxGraceDays)
         reader.refuse(u"Indique uma carência entre 0 e 365 dias."_qs);
-    const QString reason =
-        reader.text("reason", u"O motivo deve ser um texto."_qs).value_or(u"Reforço de capital"_qs).left(500);
+    const QString reason
+        = reader.text("reason", u"O motivo deve ser um texto."_qs).value_or(u"Reforço de capital"_qs).left(500);
     reader.check();
 
     const QString organizationId = caller.organizationId();
@@ -192,8 +192,8 @@ QString topUpLoan(Transaction &tx, const Caller &caller, const QString &loanId, 
     if (!loan)
         throw NotFound();
     requireOpen(*loan, "O crédito mudou entretanto: só créditos vigentes podem ser reforçados.");
-    const std::optional<SqlRow> account =
-        tx.one(u"SELECT active FROM accounts WHERE id = ? AND organization_id = ?"_qs, {*accountId, organizationId});
+    const std::optional<SqlRow> account
+        = tx.one(u"SELECT active FROM accounts WHERE id = ? AND organization_id = ?"_qs, {*accountId, organizationId});
     if (!account)
         throw Unprocessable("accountId must be a UUID");
     if (!account->flag(0))
@@ -217,7 +217,8 @@ QString topUpLoan(Transaction &tx, const Caller &caller, const QString &loanId, 
             ++kept;
             continue;
         }
-        if (installment.paidCents() == 0 && installment.paidLateInterestCents == 0 && installment.paidPenaltyCents == 0) {
+        if (installment.paidCents() == 0 && installment.paidLateInterestCents == 0
+            && installment.paidPenaltyCents == 0) {
             archived.push_back(installment.id);
             continue;
         }
@@ -278,9 +279,9 @@ QString topUpLoan(Transaction &tx, const Caller &caller, const QString &loanId, 
     recordAdjustment(tx, caller, *loan, u"topup"_qs, reason, snapshotOf(position, loan->months, status), next, *extra);
 
     LedgerPostings postings(tx, caller, today);
-    postings.cash(CashMove{*accountId, u"loan.topup"_qs, -*extra, u"Reforço de capital"_qs, loan->clientName, loan->id,
-                           {}},
-                  "Saldo insuficiente na conta de desembolso.");
+    postings.cash(
+        CashMove {*accountId, u"loan.topup"_qs, -*extra, u"Reforço de capital"_qs, loan->clientName, loan->id, {}},
+        "Saldo insuficiente na conta de desembolso.");
     postings.journal(u"loan.topup"_qs, u"Reforço de capital"_qs, loan->id,
                      {{u"1200"_qs, *extra, 0}, {u"1000"_qs, 0, *extra}});
     postings.finish(loan->code);
@@ -324,10 +325,10 @@ QString adjustLoan(Transaction &tx, const Caller &caller, const Json &body)
 
     RestructuringPlan plan;
     plan.type = textAt(next, "adjustmentType");
-    if (!QStringList{u"hardship"_qs, u"term"_qs, u"renewal"_qs, u"grace"_qs, u"waiver"_qs}.contains(plan.type))
+    if (!QStringList {u"hardship"_qs, u"term"_qs, u"renewal"_qs, u"grace"_qs, u"waiver"_qs}.contains(plan.type))
         throw Unprocessable("O tipo de reestruturação não é válido.");
     plan.frequency = textAt(next, "paymentFrequency");
-    if (!QStringList{u"monthly"_qs, u"biweekly"_qs, u"weekly"_qs, u"single"_qs}.contains(plan.frequency))
+    if (!QStringList {u"monthly"_qs, u"biweekly"_qs, u"weekly"_qs, u"single"_qs}.contains(plan.frequency))
         throw Unprocessable("A periodicidade da reestruturação não é válida.");
     plan.termDays = wholeAt(next, "termDays");
     if (plan.termDays < 1 || plan.termDays > kMaxTermDays)

@@ -31,8 +31,8 @@ Json resolveLoan(Transaction &tx, const Caller &caller, const QString &loanId, c
 {
     caller.requireRole({Role::Manager});
     BodyReader reader(body);
-    const std::optional<QString> type =
-        reader.text("resolutionType", u"Indique o tipo de encerramento (abate ou liquidação)."_qs);
+    const std::optional<QString> type
+        = reader.text("resolutionType", u"Indique o tipo de encerramento (abate ou liquidação)."_qs);
     if (!type || (*type != u"write_off" && *type != u"settlement"))
         reader.refuse(u"Indique o tipo de encerramento (abate ou liquidação)."_qs);
     const QString reason = reader.requiredText("reason", 3, 500, u"Indique o motivo do encerramento."_qs);
@@ -68,8 +68,8 @@ Json resolveLoan(Transaction &tx, const Caller &caller, const QString &loanId, c
             "previous_balance_cents, previous_status, open_principal_cents, waived, resolved_by, resolved_by_name, "
             "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_qs,
             {resolutionId, organizationId, loan->id, *type, reason, figures.balanceCents, previousStatus,
-             figures.openPrincipalCents, QString::fromStdString(waived.dump()), caller.userId(),
-             caller.displayName(), now});
+             figures.openPrincipalCents, QString::fromStdString(waived.dump()), caller.userId(), caller.displayName(),
+             now});
     refreshLoan(tx, *loan, today, *type == u"write_off" ? LoanState::WrittenOff : LoanState::Settled);
 
     const QString source = *type == u"write_off" ? u"loan.write_off"_qs : u"loan.settlement"_qs;

@@ -14,14 +14,14 @@ std::map<QString, std::vector<LoanRiskFacts>> ledgerRiskFacts(Transaction &tx, c
     std::map<QString, std::vector<LoanRiskFacts>> facts;
     if (clientIds.isEmpty())
         return facts;
-    SqlParams params{organizationId};
+    SqlParams params {organizationId};
     for (const QString &id : clientIds)
         params.push_back(id);
-    const std::vector<SqlRow> loans = tx.all(
-        u"SELECT id, client_id, state, restructured, oldest_open_due_date FROM loans "
-        "WHERE organization_id = ? AND client_id IN ("_qs
-            + placeholderList(clientIds.size()) + u")"_qs,
-        params);
+    const std::vector<SqlRow> loans
+        = tx.all(u"SELECT id, client_id, state, restructured, oldest_open_due_date FROM loans "
+                 "WHERE organization_id = ? AND client_id IN ("_qs
+                     + placeholderList(clientIds.size()) + u")"_qs,
+                 params);
     if (loans.empty())
         return facts;
     // Per loan: the earliest due date of an open installment already due
@@ -29,18 +29,18 @@ std::map<QString, std::vector<LoanRiskFacts>> ledgerRiskFacts(Transaction &tx, c
     // arrears. Archived installments (before a restructuring) count too:
     // their delays happened.
     const QString day = today.toString(Qt::ISODate);
-    SqlParams lateParams{day};
+    SqlParams lateParams {day};
     QStringList loanIds;
     for (const SqlRow &loan : loans)
         loanIds << loan.text(0);
     for (const QString &id : loanIds)
         lateParams.push_back(id);
-    const std::vector<SqlRow> rows = tx.all(
-        u"SELECT loan_id, due_date, settled_on, archived, "
-        "principal_cents + interest_cents - paid_principal_cents - paid_interest_cents "
-        "FROM installments WHERE (due_date < ? OR settled_on > due_date) AND loan_id IN ("_qs
-            + placeholderList(loanIds.size()) + u")"_qs,
-        lateParams);
+    const std::vector<SqlRow> rows
+        = tx.all(u"SELECT loan_id, due_date, settled_on, archived, "
+                 "principal_cents + interest_cents - paid_principal_cents - paid_interest_cents "
+                 "FROM installments WHERE (due_date < ? OR settled_on > due_date) AND loan_id IN ("_qs
+                     + placeholderList(loanIds.size()) + u")"_qs,
+                 lateParams);
     std::map<QString, LoanRiskFacts> byLoan;
     for (const SqlRow &row : rows) {
         LoanRiskFacts &fact = byLoan[row.text(0)];

@@ -14,13 +14,13 @@ class Transaction;
 
 struct LoanRiskFacts
 {
-    bool open = false;          // active or overdue
-    bool settled = false;       // paid or settled by resolution
+    bool open = false; // active or overdue
+    bool settled = false; // paid or settled by resolution
     bool writtenOff = false;
-    bool restructured = false;  // adjusted at least once
-    int maxDaysLate = 0;        // largest delay of any installment (to settlement, or to today while open)
-    int daysOverdue = 0;        // of an open loan
-    qint64 overdueCents = 0;    // of an open loan
+    bool restructured = false; // adjusted at least once
+    int maxDaysLate = 0; // largest delay of any installment (to settlement, or to today while open)
+    int daysOverdue = 0; // of an open loan
+    qint64 overdueCents = 0; // of an open loan
 };
 
 // By client id; clients without loans are absent.

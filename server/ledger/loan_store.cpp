@@ -26,13 +26,14 @@ QVariant dateParam(const std::optional<QDate> &date)
 
 std::optional<StoredLoan> lockLoan(Transaction &tx, const QString &organizationId, const QString &id)
 {
-    const QString sql =
-        u"SELECT l.id, l.organization_id, l.code, l.client_id, c.name, l.account_id, l.state, "
-        "l.late_interest_enabled, l.late_interest_daily_bps, l.late_tolerance_days, l.late_penalty_cents, "
-        "l.late_interest_cap_bps, l.principal_cents, l.balance_cents, l.months, l.payment_frequency, l.product_id, "
-        "l.term_unit, l.rescheduled_at, l.version "
-        "FROM loans l JOIN clients c ON c.id = l.client_id WHERE l.id = ? AND l.organization_id = ?"_qs;
-    const std::optional<SqlRow> row = tx.one(tx.isPostgres() ? sql + u" FOR UPDATE OF l"_qs : sql, {id, organizationId});
+    const QString sql
+        = u"SELECT l.id, l.organization_id, l.code, l.client_id, c.name, l.account_id, l.state, "
+          "l.late_interest_enabled, l.late_interest_daily_bps, l.late_tolerance_days, l.late_penalty_cents, "
+          "l.late_interest_cap_bps, l.principal_cents, l.balance_cents, l.months, l.payment_frequency, l.product_id, "
+          "l.term_unit, l.rescheduled_at, l.version "
+          "FROM loans l JOIN clients c ON c.id = l.client_id WHERE l.id = ? AND l.organization_id = ?"_qs;
+    const std::optional<SqlRow> row
+        = tx.one(tx.isPostgres() ? sql + u" FOR UPDATE OF l"_qs : sql, {id, organizationId});
     if (!row)
         return std::nullopt;
     StoredLoan loan;
@@ -120,10 +121,10 @@ void insertInstallments(Transaction &tx, const QString &organizationId, const QS
         tx.exec(u"INSERT INTO installments (id, organization_id, loan_id, number, due_date, principal_cents, "
                 "interest_cents, paid_principal_cents, paid_interest_cents, settled_at, settled_on, archived, "
                 "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, FALSE, ?, ?)"_qs,
-                {installment.id, organizationId, loanId, installment.number,
-                 installment.dueDate.toString(Qt::ISODate), installment.principalCents, installment.interestCents,
-                 installment.paidPrincipalCents, installment.paidInterestCents,
-                 installment.settledOn ? QVariant(now) : QVariant(), dateParam(installment.settledOn), now, now});
+                {installment.id, organizationId, loanId, installment.number, installment.dueDate.toString(Qt::ISODate),
+                 installment.principalCents, installment.interestCents, installment.paidPrincipalCents,
+                 installment.paidInterestCents, installment.settledOn ? QVariant(now) : QVariant(),
+                 dateParam(installment.settledOn), now, now});
     }
 }
 
@@ -135,15 +136,15 @@ LoanFigures refreshLoan(Transaction &tx, const StoredLoan &loan, QDate today, Lo
     const LoanState next = stateAfterWrite(state, figures);
     const bool closed = next == LoanState::WrittenOff || next == LoanState::Settled;
     const LoanFigures shown = closed ? frozen(figures) : figures;
-    SqlParams params{loanStateCode(next),
-                     shown.balanceCents,
-                     shown.openPrincipalCents,
-                     shown.openInterestCents,
-                     dateParam(shown.oldestOpenDueDate),
-                     figures.installmentCents,
-                     figures.settledInstallments,
-                     figures.totalInstallments,
-                     dateParam(figures.maturityDate)};
+    SqlParams params {loanStateCode(next),
+                      shown.balanceCents,
+                      shown.openPrincipalCents,
+                      shown.openInterestCents,
+                      dateParam(shown.oldestOpenDueDate),
+                      figures.installmentCents,
+                      figures.settledInstallments,
+                      figures.totalInstallments,
+                      dateParam(figures.maturityDate)};
     QString sql = u"UPDATE loans SET state = ?, balance_cents = ?, open_principal_cents = ?, open_interest_cents = ?, "
                   "oldest_open_due_date = ?, installment_cents = ?, settled_installments = ?, total_installments = ?, "
                   "maturity_date = ?, "

@@ -11,19 +11,19 @@ namespace server {
 
 int noticeOverdueLoans(Transaction &tx, const QString &organizationId, QDate today)
 {
-    const std::vector<SqlRow> loans = tx.all(
-        u"SELECT l.id, l.code, c.name, l.oldest_open_due_date, l.officer_id FROM loans l "
-        "JOIN clients c ON c.id = l.client_id WHERE l.organization_id = ? AND l.state = 'open' "
-        "AND l.oldest_open_due_date < ? AND l.overdue_noticed_at IS NULL"_qs,
-        {organizationId, today.toString(Qt::ISODate)});
+    const std::vector<SqlRow> loans
+        = tx.all(u"SELECT l.id, l.code, c.name, l.oldest_open_due_date, l.officer_id FROM loans l "
+                 "JOIN clients c ON c.id = l.client_id WHERE l.organization_id = ? AND l.state = 'open' "
+                 "AND l.oldest_open_due_date < ? AND l.overdue_noticed_at IS NULL"_qs,
+                 {organizationId, today.toString(Qt::ISODate)});
     if (loans.empty())
         return 0;
     const QString now = utcNowText();
     for (const SqlRow &loan : loans) {
-        const std::vector<SqlRow> recipients = tx.all(
-            u"SELECT id FROM memberships WHERE organization_id = ? AND status = 'active' "
-            "AND (role = 'manager' OR user_id = ?) ORDER BY created_at, id"_qs,
-            {organizationId, loan.text(4)});
+        const std::vector<SqlRow> recipients
+            = tx.all(u"SELECT id FROM memberships WHERE organization_id = ? AND status = 'active' "
+                     "AND (role = 'manager' OR user_id = ?) ORDER BY created_at, id"_qs,
+                     {organizationId, loan.text(4)});
         const QString since = QDate::fromString(loan.text(3), Qt::ISODate).toString(u"dd/MM/yyyy"_qs);
         const QString body = u"O crédito "_qs + loan.text(1) + u" de "_qs + loan.text(2)
             + u" tem prestações em atraso desde "_qs + since + u"."_qs;
@@ -43,7 +43,9 @@ OverdueSweep::OverdueSweep(Database &db, std::chrono::seconds interval)
 {
     m_thread = std::thread([this] {
         std::unique_lock lock(m_mutex);
-        while (!m_wake.wait_for(lock, m_interval, [this] { return m_stopping; })) {
+        while (!m_wake.wait_for(lock, m_interval, [this] {
+            return m_stopping;
+        })) {
             lock.unlock();
             try {
                 sweep(m_db);
@@ -71,10 +73,10 @@ int OverdueSweep::sweep(Database &db)
         // Candidates by the latest "today" anywhere (UTC+2 at most ahead of
         // UTC); each organisation then checks against its own today.
         const QString bound = serverNowUtc().addDays(1).date().toString(Qt::ISODate);
-        const std::vector<SqlRow> organizations = tx.all(
-            u"SELECT DISTINCT organization_id FROM loans WHERE state = 'open' AND oldest_open_due_date < ? "
-            "AND overdue_noticed_at IS NULL"_qs,
-            {bound});
+        const std::vector<SqlRow> organizations
+            = tx.all(u"SELECT DISTINCT organization_id FROM loans WHERE state = 'open' AND oldest_open_due_date < ? "
+                     "AND overdue_noticed_at IS NULL"_qs,
+                     {bound});
         int noticed = 0;
         for (const SqlRow &organization : organizations)
             noticed += noticeOverdueLoans(tx, organization.text(0), organizationToday(tx, organization.text(0)));

@@ -24,7 +24,7 @@ class OverdueSweep
 {
 public:
     OverdueSweep(Database &db, std::chrono::seconds interval);
-    ~OverdueSweep();   // stops and joins
+    ~OverdueSweep(); // stops and joins
     OverdueSweep(const OverdueSweep &) = delete;
     OverdueSweep &operator=(const OverdueSweep &) = delete;
 

@@ -7,10 +7,14 @@ namespace server {
 const char *componentCode(Component component)
 {
     switch (component) {
-    case Component::Principal: return "principal";
-    case Component::Interest: return "interest";
-    case Component::LateInterest: return "late_interest";
-    case Component::Penalty: return "penalty";
+    case Component::Principal:
+        return "principal";
+    case Component::Interest:
+        return "interest";
+    case Component::LateInterest:
+        return "late_interest";
+    case Component::Penalty:
+        return "penalty";
     }
     return "principal";
 }
@@ -23,8 +27,8 @@ qint64 totalDueCents(const std::vector<LedgerInstallment> &installments, const L
     return total;
 }
 
-std::vector<AllocationLine> allocatePayment(const std::vector<LedgerInstallment> &installments,
-                                            const LateTerms &terms, QDate today, qint64 amountCents)
+std::vector<AllocationLine> allocatePayment(const std::vector<LedgerInstallment> &installments, const LateTerms &terms,
+                                            QDate today, qint64 amountCents)
 {
     std::vector<AllocationLine> lines;
     qint64 left = amountCents;
@@ -50,10 +54,18 @@ void applyAllocation(LedgerInstallment &installment, Component component, qint64
 {
     const qint64 delta = sign * amountCents;
     switch (component) {
-    case Component::Principal: installment.paidPrincipalCents += delta; break;
-    case Component::Interest: installment.paidInterestCents += delta; break;
-    case Component::LateInterest: installment.paidLateInterestCents += delta; break;
-    case Component::Penalty: installment.paidPenaltyCents += delta; break;
+    case Component::Principal:
+        installment.paidPrincipalCents += delta;
+        break;
+    case Component::Interest:
+        installment.paidInterestCents += delta;
+        break;
+    case Component::LateInterest:
+        installment.paidLateInterestCents += delta;
+        break;
+    case Component::Penalty:
+        installment.paidPenaltyCents += delta;
+        break;
     }
 }
 

@@ -20,7 +20,7 @@ const char *componentCode(Component component);
 
 struct AllocationLine
 {
-    std::size_t installment = 0;   // index into the installments given
+    std::size_t installment = 0; // index into the installments given
     Component component = Component::Principal;
     qint64 amountCents = 0;
 };
@@ -31,8 +31,8 @@ qint64 totalDueCents(const std::vector<LedgerInstallment> &installments, const L
 
 // The allocation of `amountCents` (at most totalDueCents); installments in
 // number order. Lines of 0 are left out.
-std::vector<AllocationLine> allocatePayment(const std::vector<LedgerInstallment> &installments,
-                                            const LateTerms &terms, QDate today, qint64 amountCents);
+std::vector<AllocationLine> allocatePayment(const std::vector<LedgerInstallment> &installments, const LateTerms &terms,
+                                            QDate today, qint64 amountCents);
 
 // Adds (sign 1) or takes back (sign -1) `line` on its installment.
 void applyAllocation(LedgerInstallment &installment, Component component, qint64 amountCents, int sign);

@@ -57,19 +57,20 @@ ApiHandler ledgerWrite(ApiHandler handler)
 
 void registerLedgerRoutes(ApiRoutes &routes)
 {
-    routes.add(Method::Post, "/requests/{id}/disburse", ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
-        const QString loanId = disburseRequest(tx, caller, pathId(request), request.json());
-        std::optional<Json> loan = loanRecord(tx, caller.organizationId(), loanId, todayOf(tx, caller));
-        return Answer::created(std::move(*loan));
-    }));
+    routes.add(Method::Post, "/requests/{id}/disburse",
+               ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
+                   const QString loanId = disburseRequest(tx, caller, pathId(request), request.json());
+                   std::optional<Json> loan = loanRecord(tx, caller.organizationId(), loanId, todayOf(tx, caller));
+                   return Answer::created(std::move(*loan));
+               }));
     routes.get("/loans", [](const Request &request, const Caller &caller, Transaction &tx) {
         std::optional<QString> clientId;
         if (const std::optional<std::string> client = request.query("clientId")) {
             // Anything but a UUID names no client: an empty list.
             clientId = isUuidText(*client) ? QString::fromStdString(*client).toLower() : u"-"_qs;
         }
-        return Answer::jsonText(200, listLoansText(tx, caller.organizationId(), parseListQuery(request), clientId,
-                                                   todayOf(tx, caller)));
+        return Answer::jsonText(
+            200, listLoansText(tx, caller.organizationId(), parseListQuery(request), clientId, todayOf(tx, caller)));
     });
     routes.get("/loans/{id}/installments", [](const Request &request, const Caller &caller, Transaction &tx) {
         const Json loan = loanOf(request, caller, tx);
@@ -96,31 +97,36 @@ void registerLedgerRoutes(ApiRoutes &routes)
         loanOf(request, caller, tx);
         return Answer::ok(listAnswer(resolutionRecords(tx, caller.organizationId(), pathId(request))));
     });
-    routes.add(Method::Post, "/loans/{id}/resolve", ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
-        return Answer::created(resolveLoan(tx, caller, pathId(request), request.json()));
-    }));
+    routes.add(Method::Post, "/loans/{id}/resolve",
+               ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
+                   return Answer::created(resolveLoan(tx, caller, pathId(request), request.json()));
+               }));
     routes.add(Method::Post, "/loans/{id}/resolutions/{rid}/reverse",
                ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
                    return Answer::ok(
                        reverseResolution(tx, caller, pathId(request), pathId(request, "rid"), request.json()));
                }));
-    routes.add(Method::Post, "/loans/{id}/topup", ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
-        const QString loanId = topUpLoan(tx, caller, pathId(request), request.json());
-        return Answer::ok(*loanRecord(tx, caller.organizationId(), loanId, todayOf(tx, caller)));
-    }));
-    routes.add(Method::Post, "/loan-adjustments", ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
-        const QString loanId = adjustLoan(tx, caller, request.json());
-        return Answer::created(*loanRecord(tx, caller.organizationId(), loanId, todayOf(tx, caller)));
-    }));
+    routes.add(Method::Post, "/loans/{id}/topup",
+               ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
+                   const QString loanId = topUpLoan(tx, caller, pathId(request), request.json());
+                   return Answer::ok(*loanRecord(tx, caller.organizationId(), loanId, todayOf(tx, caller)));
+               }));
+    routes.add(Method::Post, "/loan-adjustments",
+               ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
+                   const QString loanId = adjustLoan(tx, caller, request.json());
+                   return Answer::created(*loanRecord(tx, caller.organizationId(), loanId, todayOf(tx, caller)));
+               }));
     routes.get("/payments", [](const Request &request, const Caller &caller, Transaction &tx) {
         return Answer::jsonText(200, listPaymentsText(tx, caller.organizationId(), parseListQuery(request)));
     });
-    routes.add(Method::Post, "/payments", ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
-        return Answer::created(registerPayment(tx, caller, request.json()));
-    }));
-    routes.add(Method::Post, "/payments/{id}/reverse", ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
-        return Answer::ok(reversePayment(tx, caller, pathId(request), request.json()));
-    }));
+    routes.add(Method::Post, "/payments",
+               ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
+                   return Answer::created(registerPayment(tx, caller, request.json()));
+               }));
+    routes.add(Method::Post, "/payments/{id}/reverse",
+               ledgerWrite([](const Request &request, const Caller &caller, Transaction &tx) {
+                   return Answer::ok(reversePayment(tx, caller, pathId(request), request.json()));
+               }));
     routes.get("/receipts", [](const Request &request, const Caller &caller, Transaction &tx) {
         return Answer::jsonText(200, listReceiptsText(tx, caller.organizationId(), parseListQuery(request)));
     });

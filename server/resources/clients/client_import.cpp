@@ -3,10 +3,10 @@
 #include "server/api/audit_trail.h"
 #include "server/api/body_reader.h"
 #include "server/api/caller.h"
+#include "server/api/organization_today.h"
 #include "server/http/http_error.h"
 #include "server/resources/clients/client_fields.h"
 #include "server/resources/clients/client_writes.h"
-#include "server/api/organization_today.h"
 #include "server/storage/transaction.h"
 
 #include <QSet>

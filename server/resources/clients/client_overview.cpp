@@ -1,9 +1,9 @@
 #include "server/resources/clients/client_overview.h"
 
+#include "server/api/organization_today.h"
 #include "server/resources/clients/client_records.h"
 #include "server/resources/clients/client_references.h"
 #include "server/resources/clients/client_risk.h"
-#include "server/api/organization_today.h"
 #include "server/storage/transaction.h"
 
 namespace server {

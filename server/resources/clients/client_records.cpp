@@ -1,10 +1,10 @@
 #include "server/resources/clients/client_records.h"
 
 #include "server/api/list_query.h"
+#include "server/api/organization_today.h"
 #include "server/http/request.h"
 #include "server/http/request_id.h"
 #include "server/resources/clients/client_risk.h"
-#include "server/api/organization_today.h"
 #include "server/storage/transaction.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,7 @@
 #include "server/resources/clients/client_routes.h"
 
 #include "server/api/api_routes.h"
+#include "server/api/organization_today.h"
 #include "server/api/path_ids.h"
 #include "server/http/http_error.h"
 #include "server/resources/clients/client_import.h"
@@ -9,7 +10,6 @@
 #include "server/resources/clients/client_references.h"
 #include "server/resources/clients/client_risk.h"
 #include "server/resources/clients/client_writes.h"
-#include "server/api/organization_today.h"
 
 namespace server {
 

@@ -1,12 +1,12 @@
 #include "server/resources/requests/request_terms.h"
 
 #include "server/api/caller.h"
-#include "server/http/http_error.h"
-#include "server/resources/clients/client_records.h"
-#include "server/resources/clients/client_risk.h"
 #include "server/api/organization_today.h"
+#include "server/http/http_error.h"
 #include "server/ledger/loan_terms.h"
 #include "server/ledger/product_schedule.h"
+#include "server/resources/clients/client_records.h"
+#include "server/resources/clients/client_risk.h"
 #include "server/resources/requests/request_records.h"
 #include "server/storage/transaction.h"
 

@@ -15,8 +15,8 @@ namespace testing_support {
 struct LedgerWorld
 {
     CreditWorld credit;
-    QString flatProductId;   // 5 % a month, flat, monthly; late: 10 bps a day after 3 days, 50,00 MT penalty
-    QString accountId;       // "Caixa principal"
+    QString flatProductId; // 5 % a month, flat, monthly; late: 10 bps a day after 3 days, 50,00 MT penalty
+    QString accountId; // "Caixa principal"
 };
 
 inline QString textAt(const Json &object, const char *key)
@@ -27,12 +27,12 @@ inline QString textAt(const Json &object, const char *key)
 inline qint64 centsAt(const Json &object, const char *key)
 {
     return object.is_object() && object.contains(key) && object[key].is_number_integer() ? object[key].get<qint64>()
-                                                                                          : -1;
+                                                                                         : -1;
 }
 
 inline LedgerWorld openLedgerWorld(ServerHarness &server)
 {
-    LedgerWorld world{openCreditWorld(server), {}, {}};
+    LedgerWorld world {openCreditWorld(server), {}, {}};
     CreditSeed &seed = *world.credit.seed;
     seed.setting(world.credit.organizationId, u"selfApproval"_qs, u"true"_qs);
     seed.setting(world.credit.organizationId, u"dualControl"_qs, u"false"_qs);
@@ -66,14 +66,31 @@ inline LedgerWorld openLedgerWorld(ServerHarness &server)
     return world;
 }
 
+// One world per backend for a test class, opened on first use.
+class LedgerWorlds
+{
+public:
+    LedgerWorld &of(ServerHarness &server)
+    {
+        auto found = m_worlds.find(server.backend());
+        if (found == m_worlds.end())
+            found = m_worlds.emplace(server.backend(), openLedgerWorld(server)).first;
+        return found->second;
+    }
+    std::map<ServerBackend, LedgerWorld> &all() { return m_worlds; }
+
+private:
+    std::map<ServerBackend, LedgerWorld> m_worlds;
+};
+
 // A request of `amountCents` over `months` walked to "approved".
 inline Json approvedRequest(ServerHarness &server, const LedgerWorld &world, qint64 amountCents, qint64 months = 3,
                             const QString &productId = {})
 {
     const CreditWorld &w = world.credit;
-    JsonReply reply = createRequest(server, w.token(u"operator"_qs),
-                                    requestBody(w.clientId, productId.isEmpty() ? world.flatProductId : productId,
-                                                amountCents, months));
+    JsonReply reply = createRequest(
+        server, w.token(u"operator"_qs),
+        requestBody(w.clientId, productId.isEmpty() ? world.flatProductId : productId, amountCents, months));
     if (reply.status != 201) {
         qWarning("request refused: %d %s", reply.status, reply.raw.constData());
         return Json::object();
@@ -156,10 +173,10 @@ inline void checkBooks(ServerHarness &server, const LedgerWorld &world)
     for (const Json &account : accounts)
         QCOMPARE(centsAt(account, "gap"), qint64(0));
     // Each payment's allocation rows add up to its amount and its components.
-    const Json payments = seed.rows(
-        u"SELECT p.id FROM payments p WHERE p.organization_id = ? AND p.amount_cents <> "
-        "(SELECT COALESCE(SUM(amount_cents), 0) FROM payment_allocations a WHERE a.payment_id = p.id)"_qs,
-        {world.credit.organizationId});
+    const Json payments
+        = seed.rows(u"SELECT p.id FROM payments p WHERE p.organization_id = ? AND p.amount_cents <> "
+                    "(SELECT COALESCE(SUM(amount_cents), 0) FROM payment_allocations a WHERE a.payment_id = p.id)"_qs,
+                    {world.credit.organizationId});
     QCOMPARE(payments.size(), std::size_t(0));
     // Installments' paid parts are exactly the confirmed payments' rows.
     const Json drift = seed.rows(

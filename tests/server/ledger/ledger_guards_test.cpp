@@ -10,7 +10,7 @@ class LedgerGuardsTest : public QObject
     Q_OBJECT
 
 private:
-    ServerPool m_servers{ServerHarnessOptions{Json::parse(R"({"registrationsPerHour": 100000})"), true}};
+    ServerPool m_servers {ServerHarnessOptions {Json::parse(R"({"registrationsPerHour": 100000})"), true}};
     struct Fixture
     {
         LedgerWorld world;
@@ -18,7 +18,7 @@ private:
         QString paymentId;
         QString resolutionLoanId;
         QString resolutionId;
-        Json approved;   // a request still to disburse
+        Json approved; // a request still to disburse
         Institution other;
     };
     std::map<ServerBackend, Fixture> m_fixtures;
@@ -28,15 +28,15 @@ private:
         auto found = m_fixtures.find(server.backend());
         if (found != m_fixtures.end())
             return found->second;
-        Fixture f{openLedgerWorld(server), {}, {}, {}, {}, {}, {}};
+        Fixture f {openLedgerWorld(server), {}, {}, {}, {}, {}, {}};
         const QString manager = f.world.credit.token(u"manager"_qs);
         f.loanId = textAt(disburse(server, manager, approvedRequest(server, f.world, 1200000), f.world.accountId).body,
                           "id");
         f.paymentId = textAt(pay(server, manager, f.loanId, f.world.accountId, 50000).body, "id");
         // Made before the write-off, which blocks the client for new requests.
         f.approved = approvedRequest(server, f.world, 1200000);
-        f.resolutionLoanId =
-            textAt(disburse(server, manager, approvedRequest(server, f.world, 1200000), f.world.accountId).body, "id");
+        f.resolutionLoanId = textAt(
+            disburse(server, manager, approvedRequest(server, f.world, 1200000), f.world.accountId).body, "id");
         f.resolutionId = textAt(withReason(server, manager, u"/loans/"_qs + f.resolutionLoanId + u"/resolve"_qs,
                                            u"Incobrável"_qs, Json::parse(R"({"resolutionType": "write_off"})"))
                                     .body,
@@ -64,18 +64,19 @@ private slots:
         const QString stranger = f.other.accessToken;
         QVERIFY(!stranger.isEmpty());
         for (const QString &path :
-             QStringList{u"/loans/"_qs + f.loanId + u"/360"_qs, u"/loans/"_qs + f.loanId + u"/installments"_qs,
-              u"/loans/"_qs + f.loanId + u"/resolutions"_qs})
+             QStringList {u"/loans/"_qs + f.loanId + u"/360"_qs, u"/loans/"_qs + f.loanId + u"/installments"_qs,
+                          u"/loans/"_qs + f.loanId + u"/resolutions"_qs})
             QCOMPARE(server.api("GET", path, stranger).status, 404);
-        for (const QString &path : QStringList{u"/loans"_qs, u"/payments"_qs, u"/receipts"_qs, u"/payment-reversals"_qs}) {
+        for (const QString &path :
+             QStringList {u"/loans"_qs, u"/payments"_qs, u"/receipts"_qs, u"/payment-reversals"_qs}) {
             const JsonReply reply = server.api("GET", path, stranger);
             QCOMPARE(reply.status, 200);
             QCOMPARE(reply.body["data"].size(), std::size_t(0));
         }
-        const QString foreignAccount = textAt(
-            f.world.credit.seed->rows(u"SELECT id FROM accounts WHERE organization_id = ?"_qs,
-                                      {f.other.organizationId})[0],
-            "id");
+        const QString foreignAccount
+            = textAt(f.world.credit.seed->rows(u"SELECT id FROM accounts WHERE organization_id = ?"_qs,
+                                               {f.other.organizationId})[0],
+                     "id");
         // Writes on the other institution's records, or with its account.
         JsonReply reply = server.api("POST", u"/payments"_qs, stranger,
                                      paymentBody(f.loanId, foreignAccount, Json(1000)), ServerHarness::newUuid());
@@ -119,8 +120,9 @@ private slots:
         Fixture &f = fixture(server);
         const QString operatorToken = f.world.credit.token(u"operator"_qs);
         QCOMPARE(disburse(server, operatorToken, f.approved, f.world.accountId).status, 403);
-        QCOMPARE(withReason(server, operatorToken, u"/payments/"_qs + f.paymentId + u"/reverse"_qs, u"Engano"_qs).status,
-                 403);
+        QCOMPARE(
+            withReason(server, operatorToken, u"/payments/"_qs + f.paymentId + u"/reverse"_qs, u"Engano"_qs).status,
+            403);
         QCOMPARE(withReason(server, operatorToken, u"/loans/"_qs + f.loanId + u"/resolve"_qs, u"Incobrável"_qs,
                             Json::parse(R"({"resolutionType": "write_off"})"))
                      .status,
@@ -176,8 +178,8 @@ private slots:
         Fixture &f = fixture(server);
         Json body = paymentBody(f.loanId, f.world.accountId, Json(1000));
         body[field.toStdString()] = Json::parse(valueJson.toStdString());
-        const JsonReply reply =
-            server.api("POST", u"/payments"_qs, f.world.credit.token(u"operator"_qs), body, ServerHarness::newUuid());
+        const JsonReply reply
+            = server.api("POST", u"/payments"_qs, f.world.credit.token(u"operator"_qs), body, ServerHarness::newUuid());
         QCOMPARE(reply.status, 422);
         QVERIFY2(reply.message().startsWith(message), qPrintable(reply.message()));
         QCOMPARE(centsAt(loanOf(server, f.world.credit.token(u"manager"_qs), f.loanId), "payments_count"), qint64(1));
@@ -189,18 +191,19 @@ private slots:
         FETCH_SERVER(m_servers, server);
         Fixture &f = fixture(server);
         const QString manager = f.world.credit.token(u"manager"_qs);
-        QList<std::pair<QByteArray, QByteArray>> headers{{"Authorization", "Bearer " + manager.toUtf8()},
-                                                         {"Content-Type", "application/json"}};
+        QList<std::pair<QByteArray, QByteArray>> headers {{"Authorization", "Bearer " + manager.toUtf8()},
+                                                          {"Content-Type", "application/json"}};
         // Deep nesting and control characters never reach a handler.
-        for (const QString &path : QStringList{u"/v1/payments"_qs, u"/v1/loan-adjustments"_qs,
-                                               u"/v1/loans/"_qs + f.loanId + u"/resolve"_qs}) {
+        for (const QString &path : QStringList {u"/v1/payments"_qs, u"/v1/loan-adjustments"_qs,
+                                                u"/v1/loans/"_qs + f.loanId + u"/resolve"_qs}) {
             auto keyed = headers;
             keyed.append({"Idempotency-Key", ServerHarness::newUuid().toUtf8()});
-            const JsonReply reply = server.requestRaw("POST", path, QByteArray(5000, '[') + QByteArray(5000, ']'), keyed);
+            const JsonReply reply
+                = server.requestRaw("POST", path, QByteArray(5000, '[') + QByteArray(5000, ']'), keyed);
             QCOMPARE(reply.status, 400);
         }
-        JsonReply reply = withReason(server, manager, u"/payments/"_qs + f.paymentId + u"/reverse"_qs,
-                                     u"Engano\u0001"_qs);
+        JsonReply reply
+            = withReason(server, manager, u"/payments/"_qs + f.paymentId + u"/reverse"_qs, u"Engano\u0001"_qs);
         QVERIFY(reply.status == 400 || reply.status == 422);
         reply = withReason(server, manager, u"/payments/"_qs + f.paymentId + u"/reverse"_qs, u"  "_qs);
         QCOMPARE(reply.status, 422);

@@ -29,7 +29,7 @@ LedgerInstallment installment(int number, QDate due, qint64 principal, qint64 in
 
 LateTerms lateTerms(qint64 dailyBps, qint64 tolerance, qint64 penalty, std::optional<qint64> cap = std::nullopt)
 {
-    return LateTerms{true, dailyBps, tolerance, penalty, cap};
+    return LateTerms {true, dailyBps, tolerance, penalty, cap};
 }
 
 } // namespace
@@ -45,9 +45,9 @@ private slots:
         QTest::addColumn<qint64>("dailyBps");
         QTest::addColumn<qint64>("tolerance");
         QTest::addColumn<qint64>("penalty");
-        QTest::addColumn<qint64>("cap");   // -1: none
+        QTest::addColumn<qint64>("cap"); // -1: none
         QTest::addColumn<int>("daysLate");
-        QTest::addColumn<int>("settledAfter");   // -1: open
+        QTest::addColumn<int>("settledAfter"); // -1: open
         QTest::addColumn<qint64>("lateInterest");
         QTest::addColumn<qint64>("penaltyDue");
         // 10 000,00 MT installment: 1 bps a day is 1,00 MT a day.
@@ -55,18 +55,18 @@ private slots:
                                       << qint64(0) << qint64(0);
         QTest::newRow("not yet due") << true << qint64(10) << qint64(0) << qint64(5000) << qint64(-1) << -3 << -1
                                      << qint64(0) << qint64(0);
-        QTest::newRow("within tolerance") << true << qint64(10) << qint64(5) << qint64(5000) << qint64(-1) << 5 << -1
-                                          << qint64(0) << qint64(0);
-        QTest::newRow("a day past tolerance") << true << qint64(10) << qint64(5) << qint64(5000) << qint64(-1) << 6
-                                              << -1 << qint64(1000) << qint64(5000);
+        QTest::newRow("within tolerance")
+            << true << qint64(10) << qint64(5) << qint64(5000) << qint64(-1) << 5 << -1 << qint64(0) << qint64(0);
+        QTest::newRow("a day past tolerance")
+            << true << qint64(10) << qint64(5) << qint64(5000) << qint64(-1) << 6 << -1 << qint64(1000) << qint64(5000);
         QTest::newRow("thirty days") << true << qint64(10) << qint64(0) << qint64(0) << qint64(-1) << 30 << -1
                                      << qint64(30000) << qint64(0);
         QTest::newRow("capped") << true << qint64(10) << qint64(0) << qint64(0) << qint64(200) << 30 << -1
                                 << qint64(20000) << qint64(0);
         QTest::newRow("stops at settlement") << true << qint64(10) << qint64(0) << qint64(2500) << qint64(-1) << 30
                                              << 12 << qint64(12000) << qint64(2500);
-        QTest::newRow("half a cent rounds away") << true << qint64(1) << qint64(0) << qint64(0) << qint64(-1) << 1
-                                                 << -1 << qint64(1) << qint64(0);
+        QTest::newRow("half a cent rounds away")
+            << true << qint64(1) << qint64(0) << qint64(0) << qint64(-1) << 1 << -1 << qint64(1) << qint64(0);
     }
 
     void lateCharges()
@@ -102,7 +102,7 @@ private slots:
         const Charges due = chargesDue(terms, row, kDue.addDays(10));
         QCOMPARE(due.penaltyCents, qint64(0));
         QCOMPARE(due.lateInterestCents, qint64(10000 - 5000));
-        row.waivedLateInterestCents = 50000;   // never below zero
+        row.waivedLateInterestCents = 50000; // never below zero
         QCOMPARE(chargesDue(terms, row, kDue.addDays(10)).lateInterestCents, qint64(0));
     }
 
@@ -110,22 +110,21 @@ private slots:
     {
         QTest::addColumn<qint64>("amount");
         QTest::addColumn<int>("daysAfterFirstDue");
-        QTest::addColumn<QStringList>("expected");   // "installment:component:cents"
+        QTest::addColumn<QStringList>("expected"); // "installment:component:cents"
         // Two rows of 1 000,00 + 100,00; charges: 50,00 penalty, 1 bps a day on 1 100,00 (0,11 a day).
         QTest::newRow("part of the first, principal first")
-            << qint64(60000) << -5 << QStringList{u"0:principal:60000"_qs};
-        QTest::newRow("first row whole")
-            << qint64(110000) << -5 << QStringList{u"0:principal:100000"_qs, u"0:interest:10000"_qs};
+            << qint64(60000) << -5 << QStringList {u"0:principal:60000"_qs};
+        QTest::newRow("first row whole") << qint64(110000) << -5
+                                         << QStringList {u"0:principal:100000"_qs, u"0:interest:10000"_qs};
         QTest::newRow("prepayment runs into the next row")
             << qint64(150000) << -5
-            << QStringList{u"0:principal:100000"_qs, u"0:interest:10000"_qs, u"1:principal:40000"_qs};
+            << QStringList {u"0:principal:100000"_qs, u"0:interest:10000"_qs, u"1:principal:40000"_qs};
         QTest::newRow("late: penalty, late interest, then the row")
             << qint64(20000) << 10
-            << QStringList{u"0:penalty:5000"_qs, u"0:late_interest:110"_qs, u"0:principal:14890"_qs};
-        QTest::newRow("everything due")
-            << qint64(225110) << 10
-            << QStringList{u"0:penalty:5000"_qs, u"0:late_interest:110"_qs, u"0:principal:100000"_qs,
-                           u"0:interest:10000"_qs, u"1:principal:100000"_qs, u"1:interest:10000"_qs};
+            << QStringList {u"0:penalty:5000"_qs, u"0:late_interest:110"_qs, u"0:principal:14890"_qs};
+        QTest::newRow("everything due") << qint64(
+            225110) << 10 << QStringList {u"0:penalty:5000"_qs,   u"0:late_interest:110"_qs, u"0:principal:100000"_qs,
+                                          u"0:interest:10000"_qs, u"1:principal:100000"_qs,  u"1:interest:10000"_qs};
     }
 
     void allocation()
@@ -133,16 +132,16 @@ private slots:
         QFETCH(qint64, amount);
         QFETCH(int, daysAfterFirstDue);
         QFETCH(QStringList, expected);
-        const std::vector<LedgerInstallment> rows{installment(1, kDue, 100000, 10000),
-                                                  installment(2, kDue.addMonths(1), 100000, 10000)};
+        const std::vector<LedgerInstallment> rows {installment(1, kDue, 100000, 10000),
+                                                   installment(2, kDue.addMonths(1), 100000, 10000)};
         const LateTerms terms = lateTerms(1, 0, 5000);
         const QDate today = kDue.addDays(daysAfterFirstDue);
         QVERIFY(amount <= totalDueCents(rows, terms, today));
         QStringList got;
         qint64 sum = 0;
         for (const AllocationLine &line : allocatePayment(rows, terms, today, amount)) {
-            got << QString::number(line.installment) + u':' + QString::fromLatin1(componentCode(line.component))
-                    + u':' + QString::number(line.amountCents);
+            got << QString::number(line.installment) + u':' + QString::fromLatin1(componentCode(line.component)) + u':'
+                    + QString::number(line.amountCents);
             sum += line.amountCents;
         }
         QCOMPARE(got, expected);
@@ -151,8 +150,8 @@ private slots:
 
     void settledRowsAreSkipped()
     {
-        std::vector<LedgerInstallment> rows{installment(1, kDue, 100000, 10000, 100000, 10000),
-                                            installment(2, kDue.addMonths(1), 100000, 10000)};
+        std::vector<LedgerInstallment> rows {installment(1, kDue, 100000, 10000, 100000, 10000),
+                                             installment(2, kDue.addMonths(1), 100000, 10000)};
         rows[0].settledOn = kDue;
         const std::vector<AllocationLine> lines = allocatePayment(rows, lateTerms(1, 0, 5000), kDue.addDays(40), 500);
         QCOMPARE(lines.size(), std::size_t(1));
@@ -163,22 +162,22 @@ private slots:
     void figuresAndStatus_data()
     {
         QTest::addColumn<int>("daysAfterFirstDue");
-        QTest::addColumn<qint64>("paidFirst");   // of the first row's 1 100,00
+        QTest::addColumn<qint64>("paidFirst"); // of the first row's 1 100,00
         QTest::addColumn<qint64>("balance");
         QTest::addColumn<qint64>("overdue");
         QTest::addColumn<qint64>("outstanding");
         QTest::addColumn<int>("daysOverdue");
         QTest::addColumn<QString>("status");
-        QTest::newRow("before the first due date") << -1 << qint64(0) << qint64(220000) << qint64(0) << qint64(200000)
-                                                   << 0 << u"active"_qs;
+        QTest::newRow("before the first due date")
+            << -1 << qint64(0) << qint64(220000) << qint64(0) << qint64(200000) << 0 << u"active"_qs;
         QTest::newRow("on the due date") << 0 << qint64(0) << qint64(220000) << qint64(0) << qint64(200000) << 0
                                          << u"active"_qs;
         QTest::newRow("a day late") << 1 << qint64(0) << qint64(220000) << qint64(110000) << qint64(100000) << 1
                                     << u"overdue"_qs;
         QTest::newRow("late, part paid") << 15 << qint64(50000) << qint64(170000) << qint64(60000) << qint64(100000)
                                          << 15 << u"overdue"_qs;
-        QTest::newRow("first paid, in time") << 15 << qint64(110000) << qint64(110000) << qint64(0) << qint64(100000)
-                                             << 0 << u"active"_qs;
+        QTest::newRow("first paid, in time")
+            << 15 << qint64(110000) << qint64(110000) << qint64(0) << qint64(100000) << 0 << u"active"_qs;
     }
 
     void figuresAndStatus()
@@ -191,10 +190,10 @@ private slots:
         QFETCH(int, daysOverdue);
         QFETCH(QString, status);
         const qint64 paidPrincipal = std::min<qint64>(paidFirst, 100000);
-        const std::vector<LedgerInstallment> rows{
+        const std::vector<LedgerInstallment> rows {
             installment(1, kDue, 100000, 10000, paidPrincipal, paidFirst - paidPrincipal),
             installment(2, kDue.addMonths(1), 100000, 10000)};
-        const LoanFigures figures = loanFigures(rows, LateTerms{}, kDue.addDays(daysAfterFirstDue));
+        const LoanFigures figures = loanFigures(rows, LateTerms {}, kDue.addDays(daysAfterFirstDue));
         QCOMPARE(figures.balanceCents, balance);
         QCOMPARE(figures.overdueCents, overdue);
         QCOMPARE(figures.outstandingCents, outstanding);
@@ -207,13 +206,13 @@ private slots:
 
     void closingStates()
     {
-        const std::vector<LedgerInstallment> paid{installment(1, kDue, 100000, 10000, 100000, 10000)};
-        const LoanFigures figures = loanFigures(paid, LateTerms{}, kDue.addDays(3));
+        const std::vector<LedgerInstallment> paid {installment(1, kDue, 100000, 10000, 100000, 10000)};
+        const LoanFigures figures = loanFigures(paid, LateTerms {}, kDue.addDays(3));
         QCOMPARE(figures.settledInstallments, 1);
         QCOMPARE(stateAfterWrite(LoanState::Open, figures), LoanState::Paid);
         // A resolution holds whatever the installments say, and shows nothing left.
-        const std::vector<LedgerInstallment> open{installment(1, kDue, 100000, 10000)};
-        const LoanFigures late = loanFigures(open, LateTerms{}, kDue.addDays(3));
+        const std::vector<LedgerInstallment> open {installment(1, kDue, 100000, 10000)};
+        const LoanFigures late = loanFigures(open, LateTerms {}, kDue.addDays(3));
         QCOMPARE(stateAfterWrite(LoanState::WrittenOff, late), LoanState::WrittenOff);
         QCOMPARE(loanStatus(LoanState::Settled, late.daysOverdue), u"settled"_qs);
         const LoanFigures shown = frozen(late);

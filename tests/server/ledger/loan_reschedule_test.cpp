@@ -13,21 +13,13 @@ class LoanRescheduleTest : public QObject
     Q_OBJECT
 
 private:
-    ServerPool m_servers{ServerHarnessOptions{Json::parse(R"({"registrationsPerHour": 100000})"), true}};
-    std::map<ServerBackend, LedgerWorld> m_worlds;
-
-    LedgerWorld &world(ServerHarness &server)
-    {
-        auto found = m_worlds.find(server.backend());
-        if (found == m_worlds.end())
-            found = m_worlds.emplace(server.backend(), openLedgerWorld(server)).first;
-        return found->second;
-    }
+    ServerPool m_servers {ServerHarnessOptions {Json::parse(R"({"registrationsPerHour": 100000})"), true}};
+    LedgerWorlds m_worlds;
 
     static QString disbursedLoan(ServerHarness &server, LedgerWorld &w, qint64 amountCents)
     {
-        const JsonReply reply = disburse(server, w.credit.token(u"manager"_qs), approvedRequest(server, w, amountCents),
-                                         w.accountId);
+        const JsonReply reply
+            = disburse(server, w.credit.token(u"manager"_qs), approvedRequest(server, w, amountCents), w.accountId);
         if (reply.status != 201)
             qWarning("disbursement refused: %d %s", reply.status, reply.raw.constData());
         return textAt(reply.body, "id");
@@ -46,11 +38,11 @@ private:
         std::vector<Json> installments;
         for (const Json &row : installmentsOf(server, token, loanId))
             installments.push_back(row);
-        const QMap<QString, QString> choices{{u"term"_qs, QString::number(termDays) + u':' + rate + u":months:6"_qs},
-                                             {u"reason"_qs, u"hardship"_qs},
-                                             {u"frequency"_qs, u"monthly"_qs},
-                                             {u"rateBasis"_qs, u"monthly"_qs}};
-        const QMap<QString, QString> texts{{u"graceDays"_qs, u"0"_qs}, {u"justification"_qs, u"Perdeu o emprego"_qs}};
+        const QMap<QString, QString> choices {{u"term"_qs, QString::number(termDays) + u':' + rate + u":months:6"_qs},
+                                              {u"reason"_qs, u"hardship"_qs},
+                                              {u"frequency"_qs, u"monthly"_qs},
+                                              {u"rateBasis"_qs, u"monthly"_qs}};
+        const QMap<QString, QString> texts {{u"graceDays"_qs, u"0"_qs}, {u"justification"_qs, u"Perdeu o emprego"_qs}};
         return RestructuringPlan::fromForm(creditCase, installments, choices, texts).toPayload(today);
     }
 
@@ -60,7 +52,7 @@ private slots:
     void topUp()
     {
         FETCH_SERVER(m_servers, server);
-        LedgerWorld &w = world(server);
+        LedgerWorld &w = m_worlds.of(server);
         const QString manager = w.credit.token(u"manager"_qs);
         const QString loanId = disbursedLoan(server, w, 1200000);
         QVERIFY(!loanId.isEmpty());
@@ -129,7 +121,7 @@ private slots:
     void restructure()
     {
         FETCH_SERVER(m_servers, server);
-        LedgerWorld &w = world(server);
+        LedgerWorld &w = m_worlds.of(server);
         const QString manager = w.credit.token(u"manager"_qs);
         const QString loanId = disbursedLoan(server, w, 1200000);
         QVERIFY(!loanId.isEmpty());
@@ -144,11 +136,12 @@ private slots:
         // A plan whose rows were changed on the way is refused.
         body = planBody(server, manager, loanId, 180, u"5.00"_qs, today);
         Json tampered = body;
-        tampered["newSnapshot"]["schedule"][2]["interestCents"] =
-            tampered["newSnapshot"]["schedule"][2]["interestCents"].get<qint64>() - 1;
+        tampered["newSnapshot"]["schedule"][2]["interestCents"]
+            = tampered["newSnapshot"]["schedule"][2]["interestCents"].get<qint64>() - 1;
         reply = server.api("POST", u"/loan-adjustments"_qs, manager, tampered, ServerHarness::newUuid());
         QCOMPARE(reply.status, 422);
-        QCOMPARE(reply.message(), u"O plano de reestruturação não confere com o crédito. Actualize e tente novamente."_qs);
+        QCOMPARE(reply.message(),
+                 u"O plano de reestruturação não confere com o crédito. Actualize e tente novamente."_qs);
         reply = server.api("POST", u"/loan-adjustments"_qs, w.credit.token(u"operator"_qs), body,
                            ServerHarness::newUuid());
         QCOMPARE(reply.status, 403);
@@ -168,7 +161,7 @@ private slots:
         const Json plan = body["newSnapshot"]["schedule"];
         const Json rows = installmentsOf(server, manager, loanId);
         QCOMPARE(rows.size(), plan.size());
-        QCOMPARE(rows.size(), std::size_t(7));   // what was paid, then six months
+        QCOMPARE(rows.size(), std::size_t(7)); // what was paid, then six months
         qint64 balance = 0;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             QCOMPARE(centsAt(rows[i], "principal_cents"), centsAt(plan[i], "principalCents"));
@@ -185,9 +178,10 @@ private slots:
                      .size(),
                  std::size_t(3));
         // No money moves; the adjustment keeps both pictures.
-        QCOMPARE(w.credit.seed->rows(u"SELECT id FROM cash_entries WHERE loan_id = ? AND source NOT IN "
-                                     "('disbursement', 'payment')"_qs,
-                                     {loanId})
+        QCOMPARE(w.credit.seed
+                     ->rows(u"SELECT id FROM cash_entries WHERE loan_id = ? AND source NOT IN "
+                            "('disbursement', 'payment')"_qs,
+                            {loanId})
                      .size(),
                  std::size_t(0));
         const Json adjustments = server.api("GET", u"/loans/"_qs + loanId + u"/360"_qs, manager).body["adjustments"];

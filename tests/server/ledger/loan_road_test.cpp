@@ -12,16 +12,8 @@ class LoanRoadTest : public QObject
     Q_OBJECT
 
 private:
-    ServerPool m_servers{ServerHarnessOptions{Json::parse(R"({"registrationsPerHour": 100000})"), true}};
-    std::map<ServerBackend, LedgerWorld> m_worlds;
-
-    LedgerWorld &world(ServerHarness &server)
-    {
-        auto found = m_worlds.find(server.backend());
-        if (found == m_worlds.end())
-            found = m_worlds.emplace(server.backend(), openLedgerWorld(server)).first;
-        return found->second;
-    }
+    ServerPool m_servers {ServerHarnessOptions {Json::parse(R"({"registrationsPerHour": 100000})"), true}};
+    LedgerWorlds m_worlds;
 
     static Json journalOf(LedgerWorld &w, const QString &source, const QString &loanId)
     {
@@ -44,7 +36,7 @@ private:
 private slots:
     void cleanup()
     {
-        for (auto &[backend, w] : m_worlds) {
+        for (auto &[backend, w] : m_worlds.all()) {
             ServerHarness &server = m_servers.get(backend);
             shiftClock(server, 0);
             w.credit.seed->setting(w.credit.organizationId, u"dualControl"_qs, u"false"_qs);
@@ -56,14 +48,14 @@ private slots:
     void theWholeRoad()
     {
         FETCH_SERVER(m_servers, server);
-        LedgerWorld &w = world(server);
+        LedgerWorld &w = m_worlds.of(server);
         const QString manager = w.credit.token(u"manager"_qs);
         const QString operatorToken = w.credit.token(u"operator"_qs);
         const Json request = approvedRequest(server, w, 1200000);
         QCOMPARE(textAt(request, "stage"), u"approved"_qs);
-        const qint64 cashBefore = centsAt(w.credit.seed->rows(u"SELECT balance_cents FROM accounts WHERE id = ?"_qs,
-                                                              {w.accountId})[0],
-                                          "balance_cents");
+        const qint64 cashBefore
+            = centsAt(w.credit.seed->rows(u"SELECT balance_cents FROM accounts WHERE id = ?"_qs, {w.accountId})[0],
+                      "balance_cents");
 
         // Disbursement: 12 000,00 MT at 5 % a month flat over 3 months.
         JsonReply reply = disburse(server, manager, request, w.accountId);
@@ -105,7 +97,7 @@ private slots:
         QCOMPARE(textAt(cash[0], "reference_code"), textAt(loan, "code"));
         QVERIFY(textAt(cash[0], "code").startsWith(u"MOV-"_qs));
         QCOMPARE(linesOf(journalOf(w, u"disbursement"_qs, loanId)),
-                 (QStringList{u"1200:1200000:0"_qs, u"1000:0:1200000"_qs}));
+                 (QStringList {u"1200:1200000:0"_qs, u"1000:0:1200000"_qs}));
         const Json accounts = server.api("GET", u"/payment-accounts"_qs, operatorToken).body["data"];
         for (const Json &account : accounts)
             if (textAt(account, "id") == w.accountId)
@@ -176,16 +168,18 @@ private slots:
         QCOMPARE(centsAt(installments[0], "paid_penalty_cents"), qint64(5000));
         const Json lateJournal = journalOf(w, u"payment"_qs, loanId);
         QCOMPARE(linesOf(lateJournal).mid(2),
-                 (QStringList{u"1000:368220:0"_qs, u"1200:0:300000"_qs, u"4000:0:60000"_qs, u"4300:0:8220"_qs}));
+                 (QStringList {u"1000:368220:0"_qs, u"1200:0:300000"_qs, u"4000:0:60000"_qs, u"4300:0:8220"_qs}));
         // The officer and the managers heard once that the loan fell behind.
         const Json notices = w.credit.seed->rows(
             u"SELECT recipient_membership_id FROM notifications WHERE category = 'overdue' AND record_id = ?"_qs,
             {loanId});
         QVERIFY(notices.size() >= 1);
-        QCOMPARE(notices.size(), w.credit.seed->rows(u"SELECT DISTINCT recipient_membership_id FROM notifications "
-                                                    "WHERE category = 'overdue' AND record_id = ?"_qs,
-                                                    {loanId})
-                                     .size());
+        QCOMPARE(notices.size(),
+                 w.credit.seed
+                     ->rows(u"SELECT DISTINCT recipient_membership_id FROM notifications "
+                            "WHERE category = 'overdue' AND record_id = ?"_qs,
+                            {loanId})
+                     .size());
         checkBooks(server, w);
 
         // Prepayment of everything left closes the loan.
@@ -221,7 +215,7 @@ private slots:
         QCOMPARE(textAt(reversals[0], "reason"), u"Valor errado"_qs);
         const Json reversalJournal = journalOf(w, u"payment.reversal"_qs, loanId);
         QCOMPARE(linesOf(reversalJournal),
-                 (QStringList{u"1000:0:920000"_qs, u"1200:800000:0"_qs, u"4000:120000:0"_qs}));
+                 (QStringList {u"1000:0:920000"_qs, u"1200:800000:0"_qs, u"4000:120000:0"_qs}));
         const Json receipts = server.api("GET", u"/receipts"_qs, operatorToken).body["data"];
         QVERIFY(!receipts.empty());
         for (const Json &receipt : receipts)
@@ -232,8 +226,7 @@ private slots:
         w.credit.seed->setting(w.credit.organizationId, u"dualControl"_qs, u"true"_qs);
         reply = pay(server, manager, loanId, w.accountId, 1000);
         QVERIFY2(reply.status == 201, reply.raw.constData());
-        reply = withReason(server, manager, u"/payments/"_qs + textAt(reply.body, "id") + u"/reverse"_qs,
-                           u"Engano"_qs);
+        reply = withReason(server, manager, u"/payments/"_qs + textAt(reply.body, "id") + u"/reverse"_qs, u"Engano"_qs);
         QCOMPARE(reply.status, 403);
         QCOMPARE(reply.message(), u"duplo controlo: o estorno exige outra pessoa."_qs);
         w.credit.seed->setting(w.credit.organizationId, u"dualControl"_qs, u"false"_qs);
@@ -254,7 +247,7 @@ private slots:
         for (const Json &row : installmentsOf(server, manager, loanId))
             QCOMPARE(centsAt(row, "remaining_cents"), qint64(0));
         QCOMPARE(linesOf(journalOf(w, u"loan.write_off"_qs, loanId)),
-                 (QStringList{u"5100:799000:0"_qs, u"1200:0:799000"_qs}));
+                 (QStringList {u"5100:799000:0"_qs, u"1200:0:799000"_qs}));
         reply = pay(server, operatorToken, loanId, w.accountId, 1000);
         QCOMPARE(reply.status, 422);
         // The manager who resolved may not reverse; another manager may.
@@ -272,9 +265,9 @@ private slots:
         reply = withReason(server, w.credit.token(u"analyst"_qs), path, u"De novo"_qs);
         QCOMPARE(reply.status, 409);
         QCOMPARE(linesOf(journalOf(w, u"loan.resolution.reversal"_qs, loanId)),
-                 (QStringList{u"1200:799000:0"_qs, u"5100:0:799000"_qs}));
-        const Json resolutions =
-            server.api("GET", u"/loans/"_qs + loanId + u"/resolutions"_qs, operatorToken).body["data"];
+                 (QStringList {u"1200:799000:0"_qs, u"5100:0:799000"_qs}));
+        const Json resolutions
+            = server.api("GET", u"/loans/"_qs + loanId + u"/resolutions"_qs, operatorToken).body["data"];
         QCOMPARE(resolutions.size(), std::size_t(1));
         checkBooks(server, w);
     }
