@@ -7,6 +7,7 @@
 #include "server/storage/postgres_connection.h"
 #include "server/storage/utc_time.h"
 #include "https_client.h"
+#include "raw_inserts.h"
 #include "support/server_harness.h"
 
 #include <QUuid>
@@ -14,9 +15,6 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QUrl>
-
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -124,57 +122,19 @@ double keyedWrites(ServerHarness &server, const std::string &token, int clients)
 
 double rawSqliteCommits(const QString &file, int threads)
 {
-    {
-        sqlite3 *db = nullptr;
-        sqlite3_open(file.toUtf8().constData(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS t (id INTEGER PRIMARY KEY, v TEXT)",
-                     nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
+    bench::RawSqliteInserter(file.toStdString());   // the table, before the threads race to make it
     return perSecond(threads, [&](int) {
-        struct Connection
-        {
-            sqlite3 *db = nullptr;
-            sqlite3_stmt *insert = nullptr;
-            ~Connection()
-            {
-                sqlite3_finalize(insert);
-                sqlite3_close(db);
-            }
-        };
-        auto c = std::make_shared<Connection>();
-        sqlite3_open(file.toUtf8().constData(), &c->db);
-        sqlite3_busy_timeout(c->db, 10000);
-        sqlite3_exec(c->db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(c->db, "INSERT INTO t (v) VALUES ('one row')", -1, &c->insert, nullptr);
-        return [c] {
-            if (sqlite3_exec(c->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-                return false;
-            const bool inserted = sqlite3_step(c->insert) == SQLITE_DONE;
-            sqlite3_reset(c->insert);
-            return inserted && sqlite3_exec(c->db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-        };
+        auto inserter = std::make_shared<bench::RawSqliteInserter>(file.toStdString());
+        return [inserter] { return inserter->insertOne(); };
     });
 }
 
 double plainPostgresInserts(const std::string &url, int clients)
 {
-    {
-        PGconn *conn = PQconnectdb(url.c_str());
-        PQclear(PQexec(conn, "CREATE TABLE IF NOT EXISTS bench_plain (id BIGSERIAL PRIMARY KEY, v TEXT NOT NULL)"));
-        PQfinish(conn);
-    }
-    return perSecond(clients, [&](int t) {
-        auto conn = std::shared_ptr<PGconn>(PQconnectdb(url.c_str()), PQfinish);
-        const std::string name = "plain" + std::to_string(t);
-        PQclear(PQprepare(conn.get(), name.c_str(), "INSERT INTO bench_plain (v) VALUES ($1)", 1, nullptr));
-        return [conn, name] {
-            const char *value = "one row";
-            PGresult *result = PQexecPrepared(conn.get(), name.c_str(), 1, &value, nullptr, nullptr, 0);
-            const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-            PQclear(result);
-            return ok;
-        };
+    bench::RawPostgresInserter{url};
+    return perSecond(clients, [&](int) {
+        auto inserter = std::make_shared<bench::RawPostgresInserter>(url);
+        return [inserter] { return inserter->insertOne(); };
     });
 }
 
