@@ -3,7 +3,6 @@
 #include "doc/blocks.h"
 
 #include <QDate>
-#include <QLocale>
 #include <QPainter>
 
 namespace doc_sample {
@@ -32,12 +31,12 @@ CheckedImage drawnLogo()
     return CheckedImage::fromTrusted(logo);
 }
 
+// 1.234,56 MT
 QString money(qint64 cents)
 {
-    const QLocale portuguese(QLocale::Portuguese, QLocale::Mozambique);
-    QString whole = portuguese.toString(cents / 100);
-    whole.replace(QChar(0x00A0), u'.');
-    whole.replace(u' ', u'.');
+    QString whole = QString::number(cents / 100);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, u'.');
     return whole + u',' + QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0')) + QStringLiteral(" MT");
 }
 

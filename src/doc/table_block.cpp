@@ -119,10 +119,11 @@ private:
                 piece->paint(canvas, at + offset);
             const qreal right = at.x() + size.width();
             const qreal bottom = at.y() + size.height();
-            // Every row draws the line above it when it opens the table,
-            // so a repeated header row closes the top on every page.
-            if (firstRow)
-                strokeLine(painter, lines.top, at, QPointF(right, at.y()));
+            // The row that opens the table draws the top line (a repeated
+            // header opens it on every page); the others draw the line
+            // between rows over their upper edge too, where it lies on the
+            // row above's, so a row that opens a page is closed as well.
+            strokeLine(painter, firstRow ? lines.top : lines.horizontal, at, QPointF(right, at.y()));
             strokeLine(painter, lastRow ? lines.bottom : lines.horizontal, QPointF(at.x(), bottom),
                        QPointF(right, bottom));
             strokeLine(painter, lines.sides, at, QPointF(at.x(), bottom));
