@@ -13,6 +13,7 @@ namespace server {
 
 class Database;
 class FaultInjector;
+class TestClock;
 
 // What the "/v1" routes share: the database, the authentication stand-in's
 // store (accounts, sessions, links, outbox) and, in test runs only, the
@@ -29,6 +30,8 @@ struct ApiContext
     int registrationsPerHour = 10;
     // Who recent sessions speak for (authenticateCaller); shared by all workers.
     std::shared_ptr<CallerCache> callers = std::make_shared<CallerCache>();
+    // Test runs only: how far ahead of the real clock the routes work.
+    TestClock *clock = nullptr;
 };
 
 } // namespace server

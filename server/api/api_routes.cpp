@@ -4,10 +4,12 @@
 #include "server/api/fault_injector.h"
 #include "server/api/fingerprint.h"
 #include "server/api/operation_store.h"
+#include "server/api/test_clock.h"
 #include "server/auth/auth_store.h"
 #include "server/http/http_error.h"
 #include "server/http/server_log.h"
 #include "server/storage/database.h"
+#include "server/storage/utc_time.h"
 
 #include <stdexcept>
 
@@ -195,6 +197,15 @@ ApiRoutes::ApiRoutes(Router &router, ApiContext &context)
 void ApiRoutes::add(Method method, const std::string &path, ApiHandler handler, ApiRouteOptions options)
 {
     ApiContext &context = m_context;
+    if (context.clock) {
+        // The shift is per thread: it is installed where the work runs (a
+        // write may run on the database's writer thread).
+        handler = [clock = context.clock, inner = std::move(handler)](const Request &request, const Caller &caller,
+                                                                      Transaction &tx) {
+            const ClockShift shift(clock->shiftDays());
+            return inner(request, caller, tx);
+        };
+    }
     m_router.add(method, kPrefix + path,
                  [&context, handler = std::move(handler), access = options.access](Request &request) {
                      const SessionsChangedNotice notice(context, request);

@@ -2,6 +2,7 @@
 
 #include "server/api/audit_trail.h"
 #include "server/storage/transaction.h"
+#include "server/storage/utc_time.h"
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -84,7 +85,7 @@ QString assignRecordCodeAudited(Transaction &tx, const QString &table, const QSt
 
 QDate institutionToday()
 {
-    return QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone("Africa/Maputo")).date();
+    return serverNowUtc().toTimeZone(QTimeZone("Africa/Maputo")).date();
 }
 
 } // namespace server

@@ -2,6 +2,7 @@
 
 #include "server/api/fault_injector.h"
 #include "server/api/operation_store.h"
+#include "server/api/test_clock.h"
 #include "server/app/command_line.h"
 #include "server/app/demo_institution.h"
 #include "server/app/server_assembly.h"
@@ -10,6 +11,7 @@
 #include "server/auth/opaque_token.h"
 #include "server/http/http_server.h"
 #include "server/http/router.h"
+#include "server/ledger/overdue_notices.h"
 #include "server/tls/certificate_authority.h"
 #include "server/tls/local_certificates.h"
 
@@ -222,6 +224,9 @@ int runServe(const QStringList &arguments)
         FaultInjector faults;
         ApiContext context{*database, store, testFaults ? &faults : nullptr, config.appLinkAddress,
                            config.registrationsPerHour};
+        TestClock testClock;
+        if (testFaults)
+            context.clock = &testClock;
         const auth::AuthServices authServices = authServicesOf(context);
         Router router;
         registerAllRoutes(router, context, authServices);
@@ -230,6 +235,8 @@ int runServe(const QStringList &arguments)
         if (testFaults)
             serverOptions.outer = faults.middleware();
         HttpServer server(router, serverOptions);
+        // Loans that fall behind on a day without ledger writes.
+        const OverdueSweep overdueSweep(*database, std::chrono::hours(1));
         if (!server.isValid()) {
             printError(u"cannot load the server certificate or key from "_qs + config.tlsFolder());
             return 1;

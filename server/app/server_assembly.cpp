@@ -2,10 +2,13 @@
 
 #include "server/api/api_routes.h"
 #include "server/api/fault_injector.h"
+#include "server/api/test_clock.h"
 #include "server/auth/auth_migration.h"
 #include "server/auth/auth_routes.h"
 #include "server/auth/auth_store.h"
 #include "server/http/http_error.h"
+#include "server/ledger/ledger_migrations.h"
+#include "server/ledger/routes/ledger_routes.h"
 #include "server/resources/audit/audit_routes.h"
 #include "server/resources/catalogue/credit_types.h"
 #include "server/resources/catalogue/products_collection.h"
@@ -37,6 +40,8 @@ std::vector<Migration> allMigrations()
     for (Migration &migration : coreMigrations())
         migrations.push_back(std::move(migration));
     for (Migration &migration : creditMigrations())
+        migrations.push_back(std::move(migration));
+    for (Migration &migration : ledgerMigrations())
         migrations.push_back(std::move(migration));
     return migrations;
 }
@@ -83,6 +88,7 @@ void registerAllRoutes(Router &router, ApiContext &context, const auth::AuthServ
     registerCreditTypeRoutes(routes);
     registerMemberListRoutes(routes);
     registerRequestRoutes(routes);
+    registerLedgerRoutes(routes);
     registerSettingsRoutes(routes);
     registerAuditRoutes(routes);
 
@@ -94,6 +100,21 @@ void registerAllRoutes(Router &router, ApiContext &context, const auth::AuthServ
         });
         router.add(Method::Delete, "/_test/faults", [faults](Request &) {
             faults->clear();
+            return Answer::ok(Json::object());
+        });
+    }
+    if (TestClock *clock = context.clock) {
+        router.add(Method::Post, "/_test/clock", [clock](Request &request) {
+            const Json &body = request.json();
+            if (!body.is_object() || !body.contains("shiftDays") || !body["shiftDays"].is_number_integer())
+                throw BadRequest("Indique shiftDays.");
+            clock->setShiftDays(std::clamp<qint64>(body["shiftDays"].get<qint64>(), -36600, 36600));
+            Json answer = Json::object();
+            answer["shiftDays"] = clock->shiftDays();
+            return Answer::ok(answer);
+        });
+        router.add(Method::Delete, "/_test/clock", [clock](Request &) {
+            clock->setShiftDays(0);
             return Answer::ok(Json::object());
         });
     }

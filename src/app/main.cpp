@@ -1,4 +1,3 @@
-#include "app/bootstrap/cached_appearance.h"
 #include "app/bootstrap/composition.h"
 #include "app/bootstrap/first_paint_exit.h"
 #include "app/bootstrap/launch_address.h"
@@ -14,6 +13,8 @@
 #include "core/widgets/qt_dialog_service.h"
 #include "core/widgets/qt_url_launcher.h"
 #include "features/auth/presentation/login_page.h"
+#include "features/settings/application/appearance_cache.h"
+#include "features/settings/infrastructure/preferences_settings_store.h"
 
 #include <QApplication>
 #include <QDir>
@@ -57,7 +58,8 @@ int main(int argc, char *argv[])
 
     const std::unique_ptr<KeyValueStore> preferences = openPreferences();
     // The first frame already has the institution's look and language.
-    applyCachedAppearance(*preferences);
+    PreferencesSettingsStore settingsStore(*preferences);
+    applyCachedAppearance(settingsStore);
 
     SystemClock clock;
     SecretStoreChoice secrets;

@@ -6,7 +6,7 @@
 #include "server/http/http_error.h"
 #include "server/resources/clients/client_fields.h"
 #include "server/resources/clients/client_writes.h"
-#include "server/resources/clients/organization_today.h"
+#include "server/api/organization_today.h"
 #include "server/storage/transaction.h"
 
 #include <QSet>

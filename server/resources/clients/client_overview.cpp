@@ -3,7 +3,7 @@
 #include "server/resources/clients/client_records.h"
 #include "server/resources/clients/client_references.h"
 #include "server/resources/clients/client_risk.h"
-#include "server/resources/clients/organization_today.h"
+#include "server/api/organization_today.h"
 #include "server/storage/transaction.h"
 
 namespace server {

@@ -4,7 +4,7 @@
 #include "server/http/request.h"
 #include "server/http/request_id.h"
 #include "server/resources/clients/client_risk.h"
-#include "server/resources/clients/organization_today.h"
+#include "server/api/organization_today.h"
 #include "server/storage/transaction.h"
 
 #include <QRegularExpression>

@@ -10,8 +10,8 @@
 #include "server/http/request_id.h"
 #include "server/resources/clients/client_fields.h"
 #include "server/resources/clients/client_records.h"
-#include "server/resources/clients/organization_today.h"
-#include "server/resources/clients/sql_lists.h"
+#include "server/api/organization_today.h"
+#include "server/api/sql_lists.h"
 #include "server/storage/transaction.h"
 #include "server/storage/utc_time.h"
 

@@ -1,6 +1,6 @@
 #include "server/resources/clients/client_risk.h"
 
-#include "server/resources/clients/sql_lists.h"
+#include "server/api/sql_lists.h"
 #include "server/storage/transaction.h"
 #include "server/storage/utc_time.h"
 
@@ -136,12 +136,10 @@ ClientRisk assessClientRisk(const std::vector<LoanRiskFacts> &loans, const std::
     return risk;
 }
 
-std::map<QString, std::vector<LoanRiskFacts>> loanRiskFacts(Transaction &, const QString &, const QStringList &, QDate)
+std::map<QString, std::vector<LoanRiskFacts>> loanRiskFacts(Transaction &tx, const QString &organizationId,
+                                                            const QStringList &clientIds, QDate today)
 {
-    // No loan is kept yet: every client is seen without history. The loan
-    // ledger fills this from its loans, installments, resolutions and
-    // adjustments as of `today`.
-    return {};
+    return ledgerRiskFacts(tx, organizationId, clientIds, today);
 }
 
 std::map<QString, RiskOverride> activeRiskOverrides(Transaction &tx, const QString &organizationId,
@@ -184,7 +182,7 @@ std::map<QString, ClientRisk> clientRisks(Transaction &tx, const QString &organi
 {
     const std::map<QString, std::vector<LoanRiskFacts>> loans = loanRiskFacts(tx, organizationId, clientIds, today);
     const std::map<QString, RiskOverride> overrides =
-        activeRiskOverrides(tx, organizationId, clientIds, QDateTime::currentDateTimeUtc());
+        activeRiskOverrides(tx, organizationId, clientIds, serverNowUtc());
     std::map<QString, ClientRisk> risks;
     for (const QString &id : clientIds) {
         const auto clientLoans = loans.find(id);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/domain/json.h"
+#include "server/ledger/loan_risk_facts.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -20,18 +21,6 @@ namespace server {
 class Transaction;
 
 enum class RiskClass { None, Good, Watch, Bad, Blocked };
-
-// What the model reads of one loan (computed as of today).
-struct LoanRiskFacts
-{
-    bool open = false;          // active or overdue
-    bool settled = false;       // paid or settled by resolution
-    bool writtenOff = false;
-    bool restructured = false;  // adjusted at least once
-    int maxDaysLate = 0;        // largest delay of any installment (to settlement, or to today while open)
-    int daysOverdue = 0;        // of an open loan
-    qint64 overdueCents = 0;    // of an open loan
-};
 
 struct RiskOverride
 {
@@ -66,9 +55,8 @@ QString riskClassCode(RiskClass riskClass);   // "none", "good", "watch", "bad",
 // The model itself, from the facts alone.
 ClientRisk assessClientRisk(const std::vector<LoanRiskFacts> &loans, const std::optional<RiskOverride> &activeOverride);
 
-// The loans of the clients as the model sees them, by client id. Loans are
-// not kept yet: the loan ledger plugs in here, and nothing else in the model
-// changes.
+// The loans of the clients as the model sees them, by client id, as the
+// loan ledger keeps them.
 std::map<QString, std::vector<LoanRiskFacts>> loanRiskFacts(Transaction &tx, const QString &organizationId,
                                                             const QStringList &clientIds, QDate today);
 // Each client's latest override, when it has not expired at `now`.

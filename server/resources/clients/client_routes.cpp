@@ -9,7 +9,7 @@
 #include "server/resources/clients/client_references.h"
 #include "server/resources/clients/client_risk.h"
 #include "server/resources/clients/client_writes.h"
-#include "server/resources/clients/organization_today.h"
+#include "server/api/organization_today.h"
 
 namespace server {
 

@@ -7,9 +7,9 @@
 #include "server/http/http_error.h"
 #include "server/http/request_id.h"
 #include "server/resources/clients/client_records.h"
-#include "server/resources/clients/organization_today.h"
-#include "server/resources/clients/sequence_prefix.h"
-#include "server/resources/clients/sql_lists.h"
+#include "server/api/organization_today.h"
+#include "server/api/sequence_prefix.h"
+#include "server/api/sql_lists.h"
 #include "server/storage/transaction.h"
 #include "server/storage/utc_time.h"
 

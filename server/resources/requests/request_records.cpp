@@ -13,10 +13,12 @@ const char *const kRequestColumns =
     "r.id, r.code, r.stage, r.version, r.client_id, c.name AS client_name, c.code AS client_code, r.product_id, "
     "p.name AS product_name, r.currency, r.amount_cents, r.months, r.term_days, r.term_unit, r.reason, r.purpose, "
     "r.created_by, r.created_by_name, r.approved_by, r.approved_by_name, r.approved_at, r.authorized, "
-    "r.authorized_by, r.authorized_by_name, r.authorized_at, r.loan_id, r.created_at, r.updated_at";
+    "r.authorized_by, r.authorized_by_name, r.authorized_at, r.loan_id, r.created_at, r.updated_at, "
+    "l.payments_count, l.settled_installments, l.total_installments";
 
 const char *const kRequestJoins =
-    " FROM requests r JOIN clients c ON c.id = r.client_id JOIN products p ON p.id = r.product_id ";
+    " FROM requests r JOIN clients c ON c.id = r.client_id JOIN products p ON p.id = r.product_id "
+    "LEFT JOIN loans l ON l.id = r.loan_id ";
 
 // Written as the list-order index of the requests table has it, so the
 // first page is read from that index.
@@ -113,10 +115,10 @@ Json requestJson(const SqlRow &row)
     record["authorized_by_name"] = optionalText(row, 23);
     record["authorized_at"] = optionalText(row, 24);
     record["loan_id"] = optionalText(row, 25);
-    // Copied from the loan once one exists; no request is disbursed yet.
-    record["payments_count"] = 0;
-    record["settled_installments"] = 0;
-    record["total_installments"] = 0;
+    // The loan's own figures once disbursed (0 before).
+    record["payments_count"] = row.whole(28);
+    record["settled_installments"] = row.whole(29);
+    record["total_installments"] = row.whole(30);
     record["created_at"] = row.utf8(26);
     record["updated_at"] = row.utf8(27);
     return record;

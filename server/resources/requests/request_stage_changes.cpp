@@ -4,7 +4,7 @@
 #include "server/api/body_reader.h"
 #include "server/api/caller.h"
 #include "server/http/http_error.h"
-#include "server/resources/requests/credit_policy.h"
+#include "server/ledger/credit_policy.h"
 #include "server/resources/requests/request_notifications.h"
 #include "server/resources/requests/request_records.h"
 #include "server/resources/requests/request_writes.h"

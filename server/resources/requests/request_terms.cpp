@@ -4,8 +4,9 @@
 #include "server/http/http_error.h"
 #include "server/resources/clients/client_records.h"
 #include "server/resources/clients/client_risk.h"
-#include "server/resources/clients/organization_today.h"
-#include "server/resources/requests/product_schedule.h"
+#include "server/api/organization_today.h"
+#include "server/ledger/loan_terms.h"
+#include "server/ledger/product_schedule.h"
 #include "server/resources/requests/request_records.h"
 #include "server/storage/transaction.h"
 
@@ -47,8 +48,11 @@ Json requestTerms(Transaction &tx, const Caller &caller, const QString &id)
     pricing.termUnit = request->text(u"term_unit"_qs);
     const qint64 months = request->whole(u"months"_qs);
     const std::optional<qint64> termDays = request->optionalWhole(u"term_days"_qs);
+    // A disbursed request shows its loan as it stands.
+    const std::optional<QString> loanId = request->optionalText(u"loan_id"_qs);
     const std::optional<LoanSchedule> schedule =
-        loanSchedule(pricing, ScheduleRequest{request->whole(u"amount_cents"_qs), months, termDays, today});
+        loanId ? loanScheduleOf(tx, organizationId, *loanId)
+               : loanSchedule(pricing, ScheduleRequest{request->whole(u"amount_cents"_qs), months, termDays, today});
     if (!schedule || schedule->rows.empty())
         throw Unprocessable("Nenhum escalão do produto cobre este prazo.");
 

@@ -1,7 +1,9 @@
 #include "app/brand/brand_notifiers.h"
 
+#include "features/settings/domain/default_settings.h"
+
 BrandNotifiers::BrandNotifiers()
-    : brandPalette(BrandPalette{}), brandVisuals(BrandVisuals{})
+    : brandPalette(BrandPalette{}), brandVisuals(BrandVisuals{}), institutionBranding(defaultSettings())
 {
     for (Notifier *source : {static_cast<Notifier *>(&brandPalette),
                              static_cast<Notifier *>(&brandVisuals),

@@ -32,9 +32,10 @@ public:
     ValueNotifier<QString> currencyCode{QStringLiteral("MT")};
     // "pt_MZ", "pt_PT" or "en".
     ValueNotifier<QString> localeCode{QStringLiteral("pt_MZ")};
-    // The applied institution settings map. Each publication is a copy, so a
-    // later edit of the caller's map never leaks into it unannounced.
-    ValueNotifier<Json, ChangeTest::EverySet> institutionBranding{Json::object()};
+    // The applied institution settings map, the schema defaults until the
+    // first publication. Each publication is a copy, so a later edit of the
+    // caller's map never leaks into it unannounced.
+    ValueNotifier<Json, ChangeTest::EverySet> institutionBranding;
 
 signals:
     // Queued: after any change of the palette, the visuals, the theme mode or

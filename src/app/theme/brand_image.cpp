@@ -1,9 +1,7 @@
 #include "app/theme/brand_image.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace BrandImages {
 
@@ -14,36 +12,16 @@ constexpr qint64 maximumFileBytes = 64LL * 1024 * 1024;
 
 } // namespace
 
+// The checks live with the document engine, which takes the same pictures.
 Decoded decode(const QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format();
-    if (format != "png" && format != "jpeg")
-        return {std::nullopt, Refusal::notAnImage};
-    // The header alone gives the size; nothing is decoded yet.
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > maximumSide || size.height() > maximumSide)
-        return {std::nullopt, Refusal::tooLarge};
-    // Room for the largest accepted picture at four bytes a pixel.
-    reader.setAllocationLimit(int((qint64(size.width()) * size.height() * 4) / (1024 * 1024) + 1));
-    QImage image = reader.read();
-    if (image.isNull())
-        return {std::nullopt, Refusal::undecodable};
-    return {std::move(image), std::nullopt};
+    doc::ImageCheck checked = doc::decodeUntrustedImage(bytes);
+    return {std::move(checked.image), checked.refusal};
 }
 
 QString refusalText(Refusal refusal)
 {
-    switch (refusal) {
-    case Refusal::notAnImage: return QStringLiteral("A imagem tem de ser PNG ou JPEG.");
-    case Refusal::tooLarge: return QStringLiteral("A imagem é demasiado grande (máximo 10 000 × 10 000 píxeis).");
-    case Refusal::undecodable: return QStringLiteral("Não foi possível ler a imagem.");
-    }
-    return QString();
+    return doc::imageRefusalText(refusal);
 }
 
 bool isDataAddress(const QString &source)

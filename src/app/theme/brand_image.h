@@ -1,5 +1,7 @@
 #pragma once
 
+#include "doc/untrusted_image.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -12,13 +14,9 @@
 namespace BrandImages {
 
 // The largest width and height accepted.
-inline constexpr int maximumSide = 10000;
+inline constexpr int maximumSide = doc::maximumImageSide;
 
-enum class Refusal {
-    notAnImage,       // neither PNG nor JPEG by content
-    tooLarge,         // width or height above the limit, or none given
-    undecodable,      // the header was fine but the picture is broken
-};
+using Refusal = doc::ImageRefusal;
 
 struct Decoded
 {

@@ -1,4 +1,3 @@
-#include "app/bootstrap/cached_appearance.h"
 #include "app/bootstrap/launch_address.h"
 #include "app/bootstrap/orbalend_app.h"
 #include "app/bootstrap/toolkit_translation.h"
@@ -30,9 +29,6 @@ private slots:
     void launchAddress();
     void localeOfACode_data();
     void localeOfACode();
-    void unusableCacheChangesNothing_data();
-    void unusableCacheChangesNothing();
-    void cachedAppearanceIsPublished();
     void windowFollowsTheBrandNotifiers();
     void aNewLookFadesInOverTheOld();
     void pagesSlideOnAndBack_data();
@@ -83,47 +79,6 @@ void StartUpPiecesTest::localeOfACode()
     const QLocale locale = OrbalendApp::localeFor(code);
     QCOMPARE(locale.language(), language);
     QCOMPARE(locale.territory(), territory);
-}
-
-void StartUpPiecesTest::unusableCacheChangesNothing_data()
-{
-    QTest::addColumn<std::optional<QString>>("record");
-    QTest::newRow("nothing cached") << std::optional<QString>();
-    QTest::newRow("a list") << std::optional<QString>(QStringLiteral("[{\"theme\":\"Escuro\"}]"));
-    QTest::newRow("not JSON") << std::optional<QString>(QStringLiteral("theme=Escuro"));
-}
-
-void StartUpPiecesTest::unusableCacheChangesNothing()
-{
-    QFETCH(std::optional<QString>, record);
-    MemoryKeyValueStore store;
-    if (record)
-        store.put(QStringLiteral("appearance.cache.v1"), *record);
-    BrandNotifiers &brand = brandNotifiers();
-    QSignalSpy palette(&brand.brandPalette, &Notifier::changed);
-    QSignalSpy branding(&brand.institutionBranding, &Notifier::changed);
-    applyCachedAppearance(store);
-    QCOMPARE(palette.size(), 0);
-    QCOMPARE(branding.size(), 0);
-}
-
-void StartUpPiecesTest::cachedAppearanceIsPublished()
-{
-    MemoryKeyValueStore store;
-    store.put(QStringLiteral("appearance.cache.v1"),
-              QStringLiteral(R"({"theme":"Escuro","primaryColor":"#0B6E4F","tradeName":"Caixa Norte",)"
-                             R"("language":"English","secretKey":"not an appearance key"})"));
-    applyCachedAppearance(store);
-
-    BrandNotifiers &brand = brandNotifiers();
-    QCOMPARE(brand.themeMode.value(), ThemeMode::dark);
-    QCOMPARE(brand.brandPalette.value().primary, QColor(0x0B, 0x6E, 0x4F));
-    QCOMPARE(brand.brandVisuals.value().tradeName, std::optional<QString>(QStringLiteral("Caixa Norte")));
-    QCOMPARE(brand.localeCode.value(), QStringLiteral("en"));
-    QCOMPARE(statusLanguageCode().value(), QStringLiteral("en"));
-    // Only the keys of the appearance are taken over.
-    QVERIFY(!brand.institutionBranding.value().contains("secretKey"));
-    QCOMPARE(brand.institutionBranding.value().value("tradeName", std::string()), std::string("Caixa Norte"));
 }
 
 namespace {

@@ -1,0 +1,93 @@
+#include "core/storage/memory_key_value_store.h"
+#include "features/settings/application/appearance_cache.h"
+#include "features/settings/application/settings_batches.h"
+#include "features/settings/application/settings_file.h"
+#include "features/settings/domain/default_settings.h"
+#include "features/settings/infrastructure/preferences_settings_store.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A logo as institutions upload them: 512 × 512, a few hundred kilobytes of PNG.
+Json logoRecord()
+{
+    QImage picture(512, 512, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgba((x * 7) ^ y, (y * 13) ^ x, (x * y) & 0xFF, 255));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return Json::object({{"name", "logo.png"}, {"data", bytes.toBase64().toStdString()}});
+}
+
+Json settingsWithLogo()
+{
+    Json settings = defaultSettings();
+    settings["theme"] = "Escuro";
+    settings["primaryColor"] = "#0B6E4F";
+    settings["tradeName"] = "Caixa Norte";
+    settings["assets"]["logo"] = logoRecord();
+    return settings;
+}
+
+} // namespace
+
+// The start-up path before the first frame: read the cached appearance (with
+// a logo), overlay it on the defaults and publish it to the brand.
+static void applyCachedAppearanceWithLogo(benchmark::State &state)
+{
+    MemoryKeyValueStore preferences;
+    PreferencesSettingsStore store(preferences);
+    const Json settings = settingsWithLogo();
+    cacheAppearance(store, settings);
+    state.SetLabel(std::to_string(preferences.entries().first().size() / 1024) + " KiB cached");
+    for (auto _ : state)
+        applyCachedAppearance(store);
+}
+BENCHMARK(applyCachedAppearanceWithLogo)->Unit(benchmark::kMicrosecond);
+
+// The whole map of defaults, built afresh on every load, save and start-up.
+static void buildDefaults(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(defaultSettings());
+}
+BENCHMARK(buildDefaults)->Unit(benchmark::kMicrosecond);
+
+// The checks every save runs on the draft before sending it, logo included.
+static void validateDraftWithLogo(benchmark::State &state)
+{
+    const Json file = Json::object({{"version", 1}, {"settings", settingsWithLogo()}});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(validateImport(file));
+}
+BENCHMARK(validateDraftWithLogo)->Unit(benchmark::kMicrosecond);
+
+// Packing every key of a map with a logo into batches.
+static void packEveryKey(benchmark::State &state)
+{
+    const Json settings = settingsWithLogo();
+    QStringList keys;
+    for (const auto &item : settings.items())
+        keys << QString::fromStdString(item.key());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(settingsBatches(keys, settings, Json::object()));
+}
+BENCHMARK(packEveryKey)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    // The brand notifiers post their queued change through the event loop's object.
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
