@@ -10,11 +10,18 @@
 
 namespace {
 
-bool matches(const QString &pattern, const QString &text)
+bool matches(const QRegularExpression &pattern, const QString &text)
 {
-    const QRegularExpression expression(pattern);
-    return expression.match(text).hasMatch();
+    return pattern.match(text).hasMatch();
 }
+
+// Compiled once: a whole map is judged at every keystroke of the settings screen.
+const QRegularExpression kNuit(QStringLiteral("^[0-9]{9}$"));
+const QRegularExpression kEmail(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
+const QRegularExpression kPhone(QStringLiteral("^(\\+258)?[0-9]{9}$"));
+const QRegularExpression kPhoneSeparators(QStringLiteral("[\\s-]"));
+const QRegularExpression kColor(QStringLiteral("^#[0-9a-fA-F]{6}$"));
+const QRegularExpression kTime(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
 
 // A plain number: optional sign, digits with an optional fraction, optional
 // exponent ("," already turned into ".").
@@ -81,23 +88,23 @@ std::optional<QString> validateSetting(const SettingField &field, const QString 
     const QString &key = field.key;
     if (key == u"sidebarIconColors" && !validIconColors(text))
         return QStringLiteral("Use Menu=#RRGGBB separados por \";\".");
-    if (key == u"nuit" && !matches(QStringLiteral("^[0-9]{9}$"), text))
+    if (key == u"nuit" && !matches(kNuit, text))
         return QStringLiteral("O NUIT deve conter 9 dígitos.");
     if (field.isText() && key.toLower().contains(u"email")
-        && !matches(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"), text))
+        && !matches(kEmail, text))
         return QStringLiteral("E-mail inválido.");
     if (key == u"phone") {
         QString digits = text;
-        digits.remove(QRegularExpression(QStringLiteral("[\\s-]")));
-        if (!matches(QStringLiteral("^(\\+258)?[0-9]{9}$"), digits))
+        digits.remove(kPhoneSeparators);
+        if (!matches(kPhone, digits))
             return QStringLiteral("Use +258 seguido de 9 dígitos.");
     }
     if (key == u"website" && !validWebsite(text))
         return QStringLiteral("Use um endereço https:// válido.");
-    if (key.endsWith(u"Color") && !matches(QStringLiteral("^#[0-9a-fA-F]{6}$"), text))
+    if (key.endsWith(u"Color") && !matches(kColor, text))
         return QStringLiteral("Use uma cor hexadecimal, por exemplo #0078D4.");
     if ((key == u"quietStart" || key == u"quietEnd" || key == u"backupTime")
-        && !matches(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"), text))
+        && !matches(kTime, text))
         return QStringLiteral("Use HH:mm (00:00 a 23:59).");
     return std::nullopt;
 }

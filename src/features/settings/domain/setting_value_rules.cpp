@@ -48,6 +48,28 @@ bool isBase64Text(const Json &value)
     return value.is_string() && pattern.match(QString::fromStdString(value.get<std::string>())).hasMatch();
 }
 
+// Standard alphabet, padded to whole blocks of four, "=" only at the end.
+// A loop rather than a pattern: an image is megabytes of text.
+bool isCanonicalBase64(const QString &text)
+{
+    if (text.size() % 4 != 0)
+        return false;
+    qsizetype padding = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'=') {
+            if (++padding > 2 || i < text.size() - 2)
+                return false;
+            continue;
+        }
+        const bool inAlphabet = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')
+            || c == u'+' || c == u'/';
+        if (padding > 0 || !inAlphabet)
+            return false;
+    }
+    return true;
+}
+
 bool isAssetMap(const Json &value)
 {
     if (!value.is_object())
@@ -103,7 +125,7 @@ std::optional<QString> structuredSettingProblem(const QString &key, const Json &
 
 std::optional<AssetImageProblem> assetImageProblem(const QString &base64Data)
 {
-    if (!isBase64Text(Json(base64Data.toStdString())) || base64Data.size() % 4 != 0)
+    if (!isCanonicalBase64(base64Data))
         return AssetImageProblem::notBase64;
     const auto decoded = QByteArray::fromBase64Encoding(base64Data.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)

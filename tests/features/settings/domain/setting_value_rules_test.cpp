@@ -159,6 +159,11 @@ private slots:
                                   << std::optional<AssetImageProblem>(AssetImageProblem::badSize);
         QTest::newRow("five characters") << u"QUJDR"_s
                                          << std::optional<AssetImageProblem>(AssetImageProblem::notBase64);
+        QTest::newRow("padding inside the text") << u"QQ==QUJD"_s
+                                                 << std::optional<AssetImageProblem>(AssetImageProblem::notBase64);
+        QTest::newRow("three padding characters") << u"Q==="_s
+                                                  << std::optional<AssetImageProblem>(AssetImageProblem::notBase64);
+        QTest::newRow("padded, too short") << u"QQ=="_s << std::optional<AssetImageProblem>(AssetImageProblem::badSize);
         QTest::newRow("url-safe alphabet") << base64(pngHeaderBytes(1, 1)).replace(u'+', u'-').replace(u'/', u'_') + u"-_"_s
                                            << std::optional<AssetImageProblem>(AssetImageProblem::notBase64);
         QTest::newRow("data address prefix") << u"data:image/png;base64,"_s + base64(pngHeaderBytes(1, 1))
