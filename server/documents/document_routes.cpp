@@ -100,13 +100,27 @@ Answer loanDocument(const Request &request, const Caller &caller, Transaction &t
     throw NotFound();
 }
 
+// A stored logo, signature or stamp that is no picture we accept fails the
+// document with the institution's problem named, not as a server fault.
+ApiHandler imagesChecked(ApiHandler handler)
+{
+    return [handler = std::move(handler)](const Request &request, const Caller &caller, Transaction &tx) {
+        try {
+            return handler(request, caller, tx);
+        } catch (const doc::ImageRefused &refused) {
+            throw Unprocessable((u"Uma imagem das definições da instituição (logótipo, assinatura ou carimbo) não pode "
+                                 "ser usada: "_qs + refused.message()).toUtf8().toStdString());
+        }
+    };
+}
+
 // Reports are the managers'.
 ApiHandler managersOnly(ApiHandler handler)
 {
-    return [handler = std::move(handler)](const Request &request, const Caller &caller, Transaction &tx) {
+    return imagesChecked([handler = std::move(handler)](const Request &request, const Caller &caller, Transaction &tx) {
         caller.requireRole({Role::Manager});
         return handler(request, caller, tx);
-    };
+    });
 }
 
 struct ReportData
@@ -130,7 +144,7 @@ QString datedName(const QString &stem, QDate today, const QString &extension)
 
 void registerDocumentRoutes(ApiRoutes &routes)
 {
-    routes.get("/loans/{id}/documents/{kind}", loanDocument);
+    routes.get("/loans/{id}/documents/{kind}", imagesChecked(loanDocument));
     routes.get("/reports/portfolio", managersOnly([](const Request &, const Caller &caller, Transaction &tx) {
         const ReportData data = reportData(tx, caller);
         return Answer::ok(portfolioSummary(tx, caller.organizationId(), data.openLoans).toJson());

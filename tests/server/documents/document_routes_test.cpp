@@ -328,6 +328,27 @@ private slots:
         QCOMPARE(reply.status, 200);
         QVERIFY(readPdf(reply.raw).text.contains(u"NUIT 000000000"_qs));
     }
+
+    void aStoredImageThatIsNoPictureIsNamed_data() { addServerBackendRows(); }
+    void aStoredImageThatIsNoPictureIsNamed()
+    {
+        FETCH_SERVER(m_servers, server);
+        Fixture &f = fixture(server);
+        const QString manager = f.world.credit.token(u"manager"_qs);
+        Json assets = Json::object();
+        assets["logo"] = {{"data", QByteArray("GIF89a not a png").toBase64().toStdString()}};
+        f.world.credit.seed->setting(f.world.credit.organizationId, u"assets"_qs, QString::fromStdString(assets.dump()));
+        const JsonReply receipt = document(server, manager, f.loanId, u"disbursement-receipt"_qs);
+        const JsonReply report = server.api("GET", u"/reports/portfolio.pdf"_qs, manager);
+        const JsonReply figures = server.api("GET", u"/reports/portfolio"_qs, manager);
+        f.world.credit.seed->setting(f.world.credit.organizationId, u"assets"_qs, u"{}"_qs);
+        for (const JsonReply &reply : {receipt, report}) {
+            QCOMPARE(reply.status, 422);
+            QVERIFY2(reply.message().startsWith(u"Uma imagem das definições da instituição"_qs), qPrintable(reply.message()));
+        }
+        QCOMPARE(figures.status, 200);   // figures need no frame
+        QCOMPARE(document(server, manager, f.loanId, u"disbursement-receipt"_qs).status, 200);
+    }
 };
 
 QTEST_MAIN(DocumentRoutesTest)
