@@ -6,6 +6,7 @@
 #include "server/auth/auth_migration.h"
 #include "server/auth/auth_routes.h"
 #include "server/auth/auth_store.h"
+#include "server/documents/document_routes.h"
 #include "server/http/http_error.h"
 #include "server/ledger/ledger_migrations.h"
 #include "server/ledger/routes/ledger_routes.h"
@@ -91,6 +92,7 @@ void registerAllRoutes(Router &router, ApiContext &context, const auth::AuthServ
     registerLedgerRoutes(routes);
     registerSettingsRoutes(routes);
     registerAuditRoutes(routes);
+    registerDocumentRoutes(routes);
 
     if (context.faults) {
         FaultInjector *faults = context.faults;

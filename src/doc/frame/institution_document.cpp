@@ -30,14 +30,17 @@ QByteArray packagedLogo()
 
 } // namespace
 
-InstitutionDocument::InstitutionDocument(Json settings, QByteArray fallbackLogo, QDate issueDate)
-    : m_settings(std::move(settings)), m_fallbackLogo(std::move(fallbackLogo)), m_issueDate(issueDate)
+InstitutionDocument::InstitutionDocument(Json settings, QByteArray logo, QDate issueDate)
+    : m_settings(std::move(settings)), m_logo(std::move(logo)), m_logoImage(CheckedImage::fromBytes(m_logo)),
+      m_issueDate(issueDate)
 {
 }
 
 InstitutionDocument InstitutionDocument::create(Json settings, QDate issueDate)
 {
-    return InstitutionDocument(std::move(settings), packagedLogo(), issueDate);
+    std::optional<QByteArray> stored = institutionAsset(settings, "logo");
+    QByteArray logo = stored ? std::move(*stored) : packagedLogo();
+    return InstitutionDocument(std::move(settings), std::move(logo), issueDate);
 }
 
 QString InstitutionDocument::value(const Json &value)
@@ -52,7 +55,7 @@ QColor InstitutionDocument::primaryColor() const
 
 QByteArray InstitutionDocument::logo() const
 {
-    return institutionAsset(m_settings, "logo").value_or(m_fallbackLogo);
+    return m_logo;
 }
 
 DocumentInfo InstitutionDocument::info(const QString &title) const
@@ -65,10 +68,10 @@ Flow InstitutionDocument::flow(PageSetup page) const
     page.margins = QMarginsF(kMargin, kMargin, kMargin, kMargin);
     Flow flow;
     flow.page = page;
-    // The blocks hold copies of what they read, so the flow outlives nothing.
-    const InstitutionDocument frame = *this;
-    flow.header = [frame](const PageContext &context) { return frame.header(context); };
-    flow.footer = [frame](const PageContext &context) { return frame.footer(context); };
+    // The flow keeps its own copy of the frame, so it may outlive this one.
+    const auto frame = std::make_shared<const InstitutionDocument>(*this);
+    flow.header = [frame](const PageContext &context) { return frame->header(context); };
+    flow.footer = [frame](const PageContext &context) { return frame->footer(context); };
     const QSizeF size = page.size();
     const Block background = watermark(size);
     flow.background = [background](const PageContext &) { return background; };
@@ -80,7 +83,7 @@ Block InstitutionDocument::watermark(QSizeF size) const
     const std::optional<WatermarkLook> look = watermarkLook(m_settings);
     if (!look)
         return nullptr;
-    const Block picture = image(CheckedImage::fromBytes(logo()), look->width, std::nullopt, look->opacity);
+    const Block picture = image(m_logoImage, look->width, std::nullopt, look->opacity);
     return stack({{picture, Qt::AlignCenter, QPointF(), std::nullopt}}, size.height(), size.width());
 }
 
@@ -88,7 +91,7 @@ Block InstitutionDocument::header(const PageContext &page) const
 {
     std::vector<Block> lines;
     if (page.pageNumber == 1)
-        lines.push_back(image(CheckedImage::fromBytes(logo()), 70, 70));
+        lines.push_back(image(m_logoImage, 70, 70));
     lines.push_back(spacer(6));
     const QString name = value(fieldOf(m_settings, "legalName"));
     if (name != u"--") {

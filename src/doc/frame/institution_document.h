@@ -26,7 +26,8 @@ class InstitutionDocument
 {
 public:
     // `issueDate` is the date a signature block prints. Throws StateError when
-    // the packaged logo cannot be read.
+    // the packaged logo cannot be read, ImageRefused when the stored logo is
+    // no picture we accept.
     static InstitutionDocument create(Json settings, QDate issueDate = QDate::currentDate());
 
     // A page flow with this frame's margins, header, footer and watermark,
@@ -64,10 +65,11 @@ public:
     QDate issueDate() const { return m_issueDate; }
 
 private:
-    InstitutionDocument(Json settings, QByteArray fallbackLogo, QDate issueDate);
+    InstitutionDocument(Json settings, QByteArray logo, QDate issueDate);
 
     Json m_settings;
-    QByteArray m_fallbackLogo;
+    QByteArray m_logo;            // the stored logo, else the packaged one
+    CheckedImage m_logoImage;     // decoded once: it is drawn on every page
     QDate m_issueDate;
 };
 

@@ -193,8 +193,7 @@ private slots:
     {
         Json settings = institutionSettings();
         settings["assets"] = {{"logo", {{"data", QByteArray("GIF89a....").toBase64().toStdString()}}}};
-        const auto frame = InstitutionDocument::create(settings);
-        QVERIFY_THROWS_EXCEPTION(ImageRefused, laidOut(frame, {1}));
+        QVERIFY_THROWS_EXCEPTION(ImageRefused, InstitutionDocument::create(settings));
     }
 
     void theSignatureNamesTheSignerOfTheDocumentType()
