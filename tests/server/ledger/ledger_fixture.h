@@ -95,7 +95,7 @@ inline Json approvedRequest(ServerHarness &server, const LedgerWorld &world, qin
         qWarning("request refused: %d %s", reply.status, reply.raw.constData());
         return Json::object();
     }
-    for (const QString stage : {u"analysis"_qs, u"committee"_qs, u"approved"_qs}) {
+    for (const QString &stage : QStringList{u"analysis"_qs, u"committee"_qs, u"approved"_qs}) {
         reply = moveStage(server, w.token(u"manager"_qs), reply.body, stage);
         if (reply.status != 200)
             qWarning("stage %s refused: %d %s", qPrintable(stage), reply.status, reply.raw.constData());
@@ -157,7 +157,7 @@ inline QDate serverToday(qint64 days = 0)
 
 // The books of the organisation must hold after any write: every journal
 // entry balanced, every account's balance its opening plus its cash entries.
-inline void checkBooks(ServerHarness &server, const LedgerWorld &world)
+inline void checkBooks(const LedgerWorld &world)
 {
     CreditSeed &seed = *world.credit.seed;
     const Json unbalanced = seed.rows(

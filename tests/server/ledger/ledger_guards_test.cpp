@@ -257,7 +257,7 @@ private slots:
         const QString path = u"/requests/"_qs + textAt(f.approved, "id") + u"/disburse"_qs;
         QCOMPARE(server.api("POST", path, f.world.credit.token(u"manager"_qs), body, disburseKey).status, 422);
         QCOMPARE(server.api("POST", path, f.world.credit.token(u"manager"_qs), body, disburseKey).status, 422);
-        checkBooks(server, f.world);
+        checkBooks(f.world);
     }
 };
 

@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(reply.status, 201);
         reply = server.api("POST", path, manager, body, ServerHarness::newUuid());
         QCOMPARE(reply.status, 409);
-        checkBooks(server, w);
+        checkBooks(w);
     }
 
     void restructure_data() { addServerBackendRows(); }
@@ -194,7 +194,7 @@ private slots:
         // The client's risk now sees a restructured loan.
         const Json risk = server.api("GET", u"/clients/"_qs + w.credit.clientId + u"/risk"_qs, manager).body;
         QVERIFY2(risk.dump().find("Crédito reestruturado.") != std::string::npos, risk.dump().c_str());
-        checkBooks(server, w);
+        checkBooks(w);
     }
 };
 

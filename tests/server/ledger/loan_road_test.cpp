@@ -102,7 +102,7 @@ private slots:
         for (const Json &account : accounts)
             if (textAt(account, "id") == w.accountId)
                 QCOMPARE(centsAt(account, "balance_cents"), cashBefore - 1200000);
-        checkBooks(server, w);
+        checkBooks(w);
 
         // A part payment settles principal first.
         reply = pay(server, operatorToken, loanId, w.accountId, 100000);
@@ -180,7 +180,7 @@ private slots:
                             "WHERE category = 'overdue' AND record_id = ?"_qs,
                             {loanId})
                      .size());
-        checkBooks(server, w);
+        checkBooks(w);
 
         // Prepayment of everything left closes the loan.
         reply = pay(server, operatorToken, loanId, w.accountId, 920000);
@@ -220,7 +220,7 @@ private slots:
         QVERIFY(!receipts.empty());
         for (const Json &receipt : receipts)
             QVERIFY(textAt(receipt, "id") != lastPaymentId);
-        checkBooks(server, w);
+        checkBooks(w);
 
         // Dual control: whoever registered a payment may not reverse it.
         w.credit.seed->setting(w.credit.organizationId, u"dualControl"_qs, u"true"_qs);
@@ -269,7 +269,7 @@ private slots:
         const Json resolutions
             = server.api("GET", u"/loans/"_qs + loanId + u"/resolutions"_qs, operatorToken).body["data"];
         QCOMPARE(resolutions.size(), std::size_t(1));
-        checkBooks(server, w);
+        checkBooks(w);
     }
 };
 
