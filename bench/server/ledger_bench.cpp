@@ -1,4 +1,4 @@
-#include "https_client.h"
+#include "read_loop.h"
 #include "raw_inserts.h"
 #include "support/server_database.h"
 #include "support/server_harness.h"
@@ -22,8 +22,8 @@ using testing_support::ServerHarness;
 //                    (SQLite WAL with synchronous=FULL; PostgreSQL as its
 //                    cluster is set), each client paying its own loans;
 //   rawInsert        beside it, one row committed per call straight on the
-//                    same database (the server's own SQLite file, or its
-//                    PostgreSQL database), by as many threads;
+//                    same database (a SQLite file beside the server's, or
+//                    the server's own PostgreSQL database), by as many threads;
 //   loansFirstPage   GET /v1/loans?limit=100 of an institution with 10 000 loans;
 //   loan360          GET /v1/loans/{id}/360 of a loan of 360 installments
 //                    with 24 payments.
@@ -37,6 +37,15 @@ constexpr int kLoans = 10000;
 constexpr int kClients = 800;
 constexpr int kLongInstallments = 360;
 
+// The loans are disbursed over this many days before today
+// (LEDGER_BENCH_AGE_DAYS, default 365; those older than a month run late).
+int ageDays()
+{
+    bool ok = false;
+    const int days = qEnvironmentVariableIntValue("LEDGER_BENCH_AGE_DAYS", &ok);
+    return ok && days > 0 ? days : 365;
+}
+
 struct Fixture
 {
     std::unique_ptr<ServerHarness> server;
@@ -45,7 +54,7 @@ struct Fixture
     std::string accountId;
     std::vector<std::string> openLoans;
     std::string longLoan;
-    std::string sqliteFile;    // the server's database, for the raw inserts
+    std::string sqliteFile;    // for the raw inserts, beside the server's own
     std::string postgresUrl;
     QString failure;
 };
@@ -118,9 +127,10 @@ void seed(Fixture &made, const QString &organizationId, const QString &userId)
                          at, at});
             return loanId;
         };
+        const int age = ageDays();
         for (int i = 0; i < kLoans; ++i) {
             const bool paid = i % 5 == 0;
-            const QString loanId = addLoan(i, 100000 + (i % 50) * 10000, 3, paid, today.addDays(-(i % 365)));
+            const QString loanId = addLoan(i, 100000 + (i % 50) * 10000, 3, paid, today.addDays(-(i % age)));
             if (!paid)
                 made.openLoans.push_back(loanId.toStdString());
         }
@@ -163,7 +173,9 @@ Fixture makeFixture(ServerBackend backend)
     made.port = made.server->rootUrl().port();
     const server::ServerConfig config =
         server::ServerConfig::load(QDir(made.server->dataFolder()).filePath(u"data"_qs));
-    made.sqliteFile = server::databaseLocationOf(config).sqliteFile.toStdString();
+    // SQLite: a file of its own beside the server's (same folder, same disk),
+    // as the server's writer keeps its own file's lock between groups.
+    made.sqliteFile = QDir(made.server->dataFolder()).filePath(u"data/raw.db"_qs).toStdString();
     made.postgresUrl = config.databaseUrl.toStdString();
     seed(made, QString::fromStdString(me.body["organization_id"].get<std::string>()),
          QString::fromStdString(me.body["id"].get<std::string>()));
@@ -254,17 +266,7 @@ void readOne(benchmark::State &state, const std::string &target)
         return;
     }
     bench::Client connection(shared.port, shared.server->caCertificatePath().toStdString(), shared.token);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        const auto result = connection.send(http::verb::get, target.empty() ? "/v1/loans/" + shared.longLoan + "/360"
-                                                                            : target);
-        if (!result || result->status != 200) {
-            state.SkipWithError("the read failed");
-            break;
-        }
-        bytes = result->bodySize;
-    }
-    state.counters["answer_bytes"] = double(bytes);
+    bench::readRepeatedly(state, connection, target.empty() ? "/v1/loans/" + shared.longLoan + "/360" : target);
 }
 
 void loansFirstPage(benchmark::State &state)

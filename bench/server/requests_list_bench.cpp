@@ -1,4 +1,4 @@
-#include "https_client.h"
+#include "read_loop.h"
 #include "support/server_harness.h"
 
 #include "server/storage/database.h"
@@ -159,16 +159,7 @@ void readList(benchmark::State &state, const std::string &target)
         return;
     }
     bench::Client connection(shared.port, shared.server->caCertificatePath().toStdString(), shared.token);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        const auto result = connection.send(http::verb::get, target);
-        if (!result || result->status != 200) {
-            state.SkipWithError("the list read failed");
-            break;
-        }
-        bytes = result->bodySize;
-    }
-    state.counters["answer_bytes"] = double(bytes);
+    bench::readRepeatedly(state, connection, target);
 }
 
 void stagePagesFirstPage(benchmark::State &state)

@@ -225,6 +225,13 @@ CREATE TABLE journal_lines (
 );
 )SQL";
 
+// Every ledger write looks for open loans newly late and not yet told
+// about: only those rows, however many loans run late already.
+const char *const kOverdueNotices = R"SQL(
+CREATE INDEX loans_awaiting_overdue_notice ON loans (organization_id, state, overdue_noticed_at,
+  oldest_open_due_date);
+)SQL";
+
 } // namespace
 
 std::vector<Migration> ledgerMigrations()
@@ -234,6 +241,7 @@ std::vector<Migration> ledgerMigrations()
         {51, u"payments, allocations and reversals"_qs, QString::fromUtf8(kPayments)},
         {52, u"loan resolutions and adjustments"_qs, QString::fromUtf8(kResolutions)},
         {53, u"cash entries and journal"_qs, QString::fromUtf8(kBooks)},
+        {54, u"loans awaiting their overdue notice"_qs, QString::fromUtf8(kOverdueNotices)},
     };
 }
 

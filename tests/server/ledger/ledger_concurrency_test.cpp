@@ -114,15 +114,7 @@ class LedgerConcurrencyTest : public QObject
 
 private:
     ServerPool m_servers{ServerHarnessOptions{Json::parse(R"({"registrationsPerHour": 100000})"), true}};
-    std::map<ServerBackend, LedgerWorld> m_worlds;
-
-    LedgerWorld &world(ServerHarness &server)
-    {
-        auto found = m_worlds.find(server.backend());
-        if (found == m_worlds.end())
-            found = m_worlds.emplace(server.backend(), openLedgerWorld(server)).first;
-        return found->second;
-    }
+    LedgerWorlds m_worlds;
 
 private slots:
     void twoDisbursementsMakeOneLoan_data() { addServerBackendRows(); }
@@ -130,7 +122,7 @@ private slots:
     void twoDisbursementsMakeOneLoan()
     {
         FETCH_SERVER(m_servers, server);
-        LedgerWorld &w = world(server);
+        LedgerWorld &w = m_worlds.of(server);
         ServerBooks books(server);
         Racer racer(server);
         Json body = Json::object();
@@ -161,7 +153,7 @@ private slots:
     void twoPaymentsOnOneLoan()
     {
         FETCH_SERVER(m_servers, server);
-        LedgerWorld &w = world(server);
+        LedgerWorld &w = m_worlds.of(server);
         ServerBooks books(server);
         Racer racer(server);
         const QString cashier = w.credit.token(u"operator"_qs);
@@ -209,7 +201,7 @@ private slots:
     void twoWholePaymentsLetOneThrough()
     {
         FETCH_SERVER(m_servers, server);
-        LedgerWorld &w = world(server);
+        LedgerWorld &w = m_worlds.of(server);
         ServerBooks books(server);
         Racer racer(server);
         const QString cashier = w.credit.token(u"operator"_qs);
