@@ -35,7 +35,9 @@
 // SQLite: WAL, synchronous=FULL, a connection per reading thread, and one
 // writer thread that commits writes in groups (group_writer.h): write()
 // blocks until the work's group is on disk. PostgreSQL: a connection per
-// thread, ordinary READ COMMITTED transactions.
+// thread, ordinary READ COMMITTED transactions; write() returns once its
+// commit is on disk, its row locks having gone before the flush
+// (postgres_connection.h).
 //
 // Schema: numbered migrations (migration.h), applied in order at start by
 // migrate(); each runs in its own transaction and is recorded in
@@ -94,7 +96,7 @@ public:
         if (Transaction *open = Transaction::openOnThisThread(this))
             return open->inSavepoint(std::forward<Work>(work));
         if (m_location.dialect == SqlDialect::Postgres)
-            return runOwn(std::forward<Work>(work));
+            return runOwn(std::forward<Work>(work), SqlConnection::CommitLocks::ReleasedBeforeFlush);
         using Result = decltype(work(std::declval<Transaction &>()));
         if constexpr (std::is_void_v<Result>) {
             runInGroup([&](Transaction &tx) { work(tx); });
@@ -114,9 +116,11 @@ public:
 
 private:
     template<typename Work>
-    auto runOwn(Work &&work)
+    auto runOwn(Work &&work, SqlConnection::CommitLocks locks = SqlConnection::CommitLocks::HeldUntilFlushed)
     {
         Transaction tx(threadConnection(), m_location.dialect);
+        if (locks == SqlConnection::CommitLocks::ReleasedBeforeFlush)
+            tx.releaseLocksBeforeFlush();
         const Transaction::Active active(this, tx);
         if constexpr (std::is_void_v<decltype(work(tx))>) {
             work(tx);

@@ -257,50 +257,65 @@ qint64 PostgresConnection::run(const QString &sql, const SqlParams &params, std:
     return affected;
 }
 
-void PostgresConnection::commitWith(const std::vector<Deferred> &statements)
+void PostgresConnection::commitWith(const std::vector<Deferred> &statements, CommitLocks locks)
 {
-    if (statements.empty()) {
-        command("COMMIT");
-        return;
-    }
     reconnectWhenBroken();
     std::vector<Statement *> prepared;
     for (const Deferred &statement : statements) {
         Statement &found = prepare(statement.sql);
         if (found.name.empty()) {
-            // Not preparable here: no pipeline, one by one.
-            SqlConnection::commitWith(statements);
-            return;
+            // Not preparable here: these run one by one, the commit after them.
+            for (const Deferred &each : statements)
+                run(each.sql, each.params, nullptr);
+            prepared.clear();
+            break;
         }
         prepared.push_back(&found);
     }
+    const bool releaseFirst = locks == CommitLocks::ReleasedBeforeFlush;
+    if (prepared.empty() && !releaseFirst) {
+        command("COMMIT");
+        return;
+    }
+
+    // One pipeline: the held-back statements, the commit, and (locks
+    // released first) the synchronous commit that waits for the flush.
+    std::vector<const char *> tail;
+    if (releaseFirst)
+        tail = {"SET LOCAL synchronous_commit = off", "COMMIT", "BEGIN", "SELECT pg_current_xact_id()", "COMMIT"};
+    else
+        tail = {"COMMIT"};
+    const std::size_t committedAfter = prepared.size() + (releaseFirst ? 2 : 1);   // steps up to the first COMMIT
+    const std::size_t steps = prepared.size() + tail.size();
+
     if (PQenterPipelineMode(m_conn) != 1)
         throw StorageError(std::string("Cannot enter pipeline mode: ") + PQerrorMessage(m_conn));
     std::vector<BoundParams> bound;
-    bound.reserve(statements.size());
+    bound.reserve(prepared.size());
     bool sent = true;
-    for (std::size_t i = 0; i < statements.size() && sent; ++i) {
+    for (std::size_t i = 0; i < prepared.size() && sent; ++i) {
         bound.emplace_back(statements[i].params);
         const BoundParams &values = bound.back();
         sent = PQsendQueryPrepared(m_conn, prepared[i]->name.c_str(), int(statements[i].params.size()),
                                    values.values.data(), values.lengths.data(), values.formats.data(), 0)
             == 1;
     }
-    sent = sent && PQsendQueryParams(m_conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    for (std::size_t i = 0; i < tail.size() && sent; ++i)
+        sent = PQsendQueryParams(m_conn, tail[i], 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     sent = sent && PQpipelineSync(m_conn) == 1;
 
-    // Every result up to the sync, keeping the first failure.
+    // Every result up to the sync, keeping the first failure and where it was.
     std::string failure = sent ? std::string() : std::string(PQerrorMessage(m_conn));
+    std::size_t failedStep = 0;
     std::string failedState;
-    QString failedSql;
-    for (std::size_t i = 0; sent && i <= statements.size(); ++i) {
+    for (std::size_t i = 0; sent && i < steps; ++i) {
         PGresult *result = PQgetResult(m_conn);
         const ExecStatusType status = PQresultStatus(result);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && failure.empty()) {
             const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
             failedState = state ? state : "";
             failure = status == PGRES_PIPELINE_ABORTED ? "aborted" : PQresultErrorMessage(result);
-            failedSql = i < statements.size() ? statements[i].sql : u"COMMIT"_qs;
+            failedStep = i;
         }
         PQclear(result);
         PQclear(PQgetResult(m_conn));   // the null that ends each statement's results
@@ -314,8 +329,12 @@ void PostgresConnection::commitWith(const std::vector<Deferred> &statements)
     PQexitPipelineMode(m_conn);
     if (failure.empty())
         return;
-    // A failed statement leaves the transaction aborted, not ended.
+    // A failed statement leaves its transaction aborted, not ended.
     PQclear(PQexec(m_conn, "ROLLBACK"));
+    if (sent && failedStep >= committedAfter)
+        throw StorageError("The commit was written but its flush to disk was not confirmed: " + failure);
+    const QString failedSql = failedStep < prepared.size() ? statements[failedStep].sql
+                                                           : QString::fromUtf8(tail[failedStep - prepared.size()]);
     const std::string text = failure + " [" + failedState + "] in: " + failedSql.simplified().toStdString();
     if (failedState == "23505")
         throw UniqueViolation(text);

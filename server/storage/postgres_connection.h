@@ -10,6 +10,15 @@ struct pg_result;
 
 // A PostgreSQL connection through libpq: UTF-8, UTC, statements prepared
 // once per connection (named s1, s2, …) with "?" turned into $n.
+//
+// A commit with CommitLocks::ReleasedBeforeFlush is sent in one round trip
+// as: the deferred statements, SET LOCAL synchronous_commit = off, COMMIT
+// (its locks go as soon as its WAL record is written), then a second tiny
+// transaction that commits synchronously. WAL is flushed in order, so that
+// second commit returns only once the first one is on disk as well: the
+// caller is still answered after its write is durable, but a hot row (a code
+// counter) is no longer held through every fsync, and concurrent flushes
+// are shared by the cluster's own group commit.
 namespace server {
 
 struct DatabaseLocation;
@@ -23,7 +32,7 @@ public:
 
     qint64 run(const QString &sql, const SqlParams &params, std::vector<SqlRow> *rows) override;
     void command(const char *sql) override;
-    void commitWith(const std::vector<Deferred> &statements) override;
+    void commitWith(const std::vector<Deferred> &statements, CommitLocks locks) override;
     int cachedStatements() const override { return int(m_statements.size()); }
 
 private:

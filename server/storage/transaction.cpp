@@ -25,7 +25,7 @@ bool isNullParam(const QVariant &value)
     return false;
 }
 
-void SqlConnection::commitWith(const std::vector<Deferred> &statements)
+void SqlConnection::commitWith(const std::vector<Deferred> &statements, CommitLocks)
 {
     for (const Deferred &statement : statements)
         run(statement.sql, statement.params, nullptr);
@@ -99,7 +99,7 @@ void Transaction::commit()
         throw StorageError("A savepoint could not be rolled back; the transaction was abandoned.");
     }
     try {
-        m_connection.commitWith(m_atCommit);
+        m_connection.commitWith(m_atCommit, m_commitLocks);
     } catch (...) {
         try {
             m_connection.command("ROLLBACK");
