@@ -282,7 +282,10 @@ void PostgresConnection::commitWith(const std::vector<Deferred> &statements, Com
     // released first) the synchronous commit that waits for the flush.
     std::vector<const char *> tail;
     if (releaseFirst)
-        tail = {"SET LOCAL synchronous_commit = off", "COMMIT", "BEGIN", "SELECT pg_current_xact_id()", "COMMIT"};
+        // The second transaction must write WAL of its own, or its commit
+        // would not wait for a flush either.
+        tail = {"SET LOCAL synchronous_commit = off", "COMMIT", "BEGIN",
+                "SELECT pg_logical_emit_message(true, 'orbalend', '')", "COMMIT"};
     else
         tail = {"COMMIT"};
     const std::size_t committedAfter = prepared.size() + (releaseFirst ? 2 : 1);   // steps up to the first COMMIT

@@ -14,7 +14,8 @@ struct pg_result;
 // A commit with CommitLocks::ReleasedBeforeFlush is sent in one round trip
 // as: the deferred statements, SET LOCAL synchronous_commit = off, COMMIT
 // (its locks go as soon as its WAL record is written), then a second tiny
-// transaction that commits synchronously. WAL is flushed in order, so that
+// transaction that writes one WAL record (a logical message, no table) and
+// commits synchronously. WAL is flushed in order, so that
 // second commit returns only once the first one is on disk as well: the
 // caller is still answered after its write is durable, but a hot row (a code
 // counter) is no longer held through every fsync, and concurrent flushes

@@ -175,6 +175,29 @@ private slots:
                  2);
     }
 
+    // PostgreSQL lets a write's row locks go before its commit is flushed;
+    // the write still returns only once the WAL is on disk past its commit.
+    void aWriteReturnsOnceItsCommitIsFlushed()
+    {
+        if (!storage_testing::postgresAvailable())
+            QSKIP("PostgreSQL is not available (ORBALEND_TEST_POSTGRES_URL)");
+        storage_testing::FreshDatabase db(storage_testing::Backend::Postgres);
+        createTable(*db);
+        for (int i = 0; i < 20; ++i) {
+            QString written;
+            db->write([&](Transaction &tx) {
+                tx.exec(QStringLiteral("INSERT INTO items (name) VALUES (?)"), {QStringLiteral("item %1").arg(i)});
+                written = tx.one(QStringLiteral("SELECT pg_current_wal_insert_lsn()::text"))->text(0);
+            });
+            const bool flushed = db->read([&](Transaction &tx) {
+                return tx.one(QStringLiteral("SELECT pg_current_wal_flush_lsn() >= CAST(? AS pg_lsn)"), {written})->flag(0);
+            });
+            QVERIFY2(flushed, qPrintable(written));
+        }
+        QCOMPARE(db->read([](Transaction &tx) { return tx.one(QStringLiteral("SELECT COUNT(*) FROM items"))->whole(0); }),
+                 20);
+    }
+
     void tellsUniqueViolationsApart_data() { addBackendRows(); }
     void tellsUniqueViolationsApart()
     {
