@@ -26,6 +26,15 @@ private:
         return done;
     }
 
+    // A thread that reads through the gate and then raises `read`.
+    static std::thread reader(FlushGate &gate, std::atomic<bool> &read)
+    {
+        return std::thread([&gate, &read] {
+            gate.awaitEarlierWrites();
+            read = true;
+        });
+    }
+
 private slots:
     void aReadWithNoWriteOutPassesAtOnce()
     {
@@ -39,14 +48,11 @@ private slots:
         FlushGate gate;
         auto write = std::make_unique<FlushGate::Pass>(gate);
         std::atomic<bool> read{false};
-        std::thread reader([&] {
-            gate.awaitEarlierWrites();
-            read = true;
-        });
+        std::thread waiting = reader(gate, read);
         QVERIFY(!becomes(read, 200ms));
         write.reset();
         QVERIFY(becomes(read, 10s));
-        reader.join();
+        waiting.join();
     }
 
     void aReadDoesNotWaitForALaterWrite()
@@ -54,16 +60,13 @@ private slots:
         FlushGate gate;
         auto earlier = std::make_unique<FlushGate::Pass>(gate);
         std::atomic<bool> read{false};
-        std::thread reader([&] {
-            gate.awaitEarlierWrites();
-            read = true;
-        });
+        std::thread waiting = reader(gate, read);
         std::this_thread::sleep_for(300ms);   // the reader is waiting by now
         auto later = std::make_unique<FlushGate::Pass>(gate);
         earlier.reset();
         const bool passed = becomes(read, 10s);
         later.reset();
-        reader.join();
+        waiting.join();
         QVERIFY(passed);
     }
 };
