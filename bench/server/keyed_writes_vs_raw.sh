@@ -12,6 +12,8 @@
 # The server's figure and the floor's alternate, round after round
 # (BENCH_ROUNDS, default 3), so a disk or processor shared with other work
 # slows both alike; each round is printed, then the medians and their ratio.
+# Before the rounds each side runs once unmeasured (BENCH_WARMUP, default 3s):
+# fresh files and tables, statements not yet prepared, no planner statistics.
 # Figures are printed, never judged. Use an optimised server without sanitizers.
 #
 #   bench/server/keyed_writes_vs_raw.sh [path/to/orbalend-server]
@@ -21,6 +23,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 server="${1:-${ORBALEND_SERVER_BINARY:-$root/build/release/server/orbalend-server}}"
 duration="${BENCH_DURATION:-10s}"
 rounds="${BENCH_ROUNDS:-3}"
+warmup="${BENCH_WARMUP:-3s}"
 seconds="${duration%s}"
 [ -x "$server" ] || { echo "no server program at $server" >&2; exit 1; }
 for tool in wrk curl jq python3 pgbench psql; do
@@ -109,9 +112,9 @@ start_server() {
   export BENCH_TOKEN
 }
 
-# keyed_writes <connections>: "<writes/s> <errors>"
+# keyed_writes <connections> [duration]: "<writes/s> <errors>"
 keyed_writes() {
-  wrk -t4 -c"$1" -d"$duration" -s "$work/keyed.lua" "$base" 2>&1 | awk '
+  wrk -t4 -c"$1" -d"${2:-$duration}" -s "$work/keyed.lua" "$base" 2>&1 | awk '
     /Requests\/sec:/ { rps = $2 }
     /^wrk-errors/ { errors = $2 }
     END { printf "%s %d\n", rps, errors }'
@@ -138,8 +141,9 @@ compare() {
   awk -v a="$a" -v b="$b" 'BEGIN { printf "  ratio:                                %8.2fx\n", a / b }'
 }
 
+# raw_sqlite_commits <file> [seconds]
 raw_sqlite_commits() {
-  python3 - "$1" "$seconds" <<'PY'
+  python3 - "$1" "${2:-$seconds}" <<'PY'
 import sqlite3, sys, time
 db = sqlite3.connect(sys.argv[1], isolation_level=None)
 db.execute("PRAGMA journal_mode=WAL")
@@ -158,6 +162,8 @@ PY
 
 echo "SQLite (WAL, synchronous=FULL), $duration each, $rounds rounds"
 start_server "$work/sqlite"
+keyed_writes 32 "$warmup" > /dev/null
+raw_sqlite_commits "$work/raw.db" "${warmup%s}" > /dev/null
 ours=() floor=()
 for round in $(seq 1 "$rounds"); do
   read -r rate errors < <(keyed_writes 32)
@@ -175,11 +181,15 @@ echo "PostgreSQL ($settings), $duration each, $rounds rounds"
 start_server "$work/postgres" --database "$bench_postgres_url"
 psql -q "$bench_postgres_url" -c "CREATE TABLE IF NOT EXISTS bench_plain_rows (id bigserial PRIMARY KEY, name text)"
 echo "INSERT INTO bench_plain_rows (name) VALUES ('x');" > "$work/plain.sql"
+plain_inserts() {
+  pgbench -n -c 8 -j 4 -T "$1" -f "$work/plain.sql" "$bench_postgres_url" 2>/dev/null | awk '/^tps/ { printf "%.0f", $3 }'
+}
+keyed_writes 8 "$warmup" > /dev/null
+plain_inserts "${warmup%s}" > /dev/null
 ours=() floor=()
 for round in $(seq 1 "$rounds"); do
   read -r rate errors < <(keyed_writes 8)
-  plain="$(pgbench -n -c 8 -j 4 -T "$seconds" -f "$work/plain.sql" "$bench_postgres_url" 2>/dev/null \
-    | awk '/^tps/ { printf "%.0f", $3 }')"
+  plain="$(plain_inserts "$seconds")"
   printf '  round %d: keyed writes, 8 connections %8.0f /s (errors %d); plain one-row INSERT, 8 clients %8.0f /s\n' \
     "$round" "$rate" "$errors" "$plain"
   ours+=("$rate")
