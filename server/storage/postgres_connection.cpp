@@ -217,7 +217,10 @@ qint64 PostgresConnection::run(const QString &sql, const SqlParams &params, std:
     const BoundParams bound(params);
     const int count = int(params.size());
     PGresult *result = nullptr;
-    if (!statement.name.empty()) {
+    if (!m_heldCommands.empty() && (!statement.name.empty() || count > 0)) {
+        result = runAfterHeldCommands(statement, count, bound.values.data(), bound.lengths.data(),
+                                      bound.formats.data());
+    } else if (sendHeldCommands(); !statement.name.empty()) {
         result = PQexecPrepared(m_conn, statement.name.c_str(), count, bound.values.data(), bound.lengths.data(),
                                 bound.formats.data(), 0);
     } else if (count == 0) {
@@ -257,9 +260,69 @@ qint64 PostgresConnection::run(const QString &sql, const SqlParams &params, std:
     return affected;
 }
 
+void PostgresConnection::leavePipeline()
+{
+    for (PGresult *rest = PQgetResult(m_conn); rest; rest = PQgetResult(m_conn)) {
+        const bool synced = PQresultStatus(rest) == PGRES_PIPELINE_SYNC;
+        PQclear(rest);
+        if (synced)
+            break;
+    }
+    PQexitPipelineMode(m_conn);
+}
+
+void PostgresConnection::sendHeldCommands()
+{
+    std::vector<std::string> held;
+    held.swap(m_heldCommands);
+    for (const std::string &sql : held)
+        check(PQexec(m_conn, sql.c_str()), QString::fromStdString(sql));
+}
+
+PGresult *PostgresConnection::runAfterHeldCommands(const Statement &statement, int count, const char *const *values,
+                                                   const int *lengths, const int *formats)
+{
+    std::vector<std::string> held;
+    held.swap(m_heldCommands);
+    if (PQenterPipelineMode(m_conn) != 1)
+        throw StorageError(std::string("Cannot enter pipeline mode: ") + PQerrorMessage(m_conn));
+    bool sent = true;
+    for (std::size_t i = 0; i < held.size() && sent; ++i)
+        sent = PQsendQueryParams(m_conn, held[i].c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    if (sent && !statement.name.empty())
+        sent = PQsendQueryPrepared(m_conn, statement.name.c_str(), count, values, lengths, formats, 0) == 1;
+    else if (sent)
+        sent = PQsendQueryParams(m_conn, statement.text.constData(), count, nullptr, values, lengths, formats, 0) == 1;
+    sent = sent && PQpipelineSync(m_conn) == 1;
+
+    std::string failure = sent ? std::string() : std::string(PQerrorMessage(m_conn));
+    std::string failedSql;
+    PGresult *result = nullptr;
+    for (std::size_t i = 0; sent && i <= held.size(); ++i) {
+        PGresult *one = PQgetResult(m_conn);
+        if (i == held.size()) {
+            result = one;   // the statement's own, checked by the caller
+        } else {
+            const ExecStatusType status = PQresultStatus(one);
+            if (status != PGRES_COMMAND_OK && failure.empty()) {
+                failure = PQresultErrorMessage(one);
+                failedSql = held[i];
+            }
+            PQclear(one);
+        }
+        PQclear(PQgetResult(m_conn));   // the null that ends each statement's results
+    }
+    leavePipeline();
+    if (failure.empty())
+        return result;
+    PQclear(result);
+    throw StorageError(failure + " in: " + failedSql);
+}
+
 void PostgresConnection::commitWith(const std::vector<Deferred> &statements, CommitLocks locks)
 {
     reconnectWhenBroken();
+    sendHeldCommands();
     std::vector<Statement *> prepared;
     for (const Deferred &statement : statements) {
         Statement &found = prepare(statement.sql);
@@ -323,13 +386,7 @@ void PostgresConnection::commitWith(const std::vector<Deferred> &statements, Com
         PQclear(result);
         PQclear(PQgetResult(m_conn));   // the null that ends each statement's results
     }
-    for (PGresult *rest = PQgetResult(m_conn); rest; rest = PQgetResult(m_conn)) {
-        const bool synced = PQresultStatus(rest) == PGRES_PIPELINE_SYNC;
-        PQclear(rest);
-        if (synced)
-            break;
-    }
-    PQexitPipelineMode(m_conn);
+    leavePipeline();
     if (failure.empty())
         return;
     // A failed statement leaves its transaction aborted, not ended.
@@ -347,6 +404,7 @@ void PostgresConnection::commitWith(const std::vector<Deferred> &statements, Com
 void PostgresConnection::command(const char *sql)
 {
     reconnectWhenBroken();
+    sendHeldCommands();
     check(PQexec(m_conn, sql), QString::fromUtf8(sql));
 }
 

@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -33,6 +35,7 @@ public:
 
     qint64 run(const QString &sql, const SqlParams &params, std::vector<SqlRow> *rows) override;
     void command(const char *sql) override;
+    void commandBeforeNext(const char *sql) override { m_heldCommands.emplace_back(sql); }
     void commitWith(const std::vector<Deferred> &statements, CommitLocks locks) override;
     int cachedStatements() const override { return int(m_statements.size()); }
 
@@ -42,10 +45,20 @@ private:
     // Throws for a failed result (and frees it).
     void check(pg_result *result, const QString &sql);
     void reconnectWhenBroken();
+    // Reads what is left up to the pipeline's sync and leaves pipeline mode.
+    void leavePipeline();
+    // Runs the held commands one by one (before a statement that cannot
+    // travel with them).
+    void sendHeldCommands();
+    // The held commands and one statement in one pipeline; answers the
+    // statement's result, or throws when a held command failed.
+    pg_result *runAfterHeldCommands(const Statement &statement, int count, const char *const *values,
+                                    const int *lengths, const int *formats);
 
     pg_conn *m_conn = nullptr;
     QHash<QString, std::shared_ptr<Statement>> m_statements;
     int m_nextName = 1;
+    std::vector<std::string> m_heldCommands;   // commandBeforeNext(), not yet sent
 };
 
 } // namespace server

@@ -44,6 +44,10 @@ public:
     virtual qint64 run(const QString &sql, const SqlParams &params, std::vector<SqlRow> *rows) = 0;
     // Runs a fixed statement of ours without values (BEGIN, SAVEPOINT …).
     virtual void command(const char *sql) = 0;
+    // A fixed statement that opens what the next one runs in (BEGIN,
+    // SAVEPOINT): PostgreSQL sends it together with that next statement, one
+    // round trip for both, so its failure shows as that statement's.
+    virtual void commandBeforeNext(const char *sql) { command(sql); }
     // Runs `statements` (none of them reading rows) and then COMMIT; on
     // PostgreSQL all in one round trip. Throws, with the transaction rolled
     // back, when any of them or the COMMIT fails. Returns once the commit is

@@ -38,7 +38,7 @@ Transaction::Transaction(SqlConnection &connection, SqlDialect dialect, Scope sc
     , m_scope(scope)
 {
     if (m_scope == Scope::Own)
-        m_connection.command(begin);
+        m_connection.commandBeforeNext(begin);
     m_open = true;
 }
 
@@ -127,7 +127,7 @@ int Transaction::openSavepoint()
 {
     const int depth = ++m_savepoints;
     try {
-        m_connection.command(("SAVEPOINT " + savepointName(depth)).c_str());
+        m_connection.commandBeforeNext(("SAVEPOINT " + savepointName(depth)).c_str());
     } catch (...) {
         --m_savepoints;
         throw;

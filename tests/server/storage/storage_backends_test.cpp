@@ -239,12 +239,20 @@ private slots:
                 inner.exec(QStringLiteral("INSERT INTO items (name) VALUES ('inner')"));
                 inner.exec(QStringLiteral("INSERT INTO items (name) VALUES ('kept')"));
             }));
+            // Its first statement failing too (on PostgreSQL it travels with the SAVEPOINT).
+            QVERIFY_THROWS_EXCEPTION(UniqueViolation, tx.inSavepoint([](Transaction &inner) {
+                inner.exec(QStringLiteral("INSERT INTO items (name) VALUES ('kept')"));
+            }));
             // A read or write started inside a work joins its transaction.
             QCOMPARE(db->read([](Transaction &nested) {
                          return nested.one(QStringLiteral("SELECT COUNT(*) FROM items"))->whole(0);
                      }),
                      1);
         });
+        // A transaction whose first statement fails (sent with its BEGIN on PostgreSQL).
+        QVERIFY_THROWS_EXCEPTION(UniqueViolation, db->write([](Transaction &tx) {
+            tx.exec(QStringLiteral("INSERT INTO items (name) VALUES ('kept')"));
+        }));
         const QStringList names = db->read([](Transaction &tx) {
             QStringList found;
             for (const SqlRow &row : tx.all(QStringLiteral("SELECT name FROM items ORDER BY name")))
