@@ -5,8 +5,15 @@
 #   SQLite (WAL, synchronous=FULL), 32 connections, against raw one-row
 #   commits with synchronous=FULL from one thread;
 #   PostgreSQL, 8 connections, against a plain one-row INSERT at 8 clients
-#   (pgbench), on the cluster named by ORBALEND_TEST_POSTGRES_URL, or on a
-#   throw-away one started here.
+#   (pgbench), on a throw-away cluster started here that keeps every commit
+#   on disk (fsync on), or on the one named by ORBALEND_BENCH_POSTGRES_URL
+#   (its fsync and synchronous_commit settings are printed: a cluster that
+#   skips the flush makes the floor a different thing from durable writes).
+# The server's figure and the floor's alternate, round after round
+# (BENCH_ROUNDS, default 3), so a disk or processor shared with other work
+# slows both alike; each round is printed, then the medians and their ratio.
+# Before the rounds each side runs once unmeasured (BENCH_WARMUP, default 3s):
+# fresh files and tables, statements not yet prepared, no planner statistics.
 # Figures are printed, never judged. Use an optimised server without sanitizers.
 #
 #   bench/server/keyed_writes_vs_raw.sh [path/to/orbalend-server]
@@ -15,6 +22,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 server="${1:-${ORBALEND_SERVER_BINARY:-$root/build/release/server/orbalend-server}}"
 duration="${BENCH_DURATION:-10s}"
+rounds="${BENCH_ROUNDS:-3}"
+warmup="${BENCH_WARMUP:-3s}"
 seconds="${duration%s}"
 [ -x "$server" ] || { echo "no server program at $server" >&2; exit 1; }
 for tool in wrk curl jq python3 pgbench psql; do
@@ -35,10 +44,12 @@ cleanup() {
   rm -rf "$work"
 }
 pg_stop=":"
-if [ -z "${ORBALEND_TEST_POSTGRES_URL:-}" ]; then
+bench_postgres_url="${ORBALEND_BENCH_POSTGRES_URL:-}"
+if [ -z "$bench_postgres_url" ]; then
   # shellcheck source=scripts/test-postgres.sh
   source "$root/scripts/test-postgres.sh"
-  start_test_postgres
+  start_test_postgres durable
+  bench_postgres_url="$ORBALEND_TEST_POSTGRES_URL"
   # The cluster's own stop command, run after ours.
   pg_stop="$(trap -p EXIT | sed -e "s/^trap -- '//" -e "s/' EXIT\$//")"
 fi
@@ -101,24 +112,43 @@ start_server() {
   export BENCH_TOKEN
 }
 
-# keyed_writes <connections>: "<writes/s> <errors>"
+# keyed_writes <connections> [duration]: "<writes/s> <errors>"
 keyed_writes() {
-  wrk -t4 -c"$1" -d"$duration" -s "$work/keyed.lua" "$base" 2>&1 | awk '
+  wrk -t4 -c"$1" -d"${2:-$duration}" -s "$work/keyed.lua" "$base" 2>&1 | awk '
     /Requests\/sec:/ { rps = $2 }
     /^wrk-errors/ { errors = $2 }
     END { printf "%s %d\n", rps, errors }'
 }
 
-echo "SQLite (WAL, synchronous=FULL), $duration each"
-start_server "$work/sqlite"
-read -r sqlite_rate sqlite_errors < <(keyed_writes 32)
-stop_server
-raw_rate="$(python3 - "$work/raw.db" "$seconds" <<'PY'
+# median <numbers…>
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# compare <our label> <floor label> <ours…> -- <floor…>: the medians and their ratio
+compare() {
+  local ours_label=$1 floor_label=$2
+  shift 2
+  local ours=() floor=()
+  while [ "$1" != -- ]; do ours+=("$1"); shift; done
+  shift
+  floor=("$@")
+  local a b
+  a="$(median "${ours[@]}")"
+  b="$(median "${floor[@]}")"
+  printf '  median %-30s %8.0f /s\n' "$ours_label:" "$a"
+  printf '  median %-30s %8.0f /s\n' "$floor_label:" "$b"
+  awk -v a="$a" -v b="$b" 'BEGIN { printf "  ratio:                                %8.2fx\n", a / b }'
+}
+
+# raw_sqlite_commits <file> [seconds]
+raw_sqlite_commits() {
+  python3 - "$1" "${2:-$seconds}" <<'PY'
 import sqlite3, sys, time
 db = sqlite3.connect(sys.argv[1], isolation_level=None)
 db.execute("PRAGMA journal_mode=WAL")
 db.execute("PRAGMA synchronous=FULL")
-db.execute("CREATE TABLE rows (id INTEGER PRIMARY KEY, name TEXT)")
+db.execute("CREATE TABLE IF NOT EXISTS rows (id INTEGER PRIMARY KEY, name TEXT)")
 end = time.monotonic() + float(sys.argv[2])
 count = 0
 while time.monotonic() < end:
@@ -128,20 +158,43 @@ while time.monotonic() < end:
     count += 1
 print(f"{count / float(sys.argv[2]):.0f}")
 PY
-)"
-printf '  keyed writes, 32 connections:   %8.0f /s  (errors %d)\n' "$sqlite_rate" "$sqlite_errors"
-printf '  raw one-row commits, 1 thread:  %8.0f /s\n' "$raw_rate"
-awk -v a="$sqlite_rate" -v b="$raw_rate" 'BEGIN { printf "  ratio:                          %8.2fx\n", a / b }'
+}
 
-echo "PostgreSQL, $duration each"
-start_server "$work/postgres" --database "$ORBALEND_TEST_POSTGRES_URL"
-read -r pg_rate pg_errors < <(keyed_writes 8)
+echo "SQLite (WAL, synchronous=FULL), $duration each, $rounds rounds"
+start_server "$work/sqlite"
+keyed_writes 32 "$warmup" > /dev/null
+raw_sqlite_commits "$work/raw.db" "${warmup%s}" > /dev/null
+ours=() floor=()
+for round in $(seq 1 "$rounds"); do
+  read -r rate errors < <(keyed_writes 32)
+  raw="$(raw_sqlite_commits "$work/raw.db")"
+  printf '  round %d: keyed writes, 32 connections %8.0f /s (errors %d); raw one-row commits, 1 thread %8.0f /s\n' \
+    "$round" "$rate" "$errors" "$raw"
+  ours+=("$rate")
+  floor+=("$raw")
+done
 stop_server
-psql -q "$ORBALEND_TEST_POSTGRES_URL" -c "CREATE TABLE IF NOT EXISTS bench_plain_rows (id bigserial PRIMARY KEY, name text)"
+compare "keyed writes, 32 connections" "raw one-row commits, 1 thread" "${ours[@]}" -- "${floor[@]}"
+
+settings="$(psql -qAt "$bench_postgres_url" -c "SELECT 'fsync=' || current_setting('fsync') || ', synchronous_commit=' || current_setting('synchronous_commit')")"
+echo "PostgreSQL ($settings), $duration each, $rounds rounds"
+start_server "$work/postgres" --database "$bench_postgres_url"
+psql -q "$bench_postgres_url" -c "CREATE TABLE IF NOT EXISTS bench_plain_rows (id bigserial PRIMARY KEY, name text)"
 echo "INSERT INTO bench_plain_rows (name) VALUES ('x');" > "$work/plain.sql"
-plain_rate="$(pgbench -n -c 8 -j 4 -T "$seconds" -f "$work/plain.sql" "$ORBALEND_TEST_POSTGRES_URL" 2>/dev/null \
-  | awk '/^tps/ { printf "%.0f", $3 }')"
-psql -q "$ORBALEND_TEST_POSTGRES_URL" -c "DROP TABLE bench_plain_rows"
-printf '  keyed writes, 8 connections:    %8.0f /s  (errors %d)\n' "$pg_rate" "$pg_errors"
-printf '  plain one-row INSERT, 8 clients:%8.0f /s\n' "$plain_rate"
-awk -v a="$pg_rate" -v b="$plain_rate" 'BEGIN { printf "  ratio:                          %8.2fx\n", a / b }'
+plain_inserts() {
+  pgbench -n -c 8 -j 4 -T "$1" -f "$work/plain.sql" "$bench_postgres_url" 2>/dev/null | awk '/^tps/ { printf "%.0f", $3 }'
+}
+keyed_writes 8 "$warmup" > /dev/null
+plain_inserts "${warmup%s}" > /dev/null
+ours=() floor=()
+for round in $(seq 1 "$rounds"); do
+  read -r rate errors < <(keyed_writes 8)
+  plain="$(plain_inserts "$seconds")"
+  printf '  round %d: keyed writes, 8 connections %8.0f /s (errors %d); plain one-row INSERT, 8 clients %8.0f /s\n' \
+    "$round" "$rate" "$errors" "$plain"
+  ours+=("$rate")
+  floor+=("$plain")
+done
+stop_server
+psql -q "$bench_postgres_url" -c "DROP TABLE bench_plain_rows"
+compare "keyed writes, 8 connections" "plain one-row INSERT, 8 clients" "${ours[@]}" -- "${floor[@]}"

@@ -39,8 +39,11 @@ using Clock = std::chrono::steady_clock;
 // (the statements of POST /v1/businesses: claim the key, insert, read back,
 // take the code, audit, record the outcome, one transaction), which shows
 // what storage allows without the HTTP side.
+// The PostgreSQL floor means durable writes only on a cluster that keeps
+// every commit on disk (scripts/test-postgres.sh: `start_test_postgres
+// durable`); the cluster's settings are printed beside the figures.
 // Environment: WRITE_BENCH_SECONDS (default 5), WRITE_BENCH_SQLITE_CLIENTS
-// (default 32).
+// (default 32), WRITE_BENCH_POSTGRES_CLIENTS (default 8), WRITE_BENCH_ONLY ("sqlite" or "postgresql": one database).
 namespace {
 
 int environmentNumber(const char *name, int fallback)
@@ -188,6 +191,21 @@ double storageKeyedWrites(server::Database &db, int threads)
     });
 }
 
+// "fsync=on, synchronous_commit=on": whether the cluster's commits reach the disk.
+std::string clusterDurability()
+{
+    const auto conn = std::shared_ptr<PGconn>(
+        PQconnectdb(qEnvironmentVariable("ORBALEND_TEST_POSTGRES_URL").toStdString().c_str()), PQfinish);
+    std::string text;
+    for (const char *setting : {"fsync", "synchronous_commit"}) {
+        PGresult *result = PQexec(conn.get(), ("SHOW " + std::string(setting)).c_str());
+        const char *value = PQresultStatus(result) == PGRES_TUPLES_OK ? PQgetvalue(result, 0, 0) : "?";
+        text += (text.empty() ? "" : ", ") + std::string(setting) + "=" + value;
+        PQclear(result);
+    }
+    return text;
+}
+
 std::unique_ptr<ServerHarness> startServer(ServerBackend backend, int workers)
 {
     ServerHarnessOptions options;
@@ -232,8 +250,8 @@ void postgresFigures()
         std::printf("PostgreSQL: skipped (ORBALEND_TEST_POSTGRES_URL not set)\n");
         return;
     }
-    constexpr int kClients = 8;
-    std::printf("PostgreSQL (%s), %lld s each\n", "the test cluster", qint64(kDuration.count()));
+    const int kClients = environmentNumber("WRITE_BENCH_POSTGRES_CLIENTS", 8);
+    std::printf("PostgreSQL (%s), %lld s each\n", clusterDurability().c_str(), qint64(kDuration.count()));
     {
         auto server = startServer(ServerBackend::Postgres, 16);
         if (server->isReady()) {
@@ -271,7 +289,10 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     if (qEnvironmentVariableIsEmpty("ORBALEND_SERVER_BINARY"))
         qputenv("ORBALEND_SERVER_BINARY", ORBALEND_SERVER_PROGRAM);
-    sqliteFigures();
-    postgresFigures();
+    const QString only = qEnvironmentVariable("WRITE_BENCH_ONLY");
+    if (only != u"postgresql")
+        sqliteFigures();
+    if (only != u"sqlite")
+        postgresFigures();
     return 0;
 }

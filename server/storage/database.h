@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/storage/flush_gate.h"
 #include "server/storage/migration.h"
 #include "server/storage/transaction.h"
 
@@ -35,7 +36,10 @@
 // SQLite: WAL, synchronous=FULL, a connection per reading thread, and one
 // writer thread that commits writes in groups (group_writer.h): write()
 // blocks until the work's group is on disk. PostgreSQL: a connection per
-// thread, ordinary READ COMMITTED transactions.
+// thread, ordinary READ COMMITTED transactions; write() returns once its
+// commit is on disk, its row locks having gone before the flush
+// (postgres_connection.h), and read() returns only once the writes it may
+// have seen are on disk too (flush_gate.h).
 //
 // Schema: numbered migrations (migration.h), applied in order at start by
 // migrate(); each runs in its own transaction and is recorded in
@@ -94,7 +98,7 @@ public:
         if (Transaction *open = Transaction::openOnThisThread(this))
             return open->inSavepoint(std::forward<Work>(work));
         if (m_location.dialect == SqlDialect::Postgres)
-            return runOwn(std::forward<Work>(work));
+            return runOwn(std::forward<Work>(work), SqlConnection::CommitLocks::ReleasedBeforeFlush);
         using Result = decltype(work(std::declval<Transaction &>()));
         if constexpr (std::is_void_v<Result>) {
             runInGroup([&](Transaction &tx) { work(tx); });
@@ -114,16 +118,29 @@ public:
 
 private:
     template<typename Work>
-    auto runOwn(Work &&work)
+    auto runOwn(Work &&work, SqlConnection::CommitLocks locks = SqlConnection::CommitLocks::HeldUntilFlushed)
     {
         Transaction tx(threadConnection(), m_location.dialect);
+        const bool releaseFirst = locks == SqlConnection::CommitLocks::ReleasedBeforeFlush;
+        if (releaseFirst)
+            tx.releaseLocksBeforeFlush();
         const Transaction::Active active(this, tx);
+        const auto commit = [&] {
+            if (releaseFirst) {
+                const FlushGate::Pass pass(m_flushGate);
+                tx.commit();
+            } else {
+                tx.commit();
+                if (m_location.dialect == SqlDialect::Postgres)
+                    m_flushGate.awaitEarlierWrites();
+            }
+        };
         if constexpr (std::is_void_v<decltype(work(tx))>) {
             work(tx);
-            tx.commit();
+            commit();
         } else {
             auto result = work(tx);
-            tx.commit();
+            commit();
             return result;
         }
     }
@@ -136,6 +153,7 @@ private:
     std::mutex m_connectionsMutex;
     std::vector<std::unique_ptr<SqlConnection>> m_connections;
     std::unique_ptr<GroupWriter> m_writer;
+    FlushGate m_flushGate;   // PostgreSQL: reads wait for the flush of writes they may have seen
 };
 
 } // namespace server

@@ -217,7 +217,10 @@ qint64 PostgresConnection::run(const QString &sql, const SqlParams &params, std:
     const BoundParams bound(params);
     const int count = int(params.size());
     PGresult *result = nullptr;
-    if (!statement.name.empty()) {
+    if (!m_heldCommands.empty() && (!statement.name.empty() || count > 0)) {
+        result = runAfterHeldCommands(statement, count, bound.values.data(), bound.lengths.data(),
+                                      bound.formats.data());
+    } else if (sendHeldCommands(); !statement.name.empty()) {
         result = PQexecPrepared(m_conn, statement.name.c_str(), count, bound.values.data(), bound.lengths.data(),
                                 bound.formats.data(), 0);
     } else if (count == 0) {
@@ -257,54 +260,8 @@ qint64 PostgresConnection::run(const QString &sql, const SqlParams &params, std:
     return affected;
 }
 
-void PostgresConnection::commitWith(const std::vector<Deferred> &statements)
+void PostgresConnection::leavePipeline()
 {
-    if (statements.empty()) {
-        command("COMMIT");
-        return;
-    }
-    reconnectWhenBroken();
-    std::vector<Statement *> prepared;
-    for (const Deferred &statement : statements) {
-        Statement &found = prepare(statement.sql);
-        if (found.name.empty()) {
-            // Not preparable here: no pipeline, one by one.
-            SqlConnection::commitWith(statements);
-            return;
-        }
-        prepared.push_back(&found);
-    }
-    if (PQenterPipelineMode(m_conn) != 1)
-        throw StorageError(std::string("Cannot enter pipeline mode: ") + PQerrorMessage(m_conn));
-    std::vector<BoundParams> bound;
-    bound.reserve(statements.size());
-    bool sent = true;
-    for (std::size_t i = 0; i < statements.size() && sent; ++i) {
-        bound.emplace_back(statements[i].params);
-        const BoundParams &values = bound.back();
-        sent = PQsendQueryPrepared(m_conn, prepared[i]->name.c_str(), int(statements[i].params.size()),
-                                   values.values.data(), values.lengths.data(), values.formats.data(), 0)
-            == 1;
-    }
-    sent = sent && PQsendQueryParams(m_conn, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
-    sent = sent && PQpipelineSync(m_conn) == 1;
-
-    // Every result up to the sync, keeping the first failure.
-    std::string failure = sent ? std::string() : std::string(PQerrorMessage(m_conn));
-    std::string failedState;
-    QString failedSql;
-    for (std::size_t i = 0; sent && i <= statements.size(); ++i) {
-        PGresult *result = PQgetResult(m_conn);
-        const ExecStatusType status = PQresultStatus(result);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && failure.empty()) {
-            const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
-            failedState = state ? state : "";
-            failure = status == PGRES_PIPELINE_ABORTED ? "aborted" : PQresultErrorMessage(result);
-            failedSql = i < statements.size() ? statements[i].sql : u"COMMIT"_qs;
-        }
-        PQclear(result);
-        PQclear(PQgetResult(m_conn));   // the null that ends each statement's results
-    }
     for (PGresult *rest = PQgetResult(m_conn); rest; rest = PQgetResult(m_conn)) {
         const bool synced = PQresultStatus(rest) == PGRES_PIPELINE_SYNC;
         PQclear(rest);
@@ -312,10 +269,132 @@ void PostgresConnection::commitWith(const std::vector<Deferred> &statements)
             break;
     }
     PQexitPipelineMode(m_conn);
+}
+
+void PostgresConnection::sendHeldCommands()
+{
+    std::vector<std::string> held;
+    held.swap(m_heldCommands);
+    for (const std::string &sql : held)
+        check(PQexec(m_conn, sql.c_str()), QString::fromStdString(sql));
+}
+
+PGresult *PostgresConnection::runAfterHeldCommands(const Statement &statement, int count, const char *const *values,
+                                                   const int *lengths, const int *formats)
+{
+    std::vector<std::string> held;
+    held.swap(m_heldCommands);
+    if (PQenterPipelineMode(m_conn) != 1)
+        throw StorageError(std::string("Cannot enter pipeline mode: ") + PQerrorMessage(m_conn));
+    bool sent = true;
+    for (std::size_t i = 0; i < held.size() && sent; ++i)
+        sent = PQsendQueryParams(m_conn, held[i].c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    if (sent && !statement.name.empty())
+        sent = PQsendQueryPrepared(m_conn, statement.name.c_str(), count, values, lengths, formats, 0) == 1;
+    else if (sent)
+        sent = PQsendQueryParams(m_conn, statement.text.constData(), count, nullptr, values, lengths, formats, 0) == 1;
+    sent = sent && PQpipelineSync(m_conn) == 1;
+
+    std::string failure = sent ? std::string() : std::string(PQerrorMessage(m_conn));
+    std::string failedSql;
+    PGresult *result = nullptr;
+    for (std::size_t i = 0; sent && i <= held.size(); ++i) {
+        PGresult *one = PQgetResult(m_conn);
+        if (i == held.size()) {
+            result = one;   // the statement's own, checked by the caller
+        } else {
+            const ExecStatusType status = PQresultStatus(one);
+            if (status != PGRES_COMMAND_OK && failure.empty()) {
+                failure = PQresultErrorMessage(one);
+                failedSql = held[i];
+            }
+            PQclear(one);
+        }
+        PQclear(PQgetResult(m_conn));   // the null that ends each statement's results
+    }
+    leavePipeline();
+    if (failure.empty())
+        return result;
+    PQclear(result);
+    throw StorageError(failure + " in: " + failedSql);
+}
+
+void PostgresConnection::commitWith(const std::vector<Deferred> &statements, CommitLocks locks)
+{
+    reconnectWhenBroken();
+    sendHeldCommands();
+    std::vector<Statement *> prepared;
+    for (const Deferred &statement : statements) {
+        Statement &found = prepare(statement.sql);
+        if (found.name.empty()) {
+            // Not preparable here: these run one by one, the commit after them.
+            for (const Deferred &each : statements)
+                run(each.sql, each.params, nullptr);
+            prepared.clear();
+            break;
+        }
+        prepared.push_back(&found);
+    }
+    const bool releaseFirst = locks == CommitLocks::ReleasedBeforeFlush;
+    if (prepared.empty() && !releaseFirst) {
+        command("COMMIT");
+        return;
+    }
+
+    // One pipeline: the held-back statements, the commit, and (locks
+    // released first) the synchronous commit that waits for the flush.
+    std::vector<const char *> tail;
+    if (releaseFirst)
+        // The second transaction must write WAL of its own, or its commit
+        // would not wait for a flush either.
+        tail = {"SET LOCAL synchronous_commit = off", "COMMIT", "BEGIN",
+                "SELECT pg_logical_emit_message(true, 'orbalend', '')", "COMMIT"};
+    else
+        tail = {"COMMIT"};
+    const std::size_t committedAfter = prepared.size() + (releaseFirst ? 2 : 1);   // steps up to the first COMMIT
+    const std::size_t steps = prepared.size() + tail.size();
+
+    if (PQenterPipelineMode(m_conn) != 1)
+        throw StorageError(std::string("Cannot enter pipeline mode: ") + PQerrorMessage(m_conn));
+    std::vector<BoundParams> bound;
+    bound.reserve(prepared.size());
+    bool sent = true;
+    for (std::size_t i = 0; i < prepared.size() && sent; ++i) {
+        bound.emplace_back(statements[i].params);
+        const BoundParams &values = bound.back();
+        sent = PQsendQueryPrepared(m_conn, prepared[i]->name.c_str(), int(statements[i].params.size()),
+                                   values.values.data(), values.lengths.data(), values.formats.data(), 0)
+            == 1;
+    }
+    for (std::size_t i = 0; i < tail.size() && sent; ++i)
+        sent = PQsendQueryParams(m_conn, tail[i], 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    sent = sent && PQpipelineSync(m_conn) == 1;
+
+    // Every result up to the sync, keeping the first failure and where it was.
+    std::string failure = sent ? std::string() : std::string(PQerrorMessage(m_conn));
+    std::size_t failedStep = 0;
+    std::string failedState;
+    for (std::size_t i = 0; sent && i < steps; ++i) {
+        PGresult *result = PQgetResult(m_conn);
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && failure.empty()) {
+            const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+            failedState = state ? state : "";
+            failure = status == PGRES_PIPELINE_ABORTED ? "aborted" : PQresultErrorMessage(result);
+            failedStep = i;
+        }
+        PQclear(result);
+        PQclear(PQgetResult(m_conn));   // the null that ends each statement's results
+    }
+    leavePipeline();
     if (failure.empty())
         return;
-    // A failed statement leaves the transaction aborted, not ended.
+    // A failed statement leaves its transaction aborted, not ended.
     PQclear(PQexec(m_conn, "ROLLBACK"));
+    if (sent && failedStep >= committedAfter)
+        throw StorageError("The commit was written but its flush to disk was not confirmed: " + failure);
+    const QString failedSql = failedStep < prepared.size() ? statements[failedStep].sql
+                                                           : QString::fromUtf8(tail[failedStep - prepared.size()]);
     const std::string text = failure + " [" + failedState + "] in: " + failedSql.simplified().toStdString();
     if (failedState == "23505")
         throw UniqueViolation(text);
@@ -325,6 +404,7 @@ void PostgresConnection::commitWith(const std::vector<Deferred> &statements)
 void PostgresConnection::command(const char *sql)
 {
     reconnectWhenBroken();
+    sendHeldCommands();
     check(PQexec(m_conn, sql), QString::fromUtf8(sql));
 }
 

@@ -44,15 +44,24 @@ public:
     virtual qint64 run(const QString &sql, const SqlParams &params, std::vector<SqlRow> *rows) = 0;
     // Runs a fixed statement of ours without values (BEGIN, SAVEPOINT …).
     virtual void command(const char *sql) = 0;
+    // A fixed statement that opens what the next one runs in (BEGIN,
+    // SAVEPOINT): PostgreSQL sends it together with that next statement, one
+    // round trip for both, so its failure shows as that statement's.
+    virtual void commandBeforeNext(const char *sql) { command(sql); }
     // Runs `statements` (none of them reading rows) and then COMMIT; on
     // PostgreSQL all in one round trip. Throws, with the transaction rolled
-    // back, when any of them or the COMMIT fails.
+    // back, when any of them or the COMMIT fails. Returns once the commit is
+    // on disk either way; with CommitLocks::ReleasedBeforeFlush, PostgreSQL
+    // lets the transaction's row locks go as soon as the commit is written,
+    // without holding them through the disk flush (see postgres_connection.h).
     struct Deferred
     {
         QString sql;
         SqlParams params;
     };
-    virtual void commitWith(const std::vector<Deferred> &statements);
+    enum class CommitLocks { HeldUntilFlushed, ReleasedBeforeFlush };
+    virtual void commitWith(const std::vector<Deferred> &statements,
+                            CommitLocks locks = CommitLocks::HeldUntilFlushed);
     // How many statements the cache holds (for tests).
     virtual int cachedStatements() const = 0;
 };

@@ -25,7 +25,7 @@ bool isNullParam(const QVariant &value)
     return false;
 }
 
-void SqlConnection::commitWith(const std::vector<Deferred> &statements)
+void SqlConnection::commitWith(const std::vector<Deferred> &statements, CommitLocks)
 {
     for (const Deferred &statement : statements)
         run(statement.sql, statement.params, nullptr);
@@ -38,7 +38,7 @@ Transaction::Transaction(SqlConnection &connection, SqlDialect dialect, Scope sc
     , m_scope(scope)
 {
     if (m_scope == Scope::Own)
-        m_connection.command(begin);
+        m_connection.commandBeforeNext(begin);
     m_open = true;
 }
 
@@ -99,7 +99,7 @@ void Transaction::commit()
         throw StorageError("A savepoint could not be rolled back; the transaction was abandoned.");
     }
     try {
-        m_connection.commitWith(m_atCommit);
+        m_connection.commitWith(m_atCommit, m_commitLocks);
     } catch (...) {
         try {
             m_connection.command("ROLLBACK");
@@ -127,7 +127,7 @@ int Transaction::openSavepoint()
 {
     const int depth = ++m_savepoints;
     try {
-        m_connection.command(("SAVEPOINT " + savepointName(depth)).c_str());
+        m_connection.commandBeforeNext(("SAVEPOINT " + savepointName(depth)).c_str());
     } catch (...) {
         --m_savepoints;
         throw;

@@ -74,6 +74,9 @@ public:
 
     void commit();
     void rollback();
+    // For a write transaction of its own: COMMIT lets its locks go before
+    // the flush that commit() still waits for (SqlConnection::CommitLocks).
+    void releaseLocksBeforeFlush() { m_commitLocks = SqlConnection::CommitLocks::ReleasedBeforeFlush; }
 
     SqlConnection &connection() { return m_connection; }
     // A savepoint could not be rolled back: the transaction must not commit.
@@ -109,6 +112,7 @@ private:
     int m_savepoints = 0;
     bool m_broken = false;
     std::vector<SqlConnection::Deferred> m_atCommit;
+    SqlConnection::CommitLocks m_commitLocks = SqlConnection::CommitLocks::HeldUntilFlushed;
 };
 
 } // namespace server

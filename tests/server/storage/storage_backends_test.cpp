@@ -175,6 +175,29 @@ private slots:
                  2);
     }
 
+    // PostgreSQL lets a write's row locks go before its commit is flushed;
+    // the write still returns only once the WAL is on disk past its commit.
+    void aWriteReturnsOnceItsCommitIsFlushed()
+    {
+        if (!storage_testing::postgresAvailable())
+            QSKIP("PostgreSQL is not available (ORBALEND_TEST_POSTGRES_URL)");
+        storage_testing::FreshDatabase db(storage_testing::Backend::Postgres);
+        createTable(*db);
+        for (int i = 0; i < 20; ++i) {
+            QString written;
+            db->write([&](Transaction &tx) {
+                tx.exec(QStringLiteral("INSERT INTO items (name) VALUES (?)"), {QStringLiteral("item %1").arg(i)});
+                written = tx.one(QStringLiteral("SELECT pg_current_wal_insert_lsn()::text"))->text(0);
+            });
+            const bool flushed = db->read([&](Transaction &tx) {
+                return tx.one(QStringLiteral("SELECT pg_current_wal_flush_lsn() >= CAST(? AS pg_lsn)"), {written})->flag(0);
+            });
+            QVERIFY2(flushed, qPrintable(written));
+        }
+        QCOMPARE(db->read([](Transaction &tx) { return tx.one(QStringLiteral("SELECT COUNT(*) FROM items"))->whole(0); }),
+                 20);
+    }
+
     void tellsUniqueViolationsApart_data() { addBackendRows(); }
     void tellsUniqueViolationsApart()
     {
@@ -216,12 +239,20 @@ private slots:
                 inner.exec(QStringLiteral("INSERT INTO items (name) VALUES ('inner')"));
                 inner.exec(QStringLiteral("INSERT INTO items (name) VALUES ('kept')"));
             }));
+            // Its first statement failing too (on PostgreSQL it travels with the SAVEPOINT).
+            QVERIFY_THROWS_EXCEPTION(UniqueViolation, tx.inSavepoint([](Transaction &inner) {
+                inner.exec(QStringLiteral("INSERT INTO items (name) VALUES ('kept')"));
+            }));
             // A read or write started inside a work joins its transaction.
             QCOMPARE(db->read([](Transaction &nested) {
                          return nested.one(QStringLiteral("SELECT COUNT(*) FROM items"))->whole(0);
                      }),
                      1);
         });
+        // A transaction whose first statement fails (sent with its BEGIN on PostgreSQL).
+        QVERIFY_THROWS_EXCEPTION(UniqueViolation, db->write([](Transaction &tx) {
+            tx.exec(QStringLiteral("INSERT INTO items (name) VALUES ('kept')"));
+        }));
         const QStringList names = db->read([](Transaction &tx) {
             QStringList found;
             for (const SqlRow &row : tx.all(QStringLiteral("SELECT name FROM items ORDER BY name")))
