@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 // The institution's real documents over its frame, from ledger-shaped
-// records: a credit statement of a 360-instalment schedule (11 pages; 660
+// records: a credit statement of a 360-instalment schedule (11 pages; 740
 // instalments make 20)
 // and the portfolio report of 10 000 loans. Figures printed, never asserted.
 namespace {
@@ -30,7 +30,7 @@ void statementLayOut(benchmark::State &state)
     }
     state.counters["pages"] = double(pages);
 }
-BENCHMARK(statementLayOut)->Arg(360)->Arg(660)->Unit(benchmark::kMillisecond);
+BENCHMARK(statementLayOut)->Arg(360)->Arg(740)->Unit(benchmark::kMillisecond);
 
 void statementWrite(benchmark::State &state)
 {
@@ -45,7 +45,7 @@ void statementWrite(benchmark::State &state)
     state.counters["pages"] = double(list.pages.size());
     state.counters["bytes"] = double(bytes);
 }
-BENCHMARK(statementWrite)->Arg(360)->Arg(660)->Unit(benchmark::kMillisecond);
+BENCHMARK(statementWrite)->Arg(360)->Arg(740)->Unit(benchmark::kMillisecond);
 
 void portfolioPdf(benchmark::State &state)
 {
