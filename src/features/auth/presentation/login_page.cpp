@@ -128,6 +128,10 @@ LoginPage::LoginPage(LoginActions actions, DialogService &dialogs, UrlLauncher &
 
     connect(&activeTheme(), &ActiveTheme::changed, this, &LoginPage::restyle);
     restyle();
+    // Built inside the window, the page will fill its parent: laid out for
+    // that size from the start, the other layout's parts are never shown.
+    if (const QWidget *holder = parentWidget(); holder && !holder->size().isEmpty())
+        resize(holder->size());
     syncLayout();
 }
 
