@@ -80,6 +80,7 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<OrbalendApp> window;
     buildWindow = [&] {
+        LoginPage::prepareIcons(application.devicePixelRatio());
         window = std::make_unique<OrbalendApp>(std::move(connector), dialogs, launcher);
         window->resize(1280, 820);
         if (FirstPaintExit::requested())

@@ -141,6 +141,11 @@ void LoginPage::prepareEarly(double devicePixelRatio)
     prepareDefaultLogoImage(QSizeF(formLogoSize, formLogoSize), devicePixelRatio);
 }
 
+void LoginPage::prepareIcons(double devicePixelRatio)
+{
+    glyph_pictures::prepare(LoginBrandPanel::iconPictures(devicePixelRatio));
+}
+
 void LoginPage::prepareFirstPaint()
 {
     // Built inside the window (the root's page stack), the page will fill its
