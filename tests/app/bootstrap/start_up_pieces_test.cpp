@@ -261,6 +261,19 @@ protected:
     void paintEvent(QPaintEvent *) override { ++paints; }
 };
 
+// Shows another window until it is painted, and lets what that queues run.
+bool paintAnotherWindow()
+{
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    if (!QTest::qWaitForWindowExposed(&other))
+        return false;
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    return true;
+}
+
 } // namespace
 
 void StartUpPiecesTest::afterFirstFrameWaitsForAPaint()
@@ -277,12 +290,7 @@ void StartUpPiecesTest::afterFirstFrameWaitsForAPaint()
         paintsWhenCalled = page->paints;
     });
     // Another window's paint is not this window's frame.
-    QWidget other;
-    other.resize(100, 100);
-    other.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&other));
-    for (int turn = 0; turn < 5; ++turn)
-        QCoreApplication::processEvents();
+    QVERIFY(paintAnotherWindow());
     QCOMPARE(calls, 0);
 
     window.show();
@@ -302,12 +310,7 @@ void StartUpPiecesTest::afterFirstFrameForgetsAWindowThatWent()
         QWidget window;
         afterFirstFrame(window, [&calls] { ++calls; });
     }
-    QWidget later;
-    later.resize(100, 100);
-    later.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&later));
-    for (int turn = 0; turn < 5; ++turn)
-        QCoreApplication::processEvents();
+    QVERIFY(paintAnotherWindow());
     QCOMPARE(calls, 0);
 }
 
