@@ -1,9 +1,12 @@
+#include "app/bootstrap/after_first_frame.h"
 #include "app/bootstrap/composition.h"
 #include "app/bootstrap/first_paint_exit.h"
 #include "app/bootstrap/launch_address.h"
 #include "app/bootstrap/orbalend_app.h"
 #include "app/bootstrap/secret_store_choice.h"
 #include "app/bootstrap/settled_show.h"
+#include "app/brand/brand_color.h"
+#include "app/brand/brand_notifiers.h"
 #include "app/config/built_in_app_config.h"
 #include "app/theme/theme_fonts.h"
 #include "core/domain/clock.h"
@@ -46,11 +49,13 @@ int main(int argc, char *argv[])
     // The desktop entry installed beside the program (app/desktop): menus and
     // window lists pair the window with its name and icon through it.
     QGuiApplication::setDesktopFileName(QStringLiteral("orbalend"));
-    // The window is built once the bundled fonts are registered (the theme
-    // looks them up). Meanwhile the preferences open, and the event loop runs
-    // the connection's first steps: the keyring's answer needs no font.
+    // The window is built once the bundled fonts of the built-in text family
+    // are registered (the theme looks them up); the others wait for the first
+    // frame. Meanwhile the preferences open, and the event loop runs the
+    // connection's first steps: the keyring's answer needs no font.
     std::function<void()> buildWindow;
-    ThemeFonts::startRegistering([&application, &buildWindow] {
+    const QString family = resolveFontFamily(brandNotifiers().brandVisuals.value().fontFamily);
+    ThemeFonts::startRegistering(family, [&application, &buildWindow] {
         QMetaObject::invokeMethod(&application, [&buildWindow] { buildWindow(); }, Qt::QueuedConnection);
     });
     // The sign-in page's logos need no fonts: drawn meanwhile too.
@@ -77,12 +82,16 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<OrbalendApp> window;
     buildWindow = [&] {
+        LoginPage::prepareIcons(application.devicePixelRatio());
         window = std::make_unique<OrbalendApp>(std::move(connector), dialogs, launcher);
         window->resize(1280, 820);
         if (FirstPaintExit::requested())
             new FirstPaintExit(*window->root());
+        afterFirstFrame(*window, [] { ThemeFonts::startRegisteringTheRest(); });
         // A connection that is in already builds its page during the show.
         showSettled(*window);
     };
-    return application.exec();
+    const int code = application.exec();
+    ThemeFonts::finishRegistering();
+    return code;
 }

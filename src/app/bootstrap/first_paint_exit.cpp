@@ -4,10 +4,29 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QMetaEnum>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
+
+namespace {
+
+// The frame as the window system got it (not painted again), for comparing
+// the look of two builds' first frames.
+void saveFrame(const QPointer<QWidget> &window)
+{
+    const QString path = qEnvironmentVariable("ORBALEND_FIRST_PAINT_IMAGE");
+    if (path.isEmpty() || !window)
+        return;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen || !screen->grabWindow(window->winId()).save(path))
+        std::fprintf(stderr, "first paint: the frame could not be saved to %s\n", qPrintable(path));
+}
+
+} // namespace
 
 bool FirstPaintExit::requested()
 {
@@ -50,11 +69,12 @@ bool FirstPaintExit::eventFilter(QObject *watched, QEvent *event)
         // Queued: the clock is read once this paint has reached the window.
         QMetaObject::invokeMethod(
             qApp,
-            [] {
+            [window = QPointer<QWidget>(m_root.window())] {
                 const auto now = std::chrono::steady_clock::now().time_since_epoch();
                 std::printf("first-paint-ns %lld\n",
                             static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
                 std::fflush(stdout);
+                saveFrame(window);
                 QCoreApplication::exit(0);
             },
             Qt::QueuedConnection);

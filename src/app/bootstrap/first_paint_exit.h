@@ -11,7 +11,9 @@ class Root;
 // standard output right after that page's first paint and quits with 0. When
 // the root shows anything else than the progress or the sign-in page (the
 // connection error, the workspace), it says so on standard error and quits
-// with 2, so that a measurement never times the wrong page.
+// with 2, so that a measurement never times the wrong page. With
+// ORBALEND_FIRST_PAINT_IMAGE set to a file name, the window's first frame is
+// saved there too (after the clock is read).
 class FirstPaintExit final : public QObject
 {
     Q_OBJECT

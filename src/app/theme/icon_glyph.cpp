@@ -1,5 +1,7 @@
 #include "app/theme/icon_glyph.h"
 
+#include "app/theme/theme_fonts.h"
+
 #include <QStringList>
 
 QString iconFontFamily(IconFont font)
@@ -25,6 +27,10 @@ QString IconGlyph::text() const
 
 QFont IconGlyph::qfont(double pixels) const
 {
+    // Start-up leaves the filled icons for after the first frame: looked up
+    // before they are in, they would fall back for good.
+    if (font == IconFont::fluentFilled)
+        ThemeFonts::registerBundled();
     QFont result(fontFamily());
     // Windows 10 ships the older font under another name with the same code points.
     if (font == IconFont::designSystem)

@@ -1,6 +1,7 @@
 #include "app/theme/icon_painting.h"
 
 #include "app/theme/color_rules.h"
+#include "app/theme/glyph_pictures.h"
 
 #include <QIconEngine>
 #include <QPainter>
@@ -26,6 +27,10 @@ public:
 
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
+        if (mode == QIcon::Normal) {
+            if (std::optional<QImage> drawn = glyph_pictures::take({m_glyph, size, m_color, scale}))
+                return QPixmap::fromImage(std::move(*drawn));
+        }
         QPixmap image(size * scale);
         image.setDevicePixelRatio(scale);
         image.fill(Qt::transparent);

@@ -1,12 +1,19 @@
 #include "app/theme/theme_fonts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QResource>
 #include <future>
 #include <mutex>
 
 namespace ThemeFonts {
+
+namespace {
+
+const QString regularIcons = QStringLiteral("FluentSystemIcons-Regular.ttf");
+
+} // namespace
 
 QStringList bundledFontPaths()
 {
@@ -15,6 +22,20 @@ QStringList bundledFontPaths()
     for (const QString &name : folder.entryList(QDir::Files, QDir::Name))
         paths.append(folder.filePath(name));
     return paths;
+}
+
+QStringList firstFramePaths(const QStringList &paths, const QString &family)
+{
+    QStringList needed;
+    bool hasText = false;
+    for (const QString &path : paths) {
+        const QString name = QFileInfo(path).fileName();
+        const bool text = !family.isEmpty() && name.startsWith(family + u'-');
+        hasText = hasText || text;
+        if (text || name == regularIcons)
+            needed.append(path);
+    }
+    return hasText ? needed : paths;
 }
 
 namespace {
@@ -31,10 +52,10 @@ int addBundledFont(const QString &path)
     return QFontDatabase::addApplicationFont(path);
 }
 
-QStringList registerAll()
+QStringList registerPaths(const QStringList &paths)
 {
     QStringList loaded;
-    for (const QString &path : bundledFontPaths()) {
+    for (const QString &path : paths) {
         const int id = addBundledFont(path);
         if (id < 0)
             continue;
@@ -46,44 +67,125 @@ QStringList registerAll()
     return loaded;
 }
 
-std::mutex registrationMutex;
-std::shared_future<QStringList> registration;
-
-std::shared_future<QStringList> startOnce(std::launch policy, std::function<void()> whenDone = {})
+// The two batches of the process. The font database is the process's own,
+// and so is what has been registered into it.
+struct Batches
 {
-    const std::lock_guard<std::mutex> lock(registrationMutex);
-    if (!registration.valid()) {
-        registration = std::async(policy, [whenDone = std::move(whenDone)] {
-                           // Whoever waits for the fonts hears of the end even when it failed.
-                           QStringList loaded;
-                           try {
-                               loaded = registerAll();
-                           } catch (...) {
-                               if (whenDone)
-                                   whenDone();
-                               throw;
-                           }
-                           if (whenDone)
-                               whenDone();
-                           return loaded;
-                       }).share();
+    std::mutex mutex;
+    QStringList firstPaths;
+    std::shared_future<QStringList> first;
+    std::shared_future<QStringList> rest;
+};
+
+Batches &batches()
+{
+    static Batches *kept = new Batches();   // lives as long as the process
+    return *kept;
+}
+
+std::shared_future<QStringList> beginFirst(std::launch policy, const QString &family,
+                                           std::function<void()> whenDone = {})
+{
+    Batches &all = batches();
+    const std::lock_guard<std::mutex> lock(all.mutex);
+    if (!all.first.valid()) {
+        all.firstPaths = firstFramePaths(bundledFontPaths(), family);
+        all.first = std::async(policy, [paths = all.firstPaths, whenDone = std::move(whenDone)] {
+                        // Whoever waits for the fonts hears of the end even when it failed.
+                        QStringList loaded;
+                        try {
+                            loaded = registerPaths(paths);
+                        } catch (...) {
+                            if (whenDone)
+                                whenDone();
+                            throw;
+                        }
+                        if (whenDone)
+                            whenDone();
+                        return loaded;
+                    }).share();
     }
-    return registration;
+    return all.first;
+}
+
+// After the first batch: the two never register at the same time.
+std::shared_future<QStringList> beginRest(std::launch policy)
+{
+    Batches &all = batches();
+    const std::lock_guard<std::mutex> lock(all.mutex);
+    if (!all.rest.valid()) {
+        QStringList remaining = bundledFontPaths();
+        for (const QString &path : std::as_const(all.firstPaths))
+            remaining.removeAll(path);
+        all.rest = std::async(policy, [before = all.first, remaining = std::move(remaining)] {
+                       before.wait();
+                       return registerPaths(remaining);
+                   }).share();
+    }
+    return all.rest;
 }
 
 } // namespace
 
 QStringList registerBundled()
 {
-    // A copy of the shared state per caller: get() on one object from two
+    // Copies of the shared states per caller: get() on one object from two
     // threads is not allowed.
-    const std::shared_future<QStringList> registered = startOnce(std::launch::deferred);
-    return registered.get();
+    const std::shared_future<QStringList> first = beginFirst(std::launch::deferred, QString());
+    const std::shared_future<QStringList> rest = beginRest(std::launch::deferred);
+    QStringList families = first.get();
+    for (const QString &family : rest.get()) {
+        if (!families.contains(family))
+            families.append(family);
+    }
+    return families;
 }
 
-void startRegistering(std::function<void()> whenDone)
+void startRegistering(const QString &family, std::function<void()> whenDone)
 {
-    startOnce(std::launch::async, std::move(whenDone));
+    beginFirst(std::launch::async, family, std::move(whenDone));
+}
+
+void startRegisteringTheRest()
+{
+    beginFirst(std::launch::async, QString());
+    beginRest(std::launch::async);
+}
+
+void registerFor(const QString &family)
+{
+    std::shared_future<QStringList> first;
+    bool holdsFamily = false;
+    {
+        Batches &all = batches();
+        const std::lock_guard<std::mutex> lock(all.mutex);
+        first = all.first;
+        if (first.valid()) {
+            holdsFamily = true;
+            for (const QString &path : firstFramePaths(bundledFontPaths(), family))
+                holdsFamily = holdsFamily && all.firstPaths.contains(path);
+        }
+    }
+    if (holdsFamily)
+        first.get();
+    else
+        registerBundled();
+}
+
+void finishRegistering()
+{
+    std::shared_future<QStringList> first;
+    std::shared_future<QStringList> rest;
+    {
+        Batches &all = batches();
+        const std::lock_guard<std::mutex> lock(all.mutex);
+        first = all.first;
+        rest = all.rest;
+    }
+    for (const std::shared_future<QStringList> &batch : {first, rest}) {
+        if (batch.valid())
+            batch.wait();
+    }
 }
 
 } // namespace ThemeFonts

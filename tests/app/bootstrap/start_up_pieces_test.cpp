@@ -1,3 +1,4 @@
+#include "app/bootstrap/after_first_frame.h"
 #include "app/bootstrap/launch_address.h"
 #include "app/bootstrap/orbalend_app.h"
 #include "app/bootstrap/toolkit_translation.h"
@@ -34,6 +35,8 @@ private slots:
     void pagesSlideOnAndBack_data();
     void pagesSlideOnAndBack();
     void toolkitTextsFollowTheLanguage();
+    void afterFirstFrameWaitsForAPaint();
+    void afterFirstFrameForgetsAWindowThatWent();
 };
 
 Q_DECLARE_METATYPE(Root::Showing)
@@ -198,6 +201,72 @@ void StartUpPiecesTest::toolkitTextsFollowTheLanguage()
     brand.localeCode.setValue(QStringLiteral("pt_PT"));
     QTRY_COMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
     QTRY_COMPARE(cancelText(), QStringLiteral("Cancelar"));
+}
+
+namespace {
+
+// A page that covers its window and counts its paints, as the root's pages do.
+class CountingPage : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *) override { ++paints; }
+};
+
+// Shows another window until it is painted, and lets what that queues run.
+bool paintAnotherWindow()
+{
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    if (!QTest::qWaitForWindowExposed(&other))
+        return false;
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    return true;
+}
+
+} // namespace
+
+void StartUpPiecesTest::afterFirstFrameWaitsForAPaint()
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto *page = new CountingPage(&window);
+    page->setAutoFillBackground(true);
+    page->setGeometry(0, 0, 300, 200);
+    int calls = 0;
+    int paintsWhenCalled = -1;
+    afterFirstFrame(window, [&] {
+        ++calls;
+        paintsWhenCalled = page->paints;
+    });
+    // Another window's paint is not this window's frame.
+    QVERIFY(paintAnotherWindow());
+    QCOMPARE(calls, 0);
+
+    window.show();
+    QTRY_COMPARE(calls, 1);
+    QVERIFY(paintsWhenCalled >= 1);
+    page->update();
+    QTRY_VERIFY(page->paints > paintsWhenCalled);
+    for (int turn = 0; turn < 5; ++turn)
+        QCoreApplication::processEvents();
+    QCOMPARE(calls, 1);
+}
+
+void StartUpPiecesTest::afterFirstFrameForgetsAWindowThatWent()
+{
+    int calls = 0;
+    {
+        QWidget window;
+        afterFirstFrame(window, [&calls] { ++calls; });
+    }
+    QVERIFY(paintAnotherWindow());
+    QCOMPARE(calls, 0);
 }
 
 QTEST_MAIN(StartUpPiecesTest)

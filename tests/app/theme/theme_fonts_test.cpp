@@ -5,39 +5,91 @@
 #include <QThread>
 #include <atomic>
 
-// Start-up begins the registration on a worker and builds the window when it
-// hears the end. The registration is once per process, so this process tests
-// that order only.
+// Start-up registers the fonts of its text family on a worker, builds the
+// window when it hears the end, and registers the rest after the first
+// frame. The registration is once per process, so this process tests that
+// order only; which files go first is a function of its own.
 class ThemeFontsTest : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void registrationTellsItsEndOnce();
+    void firstFramePaths_data();
+    void firstFramePaths();
+    void registrationComesInTwoBatches();
 };
 
-void ThemeFontsTest::registrationTellsItsEndOnce()
+namespace {
+
+const QStringList bundle{
+    QStringLiteral(":/orbalend/fonts/FluentSystemIcons-Filled.ttf"),
+    QStringLiteral(":/orbalend/fonts/FluentSystemIcons-Regular.ttf"),
+    QStringLiteral(":/orbalend/fonts/Inter-Bold.otf"),
+    QStringLiteral(":/orbalend/fonts/Inter-Regular.otf"),
+    QStringLiteral(":/orbalend/fonts/Manrope-Bold.ttf"),
+    QStringLiteral(":/orbalend/fonts/Manrope-Regular.ttf"),
+};
+
+} // namespace
+
+void ThemeFontsTest::firstFramePaths_data()
 {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QStringList>("first");
+    const QString icons = bundle.at(1);
+    QTest::newRow("Inter") << QStringLiteral("Inter") << QStringList{icons, bundle.at(2), bundle.at(3)};
+    QTest::newRow("Manrope") << QStringLiteral("Manrope") << QStringList{icons, bundle.at(4), bundle.at(5)};
+    // Families from the machine, or none: what a lookup falls back to is
+    // chosen among every bundled font, as before there were batches.
+    QTest::newRow("a family of the machine") << QStringLiteral("DejaVu Sans") << bundle;
+    QTest::newRow("only the start of a name") << QStringLiteral("Int") << bundle;
+    QTest::newRow("an icon font's family") << QStringLiteral("FluentSystemIcons-Filled") << bundle;
+    QTest::newRow("none") << QString() << bundle;
+}
+
+void ThemeFontsTest::firstFramePaths()
+{
+    QFETCH(QString, family);
+    QFETCH(QStringList, first);
+    QCOMPARE(ThemeFonts::firstFramePaths(bundle, family), first);
+}
+
+void ThemeFontsTest::registrationComesInTwoBatches()
+{
+    const QString filled = QStringLiteral("FluentSystemIcons-Filled");
     const QThread *gui = QThread::currentThread();
     std::atomic<int> calls{0};
     std::atomic<bool> fromWorker{false};
-    std::atomic<bool> fontsWereIn{false};
-    ThemeFonts::startRegistering([&] {
+    std::atomic<bool> firstWereIn{false};
+    std::atomic<bool> restWasOut{false};
+    ThemeFonts::startRegistering(QStringLiteral("Inter"), [&] {
         ++calls;
         fromWorker = QThread::currentThread() != gui;
-        fontsWereIn = QFontDatabase::families().contains(QStringLiteral("Inter"));
+        const QStringList families = QFontDatabase::families();
+        firstWereIn = families.contains(QStringLiteral("Inter"))
+            && families.contains(QStringLiteral("FluentSystemIcons-Regular"));
+        restWasOut = !families.contains(filled);
     });
     // Already under way: this one neither starts another nor is told.
-    ThemeFonts::startRegistering([&] { calls += 100; });
+    ThemeFonts::startRegistering(QStringLiteral("Inter"), [&] { calls += 100; });
 
-    const QStringList families = ThemeFonts::registerBundled();
-    // registerBundled() returns only after the one told has been told.
+    // What the theme waits for: the first batch, which holds Inter.
+    ThemeFonts::registerFor(QStringLiteral("Inter"));
     QCOMPARE(calls.load(), 1);
     QVERIFY(fromWorker);
-    QVERIFY(fontsWereIn);
-    QVERIFY2(families.contains(QStringLiteral("Inter")), qPrintable(families.join(u", ")));
-    QVERIFY(families.contains(QStringLiteral("FluentSystemIcons-Regular")));
+    QVERIFY(firstWereIn);
+    QVERIFY(restWasOut);
+    QVERIFY(!QFontDatabase::families().contains(filled));
+
+    ThemeFonts::startRegisteringTheRest();
+    const QStringList families = ThemeFonts::registerBundled();
+    for (const QString &family : {QStringLiteral("Inter"), QStringLiteral("Manrope"),
+                                  QStringLiteral("FluentSystemIcons-Regular"), filled})
+        QVERIFY2(families.contains(family), qPrintable(families.join(u", ")));
+    QVERIFY(QFontDatabase::families().contains(filled));
     QCOMPARE(ThemeFonts::registerBundled(), families);
+    ThemeFonts::finishRegistering();
+    QCOMPARE(calls.load(), 1);
 }
 
 QTEST_MAIN(ThemeFontsTest)

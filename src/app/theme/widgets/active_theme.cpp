@@ -17,7 +17,7 @@ ActiveTheme::ActiveTheme()
 void ActiveTheme::apply(const AppTheme &theme)
 {
     m_theme = theme;
-    ThemeFonts::registerBundled();
+    ThemeFonts::registerFor(theme.fontFamily);
     if (auto *application = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         // Once a style sheet is set, QApplication::style() answers with the
         // sheet's wrapper; the style of ours is kept here instead.

@@ -13,27 +13,44 @@ namespace {
 // lost detail, and it costs a sixteenth.
 constexpr int shrink = 4;
 
-// One box pass along a line of `count` pixels `stride` apart.
-void blurLine(QRgb *first, int count, int stride, int radius, std::vector<QRgb> &scratch)
+// The rounded mean of a window's sum, looked up: a pass takes four per pixel.
+std::vector<uchar> roundedMeans(int window)
 {
-    scratch.resize(count);
+    std::vector<uchar> means(std::size_t(255 * window + 1));
+    for (std::size_t sum = 0; sum < means.size(); ++sum)
+        means[sum] = uchar((int(sum) + window / 2) / window);
+    return means;
+}
+
+// One box pass along a line of `count` pixels `stride` apart; beyond the
+// ends the end pixels repeat. `scratch` holds the line between `radius`
+// copies of its first pixel and `radius` + 1 of its last, so the running sum
+// needs no bounds checks.
+void blurLine(QRgb *first, int count, int stride, int radius, const std::vector<uchar> &means,
+              std::vector<QRgb> &scratch)
+{
+    scratch.resize(std::size_t(count + 2 * radius + 1));
+    QRgb *padded = scratch.data();
+    const QRgb head = first[0];
+    const QRgb tail = first[(count - 1) * stride];
+    for (int i = 0; i < radius; ++i)
+        padded[i] = head;
     for (int i = 0; i < count; ++i)
-        scratch[i] = first[i * stride];
-    const int window = 2 * radius + 1;
-    auto at = [&](int i) { return scratch[std::clamp(i, 0, count - 1)]; };
+        padded[radius + i] = first[i * stride];
+    for (int i = radius + count; i < count + 2 * radius + 1; ++i)
+        padded[i] = tail;
     int a = 0, r = 0, g = 0, b = 0;
-    for (int i = -radius; i <= radius; ++i) {
-        const QRgb p = at(i);
+    for (int i = 0; i <= 2 * radius; ++i) {
+        const QRgb p = padded[i];
         a += qAlpha(p);
         r += qRed(p);
         g += qGreen(p);
         b += qBlue(p);
     }
     for (int i = 0; i < count; ++i) {
-        first[i * stride] = qRgba((r + window / 2) / window, (g + window / 2) / window, (b + window / 2) / window,
-                                  (a + window / 2) / window);
-        const QRgb out = at(i - radius);
-        const QRgb in = at(i + radius + 1);
+        first[i * stride] = qRgba(means[r], means[g], means[b], means[a]);
+        const QRgb out = padded[i];
+        const QRgb in = padded[i + 2 * radius + 1];
         a += qAlpha(in) - qAlpha(out);
         r += qRed(in) - qRed(out);
         g += qGreen(in) - qGreen(out);
@@ -74,12 +91,13 @@ void BackdropBlur::boxBlur(QImage &image, int radius)
     const int height = image.height();
     const int stride = int(image.bytesPerLine() / sizeof(QRgb));
     auto *pixels = reinterpret_cast<QRgb *>(image.bits());
+    const std::vector<uchar> means = roundedMeans(2 * radius + 1);
     std::vector<QRgb> scratch;
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < height; ++y)
-            blurLine(pixels + y * stride, width, 1, radius, scratch);
+            blurLine(pixels + y * stride, width, 1, radius, means, scratch);
         for (int x = 0; x < width; ++x)
-            blurLine(pixels + x, height, stride, radius, scratch);
+            blurLine(pixels + x, height, stride, radius, means, scratch);
     }
 }
 

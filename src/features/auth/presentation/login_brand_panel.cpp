@@ -24,6 +24,22 @@ namespace {
 
 const QColor ink(0x1D, 0x1D, 0x1F);
 
+struct Pill
+{
+    char32_t icon;
+    const char *label;
+};
+
+constexpr Pill pills[] = {{0xE72E, "Dados seguros"}, {0xE945, "Acesso resiliente"}, {0xE8C7, "MZN"}};
+
+constexpr char32_t noteIcon = 0xE793;
+constexpr int noteIconSize = 17;
+
+QColor noteIconColor()
+{
+    return atPercent(Qt::white, 90);
+}
+
 QLabel *whiteText(const QString &text, double size, int weight, double whitePercent, QWidget *parent,
                   double letterSpacing = 0, std::optional<double> lineHeight = std::nullopt)
 {
@@ -94,22 +110,21 @@ LoginBrandPanel::LoginBrandPanel(QWidget *parent) : QWidget(parent)
         0, 1.5));
     layout->addSpacing(30);
 
-    auto *pills = new QWidget(this);
-    auto *pillLayout = new FlowLayout(pills, 10, 10);
+    auto *pillRow = new QWidget(this);
+    auto *pillLayout = new FlowLayout(pillRow, 10, 10);
     pillLayout->setContentsMargins(0, 0, 0, 0);
-    pillLayout->addWidget(new LoginPill(0xE72E, QStringLiteral("Dados seguros"), pills));
-    pillLayout->addWidget(new LoginPill(0xE945, QStringLiteral("Acesso resiliente"), pills));
-    pillLayout->addWidget(new LoginPill(0xE8C7, QStringLiteral("MZN"), pills));
-    layout->addWidget(pills);
+    for (const Pill &pill : pills)
+        pillLayout->addWidget(new LoginPill(pill.icon, QString::fromUtf8(pill.label), pillRow));
+    layout->addWidget(pillRow);
     layout->addSpacing(24);
 
     auto *note = new QWidget;
     auto *noteLayout = new QHBoxLayout(note);
     noteLayout->setContentsMargins(0, 0, 0, 0);
     noteLayout->setSpacing(11);
-    auto *noteIcon = new QLabel(note);
-    noteIcon->setPixmap(iconForGlyph(designSystemIcon(0xE793), atPercent(Qt::white, 90)).pixmap(17, 17));
-    noteLayout->addWidget(noteIcon, 0, Qt::AlignTop);
+    auto *noteGlyph = new QLabel(note);
+    noteGlyph->setPixmap(iconForGlyph(designSystemIcon(noteIcon), noteIconColor()).pixmap(noteIconSize, noteIconSize));
+    noteLayout->addWidget(noteGlyph, 0, Qt::AlignTop);
     noteLayout->addWidget(whiteText(QStringLiteral("Uma visão mais clara para decisões melhores."), 13, 400, 90, note), 1);
     layout->addWidget(new GlassSurface(note, 16, QMargins(16, 14, 16, 14), this));
     layout->addStretch(1);
@@ -119,6 +134,16 @@ LoginBrandPanel::LoginBrandPanel(QWidget *parent) : QWidget(parent)
     italic.setItalic(true);
     quote->setFont(italic);
     layout->addWidget(quote);
+}
+
+std::vector<glyph_pictures::Request> LoginBrandPanel::iconPictures(double devicePixelRatio)
+{
+    std::vector<glyph_pictures::Request> requests;
+    for (const Pill &pill : pills)
+        requests.push_back({designSystemIcon(pill.icon), QSize(LoginPill::iconSize, LoginPill::iconSize), Qt::white,
+                            devicePixelRatio});
+    requests.push_back({designSystemIcon(noteIcon), QSize(noteIconSize, noteIconSize), noteIconColor(), devicePixelRatio});
+    return requests;
 }
 
 QString LoginBrandPanel::backgroundKey(QSize size, double devicePixelRatio)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/theme/glyph_pictures.h"
+
 #include <QPixmap>
 #include <QWidget>
 #include <future>
+#include <vector>
 
 // The brand side of the wide sign-in page: the sign-in picture under a dark
 // veil with two decorative circles, the logo and name, the headline, three
@@ -19,6 +22,10 @@ public:
     // waiting for it if need be. For a page that knows the size the panel
     // will have before it is laid out.
     void prepareBackground(QSize size);
+
+    // The panel's icons (the pills' and the note's), white whatever the theme:
+    // they can be drawn ahead once the icon fonts are in.
+    static std::vector<glyph_pictures::Request> iconPictures(double devicePixelRatio);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -128,6 +128,10 @@ LoginPage::LoginPage(LoginActions actions, DialogService &dialogs, UrlLauncher &
 
     connect(&activeTheme(), &ActiveTheme::changed, this, &LoginPage::restyle);
     restyle();
+    // Built inside the window, the page will fill its parent: laid out for
+    // that size from the start, the other layout's parts are never shown.
+    if (const QWidget *holder = parentWidget(); holder && !holder->size().isEmpty())
+        resize(holder->size());
     syncLayout();
 }
 
@@ -135,6 +139,11 @@ void LoginPage::prepareEarly(double devicePixelRatio)
 {
     prepareDefaultLogoImage(QSizeF(brandLogoSize, brandLogoSize), devicePixelRatio);
     prepareDefaultLogoImage(QSizeF(formLogoSize, formLogoSize), devicePixelRatio);
+}
+
+void LoginPage::prepareIcons(double devicePixelRatio)
+{
+    glyph_pictures::prepare(LoginBrandPanel::iconPictures(devicePixelRatio));
 }
 
 void LoginPage::prepareFirstPaint()

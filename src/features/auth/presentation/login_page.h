@@ -38,6 +38,9 @@ public:
     // before it is built (the logos). For start-up, once the application
     // object exists: the page then takes the pictures instead of drawing them.
     static void prepareEarly(double devicePixelRatio);
+    // Begins drawing, on a worker thread, the page's icons that need no
+    // theme. Once the bundled icon fonts are in.
+    static void prepareIcons(double devicePixelRatio);
 
     // `dialogs` and `launcher` are not owned and must outlive the page.
     // Without `sessionOutlivesRun` the page says that a session will end with

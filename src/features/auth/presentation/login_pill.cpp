@@ -18,7 +18,7 @@ QWidget *pillContent(char32_t icon, const QString &label)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(7);
     auto *glyph = new QLabel(content);
-    glyph->setPixmap(iconForGlyph(designSystemIcon(icon), Qt::white).pixmap(14, 14));
+    glyph->setPixmap(iconForGlyph(designSystemIcon(icon), Qt::white).pixmap(LoginPill::iconSize, LoginPill::iconSize));
     auto *text = new QLabel(label, content);
     text->setTextFormat(Qt::PlainText);
     text->setObjectName(QStringLiteral("loginPillLabel"));

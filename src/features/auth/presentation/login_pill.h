@@ -10,4 +10,6 @@ class LoginPill : public GlassSurface
 public:
     // `icon` is a code point of the design-system icon font.
     LoginPill(char32_t icon, const QString &label, QWidget *parent = nullptr);
+
+    static constexpr int iconSize = 14;
 };

@@ -4,7 +4,9 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -55,6 +57,39 @@ struct Scene
     GlassSurface *surface;
 };
 
+// The blur written the plain way: every pass takes the rounded mean of the
+// 2 radius + 1 pixels around each pixel, the end pixels repeating beyond the
+// ends; rows first, then columns, three times.
+QImage plainBoxBlur(QImage image, int radius)
+{
+    const int window = 2 * radius + 1;
+    const auto line = [&](int count, auto &&get, auto &&set) {
+        std::vector<QRgb> copy(std::size_t(count), 0);
+        for (int i = 0; i < count; ++i)
+            copy[std::size_t(i)] = get(i);
+        for (int i = 0; i < count; ++i) {
+            int a = 0, r = 0, g = 0, b = 0;
+            for (int j = i - radius; j <= i + radius; ++j) {
+                const QRgb p = copy[std::size_t(std::clamp(j, 0, count - 1))];
+                a += qAlpha(p);
+                r += qRed(p);
+                g += qGreen(p);
+                b += qBlue(p);
+            }
+            const auto mean = [window](int sum) { return (sum + window / 2) / window; };
+            set(i, qRgba(mean(r), mean(g), mean(b), mean(a)));
+        }
+    };
+    const auto at = [&image](int x, int y) -> QRgb & { return reinterpret_cast<QRgb *>(image.scanLine(y))[x]; };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < image.height(); ++y)
+            line(image.width(), [&](int x) { return at(x, y); }, [&](int x, QRgb p) { at(x, y) = p; });
+        for (int x = 0; x < image.width(); ++x)
+            line(image.height(), [&](int y) { return at(x, y); }, [&](int y, QRgb p) { at(x, y) = p; });
+    }
+    return image;
+}
+
 int grey(const QImage &image, int x, int y)
 {
     return qGray(image.pixel(x, y));
@@ -71,6 +106,8 @@ private slots:
     void boxRadiusFollowsSigma();
     void uniformStaysUniform();
     void aPointSpreadsEvenly();
+    void blurMatchesThePlainMeans_data();
+    void blurMatchesThePlainMeans();
     void backdropIsTheAncestorsOwnPainting();
     void backdropIsBlurredAcrossAnEdge();
     void backdropIsKeptUntilSomethingChanges();
@@ -131,6 +168,40 @@ void GlassSurfaceTest::aPointSpreadsEvenly()
         for (int x = 0; x < image.width(); ++x)
             total += qRed(image.pixel(x, y));
     QVERIFY2(std::abs(total - 25L * 255) <= 25L * 255 / 20, qPrintable(QString::number(total)));
+}
+
+void GlassSurfaceTest::blurMatchesThePlainMeans_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("radius");
+    QTest::newRow("small radius") << QSize(37, 23) << 2;
+    QTest::newRow("the glass's radius") << QSize(60, 19) << 4;
+    QTest::newRow("radius wider than the picture") << QSize(7, 5) << 9;
+    QTest::newRow("one pixel") << QSize(1, 1) << 3;
+}
+
+void GlassSurfaceTest::blurMatchesThePlainMeans()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, radius);
+    // Premultiplied pixels of every kind, the same ones in every run.
+    QRandomGenerator random(size.width() * 131 + radius);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int alpha = random.bounded(256);
+            row[x] = qRgba(random.bounded(alpha + 1), random.bounded(alpha + 1), random.bounded(alpha + 1), alpha);
+        }
+    }
+    const QImage expected = plainBoxBlur(image, radius);
+    BackdropBlur::boxBlur(image, radius);
+    for (int y = 0; y < size.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        const auto *wanted = reinterpret_cast<const QRgb *>(expected.constScanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            QCOMPARE(row[x], wanted[x]);
+    }
 }
 
 void GlassSurfaceTest::backdropIsTheAncestorsOwnPainting()
