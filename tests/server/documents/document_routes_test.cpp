@@ -241,11 +241,27 @@ private slots:
         QVERIFY(balance > 0);
         QCOMPARE(centsAt(reply.body, "outstanding_cents"), balance);
         QCOMPARE(centsAt(reply.body, "overdue_cents"), overdue);
-        const Json clients = f.world.credit.seed->rows(
-            u"SELECT COUNT(*) AS n FROM clients WHERE organization_id = ? AND archived = FALSE AND client_type = 'individual'"_qs,
-            {f.world.credit.organizationId});
-        QVERIFY(centsAt(reply.body, "clients") >= centsAt(clients[0], "n"));
-        QVERIFY(centsAt(reply.body, "pending_requests") >= 0);
+        // Clients and requests counted apart: an archived client, a business and
+        // an open request must each move the figures by one.
+        CreditSeed &seed = *f.world.credit.seed;
+        const QString organizationId = f.world.credit.organizationId;
+        const auto count = [&](const QString &sql) {
+            return centsAt(seed.rows(sql, {organizationId})[0], "n");
+        };
+        const qint64 individuals = count(
+            u"SELECT COUNT(*) AS n FROM clients WHERE organization_id = ? AND archived = FALSE AND client_type = 'individual'"_qs);
+        const qint64 businesses =
+            count(u"SELECT COUNT(*) AS n FROM businesses WHERE organization_id = ? AND deleted_at IS NULL AND active = TRUE"_qs);
+        const qint64 open = count(u"SELECT COUNT(*) AS n FROM requests WHERE organization_id = ? AND stage NOT IN "
+                                  "('rejected', 'disbursed', 'archived', 'cancelled')"_qs);
+        QCOMPARE(centsAt(reply.body, "clients"), individuals + businesses);
+        QCOMPARE(centsAt(reply.body, "pending_requests"), open);
+        const QString archived = seed.client(manager, u"Cliente Arquivado"_qs, true);
+        QVERIFY(!archived.isEmpty());
+        QCOMPARE(centsAt(server.api("GET", u"/reports/portfolio"_qs, manager).body, "clients"), individuals + businesses);
+        const Json request = approvedRequest(server, f.world, 300000);
+        QCOMPARE(textAt(request, "stage"), u"approved"_qs);
+        QCOMPARE(centsAt(server.api("GET", u"/reports/portfolio"_qs, manager).body, "pending_requests"), open + 1);
         // Another institution sees its own (empty) portfolio.
         const JsonReply other = server.api("GET", u"/reports/portfolio"_qs, f.other.accessToken);
         QCOMPARE(other.status, 200);
