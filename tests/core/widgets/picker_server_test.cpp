@@ -8,6 +8,7 @@
 #include "core/storage/memory_key_value_store.h"
 #include "core/widgets/picker.h"
 
+#include "support/fixed_token_session.h"
 #include "support/server_harness.h"
 
 #include <QListWidget>
@@ -20,28 +21,6 @@ using namespace testing_support;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The manager of a fresh institution, signed in once.
-class ManagerSession final : public AccessTokenSource
-{
-public:
-    explicit ManagerSession(Institution institution) : m_institution(std::move(institution)) {}
-
-    std::optional<QString> currentUserId() const override { return m_institution.userId; }
-    QCoro::Task<std::optional<QString>> accessToken() override
-    {
-        const std::optional<QString> token = m_institution.accessToken;
-        co_return token;
-    }
-    QCoro::Task<QString> refreshToken() override
-    {
-        throw ApiFailure(QStringLiteral("A sua sessão expirou."), 401);
-        co_return QString();
-    }
-
-private:
-    Institution m_institution;
-};
 
 Json businessBody(int number)
 {
@@ -80,7 +59,7 @@ private slots:
             QVERIFY2(created.status == 201 || created.status == 200, qPrintable(created.message()));
         }
 
-        ManagerSession session(institution);
+        FixedTokenSession session(institution.userId, institution.accessToken);
         MemoryKeyValueStore memory;
         DeviceOperationalStore store(memory);
         const FixedClock clock(QDateTime::currentDateTimeUtc());

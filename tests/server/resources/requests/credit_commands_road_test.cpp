@@ -9,6 +9,7 @@
 #include "core/storage/memory_key_value_store.h"
 #include "features/credit/application/credit_commands.h"
 #include "support/await.h"
+#include "support/fixed_token_session.h"
 
 #include <QUuid>
 
@@ -16,29 +17,6 @@ using namespace testing_support;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A member signed in once; a refresh is never needed within a test.
-class MemberSession final : public AccessTokenSource
-{
-public:
-    MemberSession(QString userId, QString token) : m_userId(std::move(userId)), m_token(std::move(token)) {}
-
-    std::optional<QString> currentUserId() const override { return m_userId; }
-    QCoro::Task<std::optional<QString>> accessToken() override
-    {
-        const std::optional<QString> token = m_token;
-        co_return token;
-    }
-    QCoro::Task<QString> refreshToken() override
-    {
-        throw ApiFailure(QStringLiteral("A sua sessão expirou."), 401);
-        co_return QString();
-    }
-
-private:
-    QString m_userId;
-    QString m_token;
-};
 
 // The client's own stack for one member: transport, durable repository and
 // the credit commands over it.
@@ -56,7 +34,7 @@ struct MemberClient
     }
     ~MemberClient() { transport.close(); }
 
-    MemberSession session;
+    FixedTokenSession session;
     MemoryKeyValueStore memory;
     DeviceOperationalStore store;
     FixedClock clock;
