@@ -46,6 +46,35 @@ private:
         return rows.front().whole(0);
     }
 
+    struct TwoPayments
+    {
+        QString loanId;
+        Json first;
+        Json second;
+    };
+
+    // A 12 000,00 MT loan over 3 months (rows of 4 000,00 principal and
+    // 600,00 interest) paid `firstCents` then `secondCents` by the cashier.
+    static void payTwice(ServerHarness &server, LedgerWorld &w, qint64 firstCents, qint64 secondCents,
+                         TwoPayments &paid)
+    {
+        const QString cashier = w.credit.token(u"operator"_qs);
+        paid.loanId = disbursedLoanId(server, w, 1200000);
+        QVERIFY(!paid.loanId.isEmpty());
+        const JsonReply first = pay(server, cashier, paid.loanId, w.accountId, firstCents);
+        QCOMPARE(first.status, 201);
+        const JsonReply second = pay(server, cashier, paid.loanId, w.accountId, secondCents);
+        QCOMPARE(second.status, 201);
+        paid.first = first.body;
+        paid.second = second.body;
+    }
+
+    static int reverse(ServerHarness &server, LedgerWorld &w, const Json &payment)
+    {
+        const QString path = u"/payments/"_qs + textAt(payment, "id") + u"/reverse"_qs;
+        return withReason(server, w.credit.token(u"manager"_qs), path, u"Cheque devolvido"_qs).status;
+    }
+
 private slots:
     void earlierPaymentReversed_data() { addServerBackendRows(); }
 
@@ -55,20 +84,15 @@ private slots:
         LedgerWorld &w = m_worlds.of(server);
         ServerBooks books(server);
         const QString manager = w.credit.token(u"manager"_qs);
-        const QString cashier = w.credit.token(u"operator"_qs);
-        // 12 000,00 MT over 3 months, rows of 4 000,00 principal and 600,00 interest.
-        const QString loanId = disbursedLoanId(server, w, 1200000);
-        QVERIFY(!loanId.isEmpty());
-        const JsonReply principal = pay(server, cashier, loanId, w.accountId, 400000);
-        QCOMPARE(principal.status, 201);
-        const JsonReply interest = pay(server, cashier, loanId, w.accountId, 60000);
-        QCOMPARE(interest.status, 201);
-        QCOMPARE(centsAt(interest.body["allocation"], "interest_cents"), qint64(60000));
-        const QString interestId = textAt(interest.body, "id");
-        QCOMPARE(withReason(server, manager, u"/payments/"_qs + textAt(principal.body, "id") + u"/reverse"_qs,
-                            u"Cheque devolvido"_qs)
-                     .status,
-                 200);
+        // 4 000,00 MT of principal, then 600,00 MT of interest; the first is taken back.
+        TwoPayments paid;
+        payTwice(server, w, 400000, 60000, paid);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(centsAt(paid.second["allocation"], "interest_cents"), qint64(60000));
+        const QString loanId = paid.loanId;
+        const QString interestId = textAt(paid.second, "id");
+        QCOMPARE(reverse(server, w, paid.first), 200);
 
         // What stays paid (600,00 MT) is read principal first by the ledger too.
         const Json rows = installmentsOf(server, manager, loanId);
@@ -97,9 +121,7 @@ private slots:
         QCOMPARE(position.unpaidInterestCents, qint64(180000));
 
         // Taking back the remaining payment mirrors what it now holds: nothing paid, books intact.
-        QCOMPARE(withReason(server, manager, u"/payments/"_qs + interestId + u"/reverse"_qs, u"Cheque devolvido"_qs)
-                     .status,
-                 200);
+        QCOMPARE(reverse(server, w, paid.second), 200);
         for (const Json &row : installmentsOf(server, manager, loanId)) {
             QCOMPARE(centsAt(row, "paid_principal_cents"), qint64(0));
             QCOMPARE(centsAt(row, "paid_interest_cents"), qint64(0));
@@ -117,25 +139,20 @@ private slots:
         LedgerWorld &w = m_worlds.of(server);
         ServerBooks books(server);
         const QString manager = w.credit.token(u"manager"_qs);
-        const QString cashier = w.credit.token(u"operator"_qs);
-        const QString loanId = disbursedLoanId(server, w, 1200000);
-        QVERIFY(!loanId.isEmpty());
         // 3 000,00 MT of principal, then 1 600,00 MT: 1 000,00 of principal and 600,00 of interest.
-        const JsonReply first = pay(server, cashier, loanId, w.accountId, 300000);
-        QCOMPARE(first.status, 201);
-        const JsonReply second = pay(server, cashier, loanId, w.accountId, 160000);
-        QCOMPARE(second.status, 201);
-        QCOMPARE(centsAt(second.body["allocation"], "principal_cents"), qint64(100000));
-        QCOMPARE(centsAt(second.body["allocation"], "interest_cents"), qint64(60000));
-        QCOMPARE(withReason(server, manager, u"/payments/"_qs + textAt(second.body, "id") + u"/reverse"_qs,
-                            u"Cheque devolvido"_qs)
-                     .status,
-                 200);
+        TwoPayments paid;
+        payTwice(server, w, 300000, 160000, paid);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(centsAt(paid.second["allocation"], "principal_cents"), qint64(100000));
+        QCOMPARE(centsAt(paid.second["allocation"], "interest_cents"), qint64(60000));
+        const QString loanId = paid.loanId;
+        QCOMPARE(reverse(server, w, paid.second), 200);
 
         const Json rows = installmentsOf(server, manager, loanId);
         QCOMPARE(centsAt(rows[0], "paid_principal_cents"), qint64(300000));
         QCOMPARE(centsAt(rows[0], "paid_interest_cents"), qint64(0));
-        const auto [own, summed] = storedSplit(books, textAt(first.body, "id"));
+        const auto [own, summed] = storedSplit(books, textAt(paid.first, "id"));
         QCOMPARE(own.principalCents, qint64(300000));
         QCOMPARE(summed.principalCents, qint64(300000));
         QCOMPARE(reclassifiedCents(books, loanId), qint64(0));
