@@ -13,6 +13,7 @@
 #include "server/ledger/credit_policy.h"
 #include "server/ledger/ledger_postings.h"
 #include "server/ledger/loan_store.h"
+#include "server/ledger/paid_split.h"
 #include "server/ledger/payment_allocation.h"
 #include "server/storage/transaction.h"
 #include "server/storage/utc_time.h"
@@ -267,6 +268,10 @@ Json reversePayment(Transaction &tx, const Caller &caller, const QString &paymen
         applyAllocation(installments[found->second], which, row.whole(2), -1);
         touched[found->second] = true;
     }
+    std::vector<LedgerInstallment *> affected;
+    for (const auto &[index, unused] : touched)
+        affected.push_back(&installments[index]);
+    const qint64 reclassified = resplitPaidParts(tx, affected, paymentId, now);
     for (const auto &[index, unused] : touched) {
         markSettlement(installments[index], today);
         saveInstallmentProgress(tx, installments[index], now);
@@ -290,6 +295,10 @@ Json reversePayment(Transaction &tx, const Caller &caller, const QString &paymen
     postings.journal(
         u"payment.reversal"_qs, u"Estorno de pagamento"_qs, loan->id,
         mirrored(paymentLines(amount, payment->whole(6), payment->whole(7), payment->whole(8) + payment->whole(9))));
+    // The remaining payments' interest now counted as principal leaves the income it was booked to.
+    if (reclassified > 0)
+        postings.journal(u"payment.reversal.reclassification"_qs, u"Reclassificação de juros em capital"_qs, loan->id,
+                         {{u"4000"_qs, reclassified, 0}, {u"1200"_qs, 0, reclassified}});
     const QString paymentCode = payment->text(10);
     assignRecordCode(tx, u"payment_reversals"_qs, reversalId, organizationId, u"EST"_qs, today);
     postings.finish(paymentCode);

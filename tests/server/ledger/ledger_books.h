@@ -111,13 +111,18 @@ private:
          "OR (NOT (i.number = 1 AND s.rows_any IS NULL AND EXISTS (SELECT 1 FROM loan_adjustments d WHERE "
          "d.loan_id = i.loan_id)) AND (i.paid_principal_cents <> COALESCE(s.principal, 0) OR i.paid_interest_cents "
          "<> COALESCE(s.interest, 0))))"},
-        // Per loan the two contractual parts together: a replaced schedule's
-        // paid row splits what was paid with the "principal first" reading.
-        {"loan whose current schedule's paid parts differ from its confirmed payments' allocation",
-         "SELECT l.code FROM loans l WHERE l.organization_id = ? AND (SELECT COALESCE(SUM(i.paid_principal_cents + "
-         "i.paid_interest_cents), 0) FROM installments i WHERE i.loan_id = l.id AND i.archived = FALSE) <> (SELECT "
-         "COALESCE(SUM(a.amount_cents), 0) FROM payment_allocations a JOIN payments p ON p.id = a.payment_id WHERE "
-         "p.loan_id = l.id AND p.status = 'confirmed' AND a.component IN ('principal', 'interest'))"},
+        // Per loan and per part: a replaced schedule's paid row splits what
+        // was paid with the "principal first" reading, as the payments' rows do.
+        {"loan whose current schedule's paid principal differs from its confirmed payments' allocation",
+         "SELECT l.code FROM loans l WHERE l.organization_id = ? AND (SELECT COALESCE(SUM(i.paid_principal_cents), 0) "
+         "FROM installments i WHERE i.loan_id = l.id AND i.archived = FALSE) <> (SELECT COALESCE(SUM(a.amount_cents), "
+         "0) FROM payment_allocations a JOIN payments p ON p.id = a.payment_id WHERE p.loan_id = l.id AND "
+         "p.status = 'confirmed' AND a.component = 'principal')"},
+        {"loan whose current schedule's paid interest differs from its confirmed payments' allocation",
+         "SELECT l.code FROM loans l WHERE l.organization_id = ? AND (SELECT COALESCE(SUM(i.paid_interest_cents), 0) "
+         "FROM installments i WHERE i.loan_id = l.id AND i.archived = FALSE) <> (SELECT COALESCE(SUM(a.amount_cents), "
+         "0) FROM payment_allocations a JOIN payments p ON p.id = a.payment_id WHERE p.loan_id = l.id AND "
+         "p.status = 'confirmed' AND a.component = 'interest')"},
         {"installment paid beyond its due or below nothing",
          "SELECT i.id FROM installments i WHERE i.organization_id = ? AND (i.principal_cents < 0 OR "
          "i.interest_cents < 0 OR i.paid_principal_cents < 0 OR i.paid_interest_cents < 0 OR "

@@ -398,9 +398,8 @@ private:
         try {
             body = RestructuringPlan::fromForm(creditCase, installments, choices, texts).toPayload(today());
         } catch (const ApiFailure &refused) {
-            // The workstation refuses the plan itself (seen when a reversal
-            // left interest paid over open principal): nothing is sent.
-            qInfo("plan refused on the workstation: %s (open principal %lld)", refused.what(), openPrincipal);
+            qWarning("plan refused: %s (open principal %lld) %s", refused.what(), openPrincipal,
+                     Json(installments).dump().c_str());
             return advanceDays();
         }
         m_operation = u"restructure %1 over %2 days (%3)"_qs.arg(loanId).arg(termDays).arg(type);
