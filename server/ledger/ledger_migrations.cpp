@@ -232,6 +232,19 @@ CREATE INDEX loans_awaiting_overdue_notice ON loans (organization_id, state, ove
   oldest_open_due_date);
 )SQL";
 
+// PostgreSQL's planner, until the table's statistics catch up with a bulk
+// change, took loans_open_by_due instead of the index above and walked every
+// late loan already told about: about 10 ms for 7 000 late loans, twice in
+// every ledger write, with the loan and account rows locked. This one holds
+// only the loans still to be told about, so it wins whatever the statistics
+// say; its columns stay those of the query, as SQLite, without statistics,
+// prefers the index that matches the most of its terms.
+const char *const kOverdueNoticesPending = R"SQL(
+DROP INDEX loans_awaiting_overdue_notice;
+CREATE INDEX loans_awaiting_overdue_notice ON loans (organization_id, state, overdue_noticed_at,
+  oldest_open_due_date) WHERE state = 'open' AND overdue_noticed_at IS NULL;
+)SQL";
+
 } // namespace
 
 std::vector<Migration> ledgerMigrations()
@@ -242,6 +255,7 @@ std::vector<Migration> ledgerMigrations()
         {52, u"loan resolutions and adjustments"_qs, QString::fromUtf8(kResolutions)},
         {53, u"cash entries and journal"_qs, QString::fromUtf8(kBooks)},
         {54, u"loans awaiting their overdue notice"_qs, QString::fromUtf8(kOverdueNotices)},
+        {55, u"only the loans still awaiting their overdue notice"_qs, QString::fromUtf8(kOverdueNoticesPending)},
     };
 }
 
