@@ -15,16 +15,6 @@ class ClientReferencesTest : public QObject
 private:
     ServerPool m_servers{ServerHarnessOptions{Json::parse(R"({"registrationsPerHour": 100000})"), true}};
 
-    static QStringList names(const JsonReply &reply)
-    {
-        QStringList list;
-        if (reply.body.is_object() && reply.body["data"].is_array()) {
-            for (const Json &row : reply.body["data"])
-                list << textOf(row["name"]);
-        }
-        return list;
-    }
-
 private slots:
     void listsCreatesEditsAndRemovesEachKind_data() { addServerBackendRows(); }
     void listsCreatesEditsAndRemovesEachKind()
@@ -55,9 +45,9 @@ private slots:
         JsonReply reply = server.api("GET", QStringLiteral("/co-signers"), token);
         QCOMPARE(reply.body["total"], Json(1));
         QCOMPARE(reply.body["data"][0], coSigner.body);
-        QCOMPARE(names(server.api("GET", QStringLiteral("/client-guarantors"), token)), QStringList{QStringLiteral("RUTE FIADORA")});
-        QCOMPARE(names(server.api("GET", QStringLiteral("/co-signers?q=conceicao"), token)), QStringList{QStringLiteral("PAULO AVALISTA")});
-        QCOMPARE(names(server.api("GET", QStringLiteral("/client-guarantors?q=rute"), token)), QStringList{QStringLiteral("RUTE FIADORA")});
+        QCOMPARE(namesOf(server.api("GET", QStringLiteral("/client-guarantors"), token)), QStringList{QStringLiteral("RUTE FIADORA")});
+        QCOMPARE(namesOf(server.api("GET", QStringLiteral("/co-signers?q=conceicao"), token)), QStringList{QStringLiteral("PAULO AVALISTA")});
+        QCOMPARE(namesOf(server.api("GET", QStringLiteral("/client-guarantors?q=rute"), token)), QStringList{QStringLiteral("RUTE FIADORA")});
         QCOMPARE(server.api("GET", QStringLiteral("/co-signers?q=rute"), token).body["total"], Json(0));
         QCOMPARE(server.api("GET", QStringLiteral("/co-signers?q=82+555+66"), token).body["total"], Json(1));
 

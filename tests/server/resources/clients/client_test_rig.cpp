@@ -47,6 +47,16 @@ QString textOf(const Json &value)
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
 }
 
+QStringList namesOf(const JsonReply &reply)
+{
+    QStringList list;
+    if (reply.body.is_object() && reply.body["data"].is_array()) {
+        for (const Json &row : reply.body["data"])
+            list << textOf(row["name"]);
+    }
+    return list;
+}
+
 QString idOf(const JsonReply &reply)
 {
     return reply.body.is_object() ? textOf(reply.body.value("id", Json())) : QString();

@@ -3,6 +3,7 @@
 #include "support/server_harness.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 #include <vector>
@@ -22,6 +23,8 @@ Json referenceBody(const QString &clientId, const char *name);
 
 QString idOf(const JsonReply &reply);
 QString textOf(const Json &value);
+// The "name" of every row of a list answer, in order.
+QStringList namesOf(const JsonReply &reply);
 
 // POST as the client sends it (a fresh idempotency key).
 JsonReply post(ServerHarness &server, const QString &path, const QString &token, const Json &body);

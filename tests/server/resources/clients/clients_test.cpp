@@ -19,16 +19,6 @@ class ClientsTest : public QObject
 private:
     ServerPool m_servers{ServerHarnessOptions{Json::parse(R"({"registrationsPerHour": 100000})"), true}};
 
-    static QStringList names(const JsonReply &reply)
-    {
-        QStringList list;
-        if (reply.body.is_object() && reply.body["data"].is_array()) {
-            for (const Json &row : reply.body["data"])
-                list << textOf(row["name"]);
-        }
-        return list;
-    }
-
     static QString clientPath(const QString &id, const char *tail = "")
     {
         return QStringLiteral("/clients/") + id + QLatin1String(tail);
@@ -76,16 +66,16 @@ private slots:
         reply = server.api("GET", QStringLiteral("/clients"), token);
         QCOMPARE(reply.status, 200);
         QCOMPARE(reply.body["total"], Json(2));
-        QCOMPARE(names(reply), (QStringList{QStringLiteral("JOÃO SITOE"), QStringLiteral("ANA CONCEIÇÃO MACUÁCUA")}));
+        QCOMPARE(namesOf(reply), (QStringList{QStringLiteral("JOÃO SITOE"), QStringLiteral("ANA CONCEIÇÃO MACUÁCUA")}));
         QCOMPARE(reply.body["data"][1], created);
 
         for (const char *query : {"conceicao", "110100123456", "%2B25884123", "CLI-", "exemplo.co", "84+123+4567",
                                   "%2B258+84+123"}) {
             reply = server.api("GET", QStringLiteral("/clients?q=") + QLatin1String(query), token);
-            QVERIFY2(names(reply).contains(QStringLiteral("ANA CONCEIÇÃO MACUÁCUA")), query);
+            QVERIFY2(namesOf(reply).contains(QStringLiteral("ANA CONCEIÇÃO MACUÁCUA")), query);
         }
         reply = server.api("GET", QStringLiteral("/clients?sort=name&direction=asc"), token);
-        QCOMPARE(names(reply).first(), QStringLiteral("ANA CONCEIÇÃO MACUÁCUA"));
+        QCOMPARE(namesOf(reply).first(), QStringLiteral("ANA CONCEIÇÃO MACUÁCUA"));
     }
 
     void numbersWithTheInstitutionsPrefix_data() { addServerBackendRows(); }
@@ -260,16 +250,16 @@ private slots:
         QCOMPARE(reply.body["version"], Json(2));
         QCOMPARE(reply.body["birth_date"], Json("1985-11-30"));   // not sent, kept
 
-        QCOMPARE(names(server.api("GET", QStringLiteral("/clients"), token)), QStringList{QStringLiteral("CLIENTE ACTIVA")});
-        QCOMPARE(names(server.api("GET", QStringLiteral("/clients?archived=true"), token)),
+        QCOMPARE(namesOf(server.api("GET", QStringLiteral("/clients"), token)), QStringList{QStringLiteral("CLIENTE ACTIVA")});
+        QCOMPARE(namesOf(server.api("GET", QStringLiteral("/clients?archived=true"), token)),
                  QStringList{QStringLiteral("CLIENTE ARQUIVADA")});
         QCOMPARE(server.api("GET", QStringLiteral("/clients?archived=all"), token).body["total"], Json(2));
         QCOMPARE(server.api("GET", QStringLiteral("/clients?archived=nonsense"), token).body["total"], Json(1));
         // Searched by name it stays hidden; by its exact id the search dialog finds it.
         QCOMPARE(server.api("GET", QStringLiteral("/clients?q=arquivada"), token).body["total"], Json(0));
-        QCOMPARE(names(server.api("GET", QStringLiteral("/clients?q=") + idOf(gone).toUpper(), token)),
+        QCOMPARE(namesOf(server.api("GET", QStringLiteral("/clients?q=") + idOf(gone).toUpper(), token)),
                  QStringList{QStringLiteral("CLIENTE ARQUIVADA")});
-        QCOMPARE(names(server.api("GET", QStringLiteral("/clients?q=") + idOf(kept), token)),
+        QCOMPARE(namesOf(server.api("GET", QStringLiteral("/clients?q=") + idOf(kept), token)),
                  QStringList{QStringLiteral("CLIENTE ACTIVA")});
 
         // Version: missing, null and stale are conflicts; unknown ids are 404.
