@@ -4,8 +4,10 @@
 # cluster each time:
 #   build/test          under AddressSanitizer and UndefinedBehaviorSanitizer
 #                       (with stack use after return), for memory faults;
-#   build/release-test  optimised (-O2 -g, no sanitizers), the way the
+#   build/release-test  optimised (-O2, no sanitizers), the way the
 #                       product runs, where other faults of lifetime show.
+# Both keep line tables only: stack traces still name file and line, and the
+# two builds stay a few gigabytes smaller on a CI machine's disk.
 # The second run happens even when the first fails; the command fails when
 # either does. Extra arguments go to ctest.
 set -euo pipefail
@@ -72,9 +74,9 @@ run_suite() {
 ctest_args=("$@")
 failed=0
 run_suite sanitizers "$root/build/test" "${sanitizer_env[@]}" -- \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DORBALEND_SANITIZE=ON || failed=1
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DORBALEND_SANITIZE=ON || failed=1
 run_suite release "$root/build/release-test" -- \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DORBALEND_SANITIZE=OFF || failed=1
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only" -DORBALEND_SANITIZE=OFF || failed=1
 
 echo "==== summary" >&2
 printf '  %s\n' "${summary[@]}" >&2

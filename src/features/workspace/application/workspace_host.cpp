@@ -1,0 +1,3 @@
+#include "features/workspace/application/workspace_host.h"
+
+WorkspaceHost::~WorkspaceHost() = default;
