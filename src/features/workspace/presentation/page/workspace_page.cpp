@@ -5,6 +5,7 @@
 #include "core/api/api_activity.h"
 #include "core/api/repository.h"
 #include "core/application/failure_message.h"
+#include "core/domain/clock.h"
 #include "core/domain/json_reading.h"
 #include "core/platform/lifecycle_source.h"
 #include "core/widgets/api_activity_indicator.h"
@@ -59,8 +60,12 @@ WorkspacePage::WorkspacePage(WorkspaceSession &session, WorkspacePageServices se
 {
     setObjectName(QStringLiteral("workspacePage"));
     setAutoFillBackground(true);
+    // The page lays itself out down to narrow windows; its children's
+    // preferred sizes must not hold the window wider.
+    setMinimumSize(320, 360);
     m_controller = m_binding.bindController(std::make_unique<WorkspaceController>(
-        m_session, [this] { return m_searchBox ? m_searchBox->text() : QString(); }, m_services.pollInterval));
+        m_session, [this] { return m_searchBox ? m_searchBox->text() : QString(); }, m_services.pollInterval,
+        m_services.clock.nowUtc().toLocalTime().date()));
 
     m_navigation = new RouteList(
         [this](QString route) {
@@ -112,6 +117,10 @@ WorkspacePage::WorkspacePage(WorkspaceSession &session, WorkspacePageServices se
     innerLayout->addSpacing(20);
     m_bodyLayout = new QVBoxLayout;
     m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_loadingBody = new CenteredLoadingState(QString(), 360, inner);
+    m_loadingBody->setObjectName(QStringLiteral("routeLoading"));
+    m_loadingBody->hide();
+    m_bodyLayout->addWidget(m_loadingBody);
     innerLayout->addLayout(m_bodyLayout, 1);
     m_scroll->setWidget(inner);
 
@@ -261,7 +270,7 @@ QCoro::Task<> WorkspacePage::select(QString route)
     const QPointer<WorkspacePage> self = this;
     const QString current = m_controller->route();
     if ((current == u"settings" || current == u"organization-settings") && route != current) {
-        if (auto *guard = dynamic_cast<LeaveGuard *>(m_body.data())) {
+        if (auto *guard = dynamic_cast<LeaveGuard *>(m_screen.data())) {
             const bool mayLeave = co_await guard->requestLeave();
             if (!self || !mayLeave)
                 co_return;
@@ -557,6 +566,13 @@ void WorkspacePage::sync()
     syncBody();
 }
 
+QWidget *WorkspacePage::body() const
+{
+    if (m_bodyFamily == RouteBodyFamily::loading)
+        return m_loadingBody;
+    return m_screen.data();
+}
+
 void WorkspacePage::syncBody()
 {
     const QString route = m_controller->route();
@@ -565,41 +581,45 @@ void WorkspacePage::syncBody()
         routeShowsSomething(route, !m_controller->metrics().empty(), !m_controller->pending().isEmpty(),
                             !m_controller->rows().empty()),
         m_controller->error().has_value()};
-    const RouteBodyFamily family = routeBodyFamily(route, state);
-    const QString argument = routeBodyArgument(route, family);
-    if (!m_hasBody || family != m_bodyFamily || argument != m_bodyArgument) {
-        if (QWidget *old = m_body.data()) {
-            // The old body may be inside one of its own handlers right now.
+    m_bodyFamily = routeBodyFamily(route, state);
+    if (m_bodyFamily == RouteBodyFamily::loading) {
+        m_loadingBody->setMessage(loadingMessageForRoute(route));
+        m_loadingBody->show();
+        if (m_screen)
+            m_screen->hide();
+        return;
+    }
+    m_loadingBody->hide();
+    const QString argument = routeBodyArgument(route, m_bodyFamily);
+    if (!m_screen || m_bodyFamily != m_screenFamily || argument != m_screenArgument) {
+        if (QWidget *old = m_screen.data()) {
+            // The old screen may be inside one of its own handlers right now.
             m_bodyLayout->removeWidget(old);
             old->hide();
             old->deleteLater();
         }
-        m_body = createBody(family);
-        m_bodyLayout->addWidget(m_body);
-        m_bodyFamily = family;
-        m_bodyArgument = argument;
-        m_hasBody = true;
+        m_screen = createBody(m_bodyFamily);
+        m_bodyLayout->addWidget(m_screen);
+        m_screenFamily = m_bodyFamily;
+        m_screenArgument = argument;
     }
-    if (auto *preparing = qobject_cast<PreparingBody *>(m_body.data()))
+    m_screen->show();
+    if (auto *preparing = qobject_cast<PreparingBody *>(m_screen.data()))
         preparing->setTitle(pageTitle());
-    else if (auto *loadingState = qobject_cast<CenteredLoadingState *>(m_body.data()))
-        loadingState->setMessage(loadingMessageForRoute(route));
-    else if (auto *riskError = qobject_cast<RiskErrorBody *>(m_body.data()))
+    else if (auto *riskError = qobject_cast<RiskErrorBody *>(m_screen.data()))
         riskError->setRetryEnabled(!m_controller->loading());
 }
 
 QWidget *WorkspacePage::createBody(RouteBodyFamily family)
 {
     switch (family) {
-    case RouteBodyFamily::loading: {
-        auto *loadingState = new CenteredLoadingState(loadingMessageForRoute(m_controller->route()));
-        loadingState->setObjectName(QStringLiteral("routeLoading"));
-        return loadingState;
-    }
     case RouteBodyFamily::riskError:
         return new RiskErrorBody([this] { load(); });
     default:
-        // The screens of the route families are mounted here as they arrive.
+        if (m_services.bodyFactory) {
+            if (QWidget *screen = m_services.bodyFactory(family, m_controller->route(), *this))
+                return screen;
+        }
         return new PreparingBody;
     }
 }

@@ -14,6 +14,7 @@
 #include <optional>
 
 class ApiActivityBar;
+class CenteredLoadingState;
 class InstitutionSettingsController;
 class PageHeader;
 class QLineEdit;
@@ -77,7 +78,8 @@ public:
     WorkspaceWidth widthClass() const { return m_width; }
     bool drawerOpen() const;
     RouteBodyFamily bodyFamily() const { return m_bodyFamily; }
-    QWidget *body() const { return m_body.data(); }
+    // The body shown now: the loading placeholder or the route's screen.
+    QWidget *body() const;
     // Whether the search box stands above the body.
     bool searchBoxShown() const;
 
@@ -137,9 +139,12 @@ private:
     QVBoxLayout *m_bodyLayout = nullptr;
     SavingIndicator *m_savingIndicator = nullptr;
     QPointer<QWidget> m_helpBubble;
-    QPointer<QWidget> m_body;
+    // The route's screen, kept (hidden) while the loading placeholder stands
+    // in for it, so that a reload of the same screen does not recreate it.
+    QPointer<QWidget> m_screen;
+    RouteBodyFamily m_screenFamily = RouteBodyFamily::loading;
+    QString m_screenArgument;
+    CenteredLoadingState *m_loadingBody = nullptr;
     RouteBodyFamily m_bodyFamily = RouteBodyFamily::loading;
-    QString m_bodyArgument;
-    bool m_hasBody = false;
     bool m_mounted = true;
 };
