@@ -38,6 +38,11 @@ RecordsTable::RecordsTable(QWidget *parent)
 
 void RecordsTable::setRows(std::vector<Json> rows, const QString &route, const QString &role)
 {
+    // The view would only schedule the old menus' deletion on a reset: gone
+    // at once, no stale button answers for a row that moved.
+    for (const QPointer<QToolButton> &button : std::as_const(m_buttons))
+        delete button.data();
+    m_buttons.clear();
     m_model->setRows(std::move(rows));
     m_view->horizontalHeader()->resizeSection(m_model->actionsColumn(), 88);
     buildMenus(route, role);
@@ -67,5 +72,6 @@ void RecordsTable::buildMenus(const QString &route, const QString &role)
         }
         button->setMenu(menu);
         m_view->setIndexWidget(m_model->index(row, m_model->actionsColumn()), button);
+        m_buttons << button;
     }
 }

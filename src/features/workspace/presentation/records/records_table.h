@@ -2,11 +2,13 @@
 
 #include "core/domain/json.h"
 
+#include <QList>
+#include <QPointer>
+#include <QToolButton>
 #include <QWidget>
 #include <vector>
 
 class QTableView;
-class QToolButton;
 class RecordsTableModel;
 
 // The table card of a generic list: one line per row (at most two lines of
@@ -38,4 +40,5 @@ private:
 
     RecordsTableModel *m_model;
     QTableView *m_view;
+    QList<QPointer<QToolButton>> m_buttons;
 };
