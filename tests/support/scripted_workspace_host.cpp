@@ -95,8 +95,14 @@ QCoro::Task<> ScriptedWorkspaceHost::details(Json record, QString title)
 QCoro::Task<> ScriptedWorkspaceHost::load()
 {
     ++m_loads;
-    if (m_loader)
+    if (!m_loader)
+        co_return;
+    // The page's load keeps a failure as its error state and never throws.
+    try {
         co_await m_loader();
+    } catch (const std::exception &failure) {
+        m_loadFailures << feedbackMessage(failure);
+    }
 }
 
 void ScriptedWorkspaceHost::refresh(std::function<void()> change)

@@ -85,7 +85,8 @@ public:
     void denyRoutes(const QStringList &routes);
     void setClientCategory(QString label) { m_clientCategory = std::move(label); }
     void setWritesForwarded(bool forwarded) { m_writesForwarded = forwarded; }
-    // Run by load(); a plain function that may start a named coroutine.
+    // Run by load(); a plain function that may start a named coroutine. Its
+    // failures are kept in loadFailures(), as the page keeps a load error.
     void setLoader(std::function<QCoro::Task<>()> loader) { m_loader = std::move(loader); }
     // Run by create(); without one, create() is only counted.
     void setCreator(std::function<QCoro::Task<>()> creator) { m_creator = std::move(creator); }
@@ -101,6 +102,7 @@ public:
     const QStringList &selections() const { return m_selections; }
     const QStringList &categorySelections() const { return m_categorySelections; }
     int loads() const { return m_loads; }
+    const QStringList &loadFailures() const { return m_loadFailures; }
     int creations() const { return m_creations; }
     int refreshes() const { return m_refreshes; }
 
@@ -154,6 +156,7 @@ private:
     QStringList m_selections;
     QStringList m_categorySelections;
     int m_loads = 0;
+    QStringList m_loadFailures;
     int m_creations = 0;
     int m_refreshes = 0;
 };
