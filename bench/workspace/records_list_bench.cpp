@@ -114,6 +114,17 @@ bool skipWithoutServer(benchmark::State &state)
 
 const QString kPage = QStringLiteral("/businesses?limit=50&offset=0&q=&sort=created_at&direction=desc");
 
+// One live read of the page; none (and the benchmark stopped) on a failure.
+std::optional<std::vector<Json>> readPage(benchmark::State &state, Workspace &bench)
+{
+    auto page = testing_support::await(bench.repository->get(kPage));
+    if (!page.ok()) {
+        state.SkipWithError(qPrintable(page.errorText()));
+        return std::nullopt;
+    }
+    return readObjects(*page.value);
+}
+
 // The read of one page on loopback to the 50 rows painted.
 void readToPaintedTable(benchmark::State &state)
 {
@@ -121,12 +132,10 @@ void readToPaintedTable(benchmark::State &state)
         return;
     Workspace &bench = workspace();
     for (auto _ : state) {
-        auto page = testing_support::await(bench.repository->get(kPage));
-        if (!page.ok()) {
-            state.SkipWithError(qPrintable(page.errorText()));
+        std::optional<std::vector<Json>> rows = readPage(state, bench);
+        if (!rows)
             break;
-        }
-        bench.show(readObjects(*page.value));
+        bench.show(std::move(*rows));
     }
     state.SetLabel(std::to_string(bench.host->rows().size()) + " rows");
 }
@@ -138,15 +147,12 @@ void rowsToPaintedTable(benchmark::State &state)
     if (skipWithoutServer(state))
         return;
     Workspace &bench = workspace();
-    auto page = testing_support::await(bench.repository->get(kPage));
-    if (!page.ok()) {
-        state.SkipWithError(qPrintable(page.errorText()));
+    const std::optional<std::vector<Json>> rows = readPage(state, bench);
+    if (!rows)
         return;
-    }
-    const std::vector<Json> rows = readObjects(*page.value);
     for (auto _ : state)
-        bench.show(rows);
-    state.SetLabel(std::to_string(rows.size()) + " rows");
+        bench.show(*rows);
+    state.SetLabel(std::to_string(rows->size()) + " rows");
 }
 BENCHMARK(rowsToPaintedTable)->Unit(benchmark::kMillisecond);
 
@@ -157,12 +163,10 @@ void readOnly(benchmark::State &state)
         return;
     Workspace &bench = workspace();
     for (auto _ : state) {
-        auto page = testing_support::await(bench.repository->get(kPage));
-        if (!page.ok()) {
-            state.SkipWithError(qPrintable(page.errorText()));
+        std::optional<std::vector<Json>> rows = readPage(state, bench);
+        if (!rows)
             break;
-        }
-        benchmark::DoNotOptimize(page);
+        benchmark::DoNotOptimize(rows);
     }
 }
 BENCHMARK(readOnly)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,8 @@
 #include "features/workspace/presentation/actions/credit_actions.h"
 #include "features/workspace/presentation/actions/request_stages.h"
 
+#include "../scripted_page.h"
 #include "support/await.h"
-#include "support/scripted_dialog_service.h"
-#include "support/scripted_repository.h"
-#include "support/scripted_workspace_host.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,22 +16,7 @@ namespace {
 
 const QString kId = QStringLiteral("6a0f3b1c-2d4e-4f60-8a1b-2c3d4e5f6a7b");
 
-struct Fixture
-{
-    Fixture() : host(repository, dialogs), credit(host) {}
-
-    ScriptedRepository repository;
-    ScriptedDialogService dialogs;
-    ScriptedWorkspaceHost host;
-    CreditActions credit;
-};
-
-ScriptedDialogService::Step readTitle(QString *title)
-{
-    return [title](QDialog &dialog) {
-        *title = dialog.findChild<QLabel *>(QStringLiteral("recordFormTitle"))->text();
-    };
-}
+using Fixture = ScriptedPage;
 
 ScriptedDialogService::Step readOptions(QStringList *options)
 {
@@ -70,7 +53,7 @@ private slots:
         QString title;
         QStringList options;
         f.dialogs.expect(QStringLiteral("recordForm"),
-                         {readTitle(&title), readOptions(&options), steps::click(QStringLiteral("recordFormCancel"))});
+                         {readFormTitle(&title), readOptions(&options), steps::click(QStringLiteral("recordFormCancel"))});
         QVERIFY(await(f.credit.decide(Json{{"id", kId.toStdString()}, {"stage", stage.toStdString()}})).ok());
         QVERIFY2(f.dialogs.failures().isEmpty(), qPrintable(f.dialogs.failures().join(u'\n')));
         QCOMPARE(title, QStringLiteral("Decisão do pedido"));
@@ -114,7 +97,7 @@ private slots:
     {
         Fixture f;
         QString title;
-        f.dialogs.expect(QStringLiteral("recordForm"), {readTitle(&title), steps::click(QStringLiteral("recordFormCancel"))});
+        f.dialogs.expect(QStringLiteral("recordForm"), {readFormTitle(&title), steps::click(QStringLiteral("recordFormCancel"))});
         QVERIFY(await(f.credit.disburse(Json{{"id", kId.toStdString()}, {"amount_cents", 2500000}})).ok());
         QCOMPARE(title, QStringLiteral("Desembolsar 25.000,00 MT"));
         QVERIFY(f.host.writes().isEmpty());
@@ -130,7 +113,7 @@ private slots:
         Fixture f;
         QString title;
         f.dialogs.expect(QStringLiteral("recordForm"),
-                         {readTitle(&title), steps::type(QStringLiteral("reasonInput"), QStringLiteral("Pago em duplicado")),
+                         {readFormTitle(&title), steps::type(QStringLiteral("reasonInput"), QStringLiteral("Pago em duplicado")),
                           steps::click(QStringLiteral("recordFormSubmit"))});
         QVERIFY(await(f.credit.reversePayment(Json{{"id", kId.toStdString()}, {"amount_cents", 100}})).ok());
         QCOMPARE(title, QStringLiteral("Estornar pagamento"));

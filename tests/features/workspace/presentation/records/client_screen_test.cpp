@@ -5,9 +5,7 @@
 #include "features/workspace/presentation/records/records_table.h"
 #include "features/workspace/presentation/records/records_table_model.h"
 
-#include "support/scripted_dialog_service.h"
-#include "support/scripted_repository.h"
-#include "support/scripted_workspace_host.h"
+#include "../scripted_page.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -16,18 +14,9 @@ using namespace testing_support;
 
 namespace {
 
-struct Fixture
+struct Fixture : ScriptedPage
 {
-    explicit Fixture(const QString &route) : host(repository, dialogs), credit(host)
-    {
-        host.setRoute(route);
-        host.setClientCategory(clientCategoryLabel(route));
-    }
-
-    ScriptedRepository repository;
-    ScriptedDialogService dialogs;
-    ScriptedWorkspaceHost host;
-    CreditActions credit;
+    explicit Fixture(const QString &route) : ScriptedPage(route) { host.setClientCategory(clientCategoryLabel(route)); }
 };
 
 } // namespace

@@ -1,10 +1,8 @@
 #include "features/workspace/presentation/actions/client_actions.h"
 #include "features/workspace/presentation/records/record_creation.h"
 
+#include "../scripted_page.h"
 #include "support/await.h"
-#include "support/scripted_dialog_service.h"
-#include "support/scripted_repository.h"
-#include "support/scripted_workspace_host.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -22,20 +20,10 @@ QStringList keysOf(const QList<Field> &fields)
     return keys;
 }
 
-ScriptedDialogService::Step readTitle(QString *title)
+struct Fixture : ScriptedPage
 {
-    return [title](QDialog &dialog) {
-        *title = dialog.findChild<QLabel *>(QStringLiteral("recordFormTitle"))->text();
-    };
-}
+    explicit Fixture(const QString &route) : ScriptedPage(route), clients(host) {}
 
-struct Fixture
-{
-    explicit Fixture(const QString &route) : host(repository, dialogs), clients(host) { host.setRoute(route); }
-
-    ScriptedRepository repository;
-    ScriptedDialogService dialogs;
-    ScriptedWorkspaceHost host;
     ClientActions clients;
 };
 
@@ -75,7 +63,7 @@ private slots:
         QCOMPARE(business.at(2).label, QStringLiteral("NUEL / Registo"));
         QCOMPARE(business.at(15).label, QStringLiteral("Localização GPS"));
 
-        for (const QString route : {QStringLiteral("co-signers"), QStringLiteral("client-guarantors")}) {
+        for (const QString &route : {QStringLiteral("co-signers"), QStringLiteral("client-guarantors")}) {
             const QList<Field> person = recordFormFields(route, clientFields);
             QCOMPARE(keysOf(person), QString::fromLatin1("clientId,name,document,phone,gender,birthDate,relationship")
                                          .split(u','));
@@ -116,7 +104,7 @@ private slots:
     {
         Fixture f(QStringLiteral("client-guarantors"));
         QString title;
-        f.dialogs.expect(QStringLiteral("recordForm"), {readTitle(&title), steps::click(QStringLiteral("recordFormCancel"))});
+        f.dialogs.expect(QStringLiteral("recordForm"), {readFormTitle(&title), steps::click(QStringLiteral("recordFormCancel"))});
         QVERIFY(await(createRecord(f.host, f.clients)).ok());
         QVERIFY2(f.dialogs.failures().isEmpty(), qPrintable(f.dialogs.failures().join(u'\n')));
         QCOMPARE(title, QStringLiteral("Novo registo"));

@@ -7,10 +7,8 @@
 #include "features/workspace/presentation/records/records_table.h"
 #include "features/workspace/presentation/records/records_table_model.h"
 
+#include "../scripted_page.h"
 #include "support/await.h"
-#include "support/scripted_dialog_service.h"
-#include "support/scripted_repository.h"
-#include "support/scripted_workspace_host.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -43,15 +41,7 @@ QStringList menuEntries(QToolButton *button)
     return entries;
 }
 
-struct Fixture
-{
-    Fixture() : host(repository, dialogs), credit(host) {}
-
-    ScriptedRepository repository;
-    ScriptedDialogService dialogs;
-    ScriptedWorkspaceHost host;
-    CreditActions credit;
-};
+using Fixture = ScriptedPage;
 
 } // namespace
 

@@ -2,10 +2,8 @@
 #include "features/workspace/presentation/records/row_action_runner.h"
 #include "features/workspace/presentation/records/row_actions.h"
 
+#include "../scripted_page.h"
 #include "support/await.h"
-#include "support/scripted_dialog_service.h"
-#include "support/scripted_repository.h"
-#include "support/scripted_workspace_host.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -32,14 +30,8 @@ QStringList names(const char *commaSeparated)
     return QString::fromUtf8(commaSeparated).split(u',', Qt::SkipEmptyParts);
 }
 
-struct Fixture
+struct Fixture : ScriptedPage
 {
-    Fixture() : host(repository, dialogs), credit(host) {}
-
-    ScriptedRepository repository;
-    ScriptedDialogService dialogs;
-    ScriptedWorkspaceHost host;
-    CreditActions credit;
     QStringList copied;
     QList<Json> editedUsers;
 

@@ -108,6 +108,18 @@ bool listed(const std::vector<Json> &rows, const char *key, const QString &text)
     return false;
 }
 
+// The close dialog answered with `month` picked in the date picker.
+void answerClosing(ScriptedDialogService &dialogs, QDate month)
+{
+    dialogs.expect(QStringLiteral("closePeriodDialog"),
+                   {steps::click(QStringLiteral("closePeriodMonth")), steps::click(QStringLiteral("closePeriodConfirm"))});
+    dialogs.expect(QStringLiteral("datePicker"),
+                   {[month](QDialog &dialog) {
+                        dialog.findChild<QCalendarWidget *>(QStringLiteral("datePickerCalendar"))->setSelectedDate(month);
+                    },
+                    steps::click(QStringLiteral("datePickerSelect"))});
+}
+
 QString feedbackText(const ScriptedWorkspaceHost &host)
 {
     QStringList lines;
@@ -215,15 +227,7 @@ private slots:
         // Only a month that has ended may be closed: the one before this.
         const QDate today = QDate::currentDate();
         const QDate lastMonth = QDate(today.year(), today.month(), 1).addDays(-1);
-        workspace.dialogs.expect(QStringLiteral("closePeriodDialog"),
-                                 {steps::click(QStringLiteral("closePeriodMonth")),
-                                  steps::click(QStringLiteral("closePeriodConfirm"))});
-        workspace.dialogs.expect(QStringLiteral("datePicker"),
-                                 {[lastMonth](QDialog &dialog) {
-                                      dialog.findChild<QCalendarWidget *>(QStringLiteral("datePickerCalendar"))
-                                          ->setSelectedDate(lastMonth);
-                                  },
-                                  steps::click(QStringLiteral("datePickerSelect"))});
+        answerClosing(workspace.dialogs, lastMonth);
         QVERIFY(await(closeAccountingPeriod(workspace.host, today)).ok());
         QVERIFY2(workspace.dialogs.failures().isEmpty(), qPrintable(workspace.dialogs.failures().join(u'\n')));
         QVERIFY2(workspace.host.feedbacks().size() == 1 && workspace.host.feedbacks().first().success,
@@ -236,15 +240,7 @@ private slots:
                  workspace.host.rows().front().dump().c_str());
 
         // The same month again is refused, in the server's words, and nothing changes.
-        workspace.dialogs.expect(QStringLiteral("closePeriodDialog"),
-                                 {steps::click(QStringLiteral("closePeriodMonth")),
-                                  steps::click(QStringLiteral("closePeriodConfirm"))});
-        workspace.dialogs.expect(QStringLiteral("datePicker"),
-                                 {[lastMonth](QDialog &dialog) {
-                                      dialog.findChild<QCalendarWidget *>(QStringLiteral("datePickerCalendar"))
-                                          ->setSelectedDate(lastMonth);
-                                  },
-                                  steps::click(QStringLiteral("datePickerSelect"))});
+        answerClosing(workspace.dialogs, lastMonth);
         QVERIFY(await(closeAccountingPeriod(workspace.host, today)).ok());
         QCOMPARE(workspace.host.feedbacks().size(), 2);
         QVERIFY(!workspace.host.feedbacks().last().success);
