@@ -32,10 +32,17 @@ QCoro::Task<> editUser(WorkspaceHost &host, Json user)
     const HostGuard guard(host);
     const QPointer<QWidget> context = host.dialogParent();
     const QList<Field> fields = userAccessFields(user);
-    std::optional<Json> values = co_await form(host.dialogs(), context, host.api(), QStringLiteral("Gerir acesso"), fields);
+    std::optional<Json> values;
+    try {
+        values = co_await form(host.dialogs(), context, host.api(), QStringLiteral("Gerir acesso"), fields);
+    } catch (...) {
+        // The form reports its own problems; a failure to show it changes nothing.
+        co_return;
+    }
     if (!values || !guard.mounted())
         co_return;
     Json body = std::move(*values);
     body["userId"] = toJson(readText(user, "id"));
+    // The page's write reports its own outcome and never throws for it.
     co_await host.mutate(QStringLiteral("PUT"), QStringLiteral("/users"), std::move(body));
 }

@@ -14,5 +14,6 @@ QList<Field> userAccessFields(const Json &user);
 
 // "Gerir acesso": changes a listed user's name, role and access through the
 // page's one write (PUT "/users" with the form's values and "userId").
-// Nothing is sent when the form is cancelled or the page is gone.
+// Nothing is sent when the form is cancelled or the page is gone. Never
+// throws.
 QCoro::Task<> editUser(WorkspaceHost &host, Json user);
