@@ -5,6 +5,7 @@
 #include "core/domain/json_reading.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_local_store.h"
+#include "features/workspace/presentation/chrome/account_menu_actions.h"
 #include "features/workspace/presentation/chrome/organization_switch.h"
 #include "features/workspace/presentation/chrome/password_change_flow.h"
 #include "features/workspace/presentation/chrome/profile_actions.h"
@@ -110,6 +111,8 @@ private slots:
     void accessFormCancelledSendsNothing();
     void themeChoiceIsAppliedAndStored();
     void themeStorageFailureIsSilent();
+    void accountChoicesReachTheirActions();
+    void accountChoicesWaitForAShownPage();
 };
 
 void AccountDialogsTest::passwordChangeReportsItsOutcome_data()
@@ -445,6 +448,51 @@ void AccountDialogsTest::themeStorageFailureIsSilent()
     QVERIFY(withoutSettings.ok());
     QCOMPARE(applied.last(), ThemeMode::dark);
     QCOMPARE(readText(brandNotifiers().institutionBranding.value(), "theme"), QStringLiteral("Escuro"));
+}
+
+void AccountDialogsTest::accountChoicesReachTheirActions()
+{
+    ScriptedWorkspaceHost host;
+    host.scriptedSession().setProfile(Json::parse(R"({"id": "u1", "organizationId": "o1"})"));
+    OrganizationScript script;
+    script.organizations = {Json::parse(R"({"id": "o1", "name": "Caixa Norte"})")};
+    AccountMenuActions actions(host, {}, [] { return QStringLiteral("Caixa Norte"); }, script.steps());
+
+    QVERIFY(await(actions.run(QStringLiteral("settings"))).ok());
+    QCOMPARE(host.selections, QStringList{QStringLiteral("general-settings")});
+
+    host.dialogService.expect(QStringLiteral("profileDialog"), {click(QStringLiteral("profileCancel"))});
+    host.dialogService.expect(QStringLiteral("changePasswordDialog"), {click(QStringLiteral("changeCancel"))});
+    host.dialogService.expect(QStringLiteral("organizationSwitchDialog"),
+                              {click(QStringLiteral("organizationSwitchClose"))});
+    for (const QString &value : {QStringLiteral("profile"), QStringLiteral("password"), QStringLiteral("organization"),
+                                 QStringLiteral("unknown")})
+        QVERIFY(await(actions.run(value)).ok());
+    QCOMPARE(host.dialogService.shown(), (QStringList{QStringLiteral("profileDialog"),
+                                                      QStringLiteral("changePasswordDialog"),
+                                                      QStringLiteral("organizationSwitchDialog")}));
+    QCOMPARE(host.dialogService.failures(), QStringList());
+
+    QVERIFY(await(actions.run(QStringLiteral("logout"))).ok());
+    QCOMPARE(host.scriptedSession().logouts, 1);
+    QVERIFY(host.feedbacks.isEmpty());
+}
+
+void AccountDialogsTest::accountChoicesWaitForAShownPage()
+{
+    ScriptedWorkspaceHost host;
+    OrganizationScript script;
+    script.organizations = {Json::parse(R"({"id": "o1", "name": "Caixa Norte"})")};
+    AccountMenuActions actions(host, {}, {}, script.steps());
+    host.unmount();
+    for (const QString &value : {QStringLiteral("profile"), QStringLiteral("password"), QStringLiteral("organization"),
+                                 QStringLiteral("settings")})
+        QVERIFY(await(actions.run(value)).ok());
+    QVERIFY(host.dialogService.shown().isEmpty());
+    QVERIFY(host.selections.isEmpty());
+    // Signing out needs no page.
+    QVERIFY(await(actions.run(QStringLiteral("logout"))).ok());
+    QCOMPARE(host.scriptedSession().logouts, 1);
 }
 
 QTEST_MAIN(AccountDialogsTest)
