@@ -25,7 +25,7 @@ inline constexpr IconGlyph dismiss = fluentRegular(0xF36A);
 inline constexpr IconGlyph drawer = fluentRegular(0xF561);          // three lines
 inline constexpr IconGlyph role = fluentRegular(0xF5C1);            // person with a badge
 inline constexpr IconGlyph status = fluentRegular(0xEAC9);          // shield with a check mark
-inline constexpr IconGlyph expand = fluentRegular(0xF2A4);          // chevron down
-inline constexpr IconGlyph collapse = fluentRegular(0xF2B1);        // chevron right
+inline constexpr IconGlyph groupCollapsed = fluentRegular(0xF2A4);  // chevron down
+inline constexpr IconGlyph groupExpanded = fluentRegular(0xF2B7);   // chevron up
 
 } // namespace chrome_icons
