@@ -7,6 +7,7 @@
 #include "features/workspace/presentation/chrome/workspace_top_bar.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -67,6 +68,7 @@ private slots:
     void inlineSearchOnlyInWideWindows();
     void themeMenuMarksTheCurrentMode();
     void menusAnswerThroughTheCallbacks();
+    void paintsInBothBrightnesses();
 };
 
 void WorkspaceTopBarTest::widthClasses_data()
@@ -309,6 +311,25 @@ void WorkspaceTopBarTest::menusAnswerThroughTheCallbacks()
              QStringLiteral("Caixa Norte"));
     account->findChild<QAction *>(QStringLiteral("accountMenu_settings"))->trigger();
     QCOMPARE(recorder.accountChoices, QStringList{QStringLiteral("settings")});
+}
+
+void WorkspaceTopBarTest::paintsInBothBrightnesses()
+{
+    Recorder recorder;
+    WorkspaceTopBar bar(recorder.callbacks());
+    bar.setRoute(QStringLiteral("clients"), QStringLiteral("Clientes"));
+    bar.setWidths(TopBarWidths::of(1100));
+    bar.setPending(100, true);
+    bar.resize(1100, 64);
+    for (const bool dark : {false, true}) {
+        activeTheme().apply(buildAppTheme(dark, BrandPalette{}, BrandVisuals{}));
+        QImage image(bar.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        bar.render(&image);
+        // The badge uses the theme's error colour when urgent.
+        QCOMPARE(badgeColors(true).background, activeTheme().current().scheme.error);
+    }
+    activeTheme().apply(buildAppTheme(false, BrandPalette{}, BrandVisuals{}));
 }
 
 QTEST_MAIN(WorkspaceTopBarTest)
