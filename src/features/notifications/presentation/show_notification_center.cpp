@@ -1,0 +1,72 @@
+#include "features/notifications/presentation/show_notification_center.h"
+
+#include "features/notifications/application/workspace_notifications.h"
+#include "features/notifications/presentation/notification_icons.h"
+
+#include <QCoroSignal>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+// The drop-down that holds the centre: a borderless pop-up that closes on a
+// click outside and on Esc, and deletes itself when closed.
+class CentreMenu : public QWidget
+{
+public:
+    explicit CentreMenu(QWidget *window) : QWidget(window, Qt::Popup | Qt::FramelessWindowHint)
+    {
+        setObjectName(QStringLiteral("notificationCenterMenu"));
+        setAttribute(Qt::WA_TranslucentBackground);
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+};
+
+} // namespace
+
+NotificationCenterActions notificationCenterActions(WorkspaceNotifications &notifications)
+{
+    NotificationCenterActions actions;
+    QPointer<WorkspaceNotifications> target = &notifications;
+    actions.load = [target]() -> QCoro::Task<std::vector<Json>> { return target->loadCenter(); };
+    actions.markRead = [target](Json item) { return target->markRead(std::move(item)); };
+    actions.markAllRead = [target]() { return target->markAllRead(); };
+    actions.archive = [target](Json item) { return target->archive(std::move(item)); };
+    actions.restore = [target](Json item) { return target->restore(std::move(item)); };
+    actions.time = [target](Json value) { return target ? target->time(value) : QString(); };
+    actions.icon = [](QString category) { return notification_icons::forCategory(category); };
+    return actions;
+}
+
+QPoint notificationCenterPosition(const QRect &window)
+{
+    return QPoint(window.right() + 1 - 16 - NotificationCenterPopup::panelWidth, window.top() + 64);
+}
+
+QCoro::Task<> showNotificationCenter(QPointer<QWidget> window, NotificationCenterActions actions)
+{
+    if (!window)
+        co_return;
+    QPointer<CentreMenu> menu = new CentreMenu(window->window());
+    auto *centre = new NotificationCenterPopup(std::move(actions), menu);
+    menu->layout()->addWidget(centre);
+    QObject::connect(centre, &NotificationCenterPopup::closeRequested, menu.data(), &QWidget::close);
+    const QWidget *top = window->window();
+    const QRect frame(top->mapToGlobal(QPoint(0, 0)), top->size());
+    menu->move(notificationCenterPosition(frame));
+    menu->show();
+    co_await qCoro(menu.data(), &QObject::destroyed);
+}
