@@ -23,6 +23,7 @@
 #include "server/resources/organizations/members_list.h"
 #include "server/resources/organizations/organization_routes.h"
 #include "server/resources/requests/request_routes.h"
+#include "server/resources/roles/role_scope_routes.h"
 #include "server/resources/search/search_routes.h"
 #include "server/resources/settings/settings_routes.h"
 #include "server/storage/core_migrations.h"
@@ -99,6 +100,7 @@ void registerAllRoutes(Router &router, ApiContext &context, const auth::AuthServ
     registerDocumentRoutes(routes);
     registerNotificationRoutes(routes);
     registerSearchRoutes(routes);
+    registerRoleScopeRoutes(routes);
 
     if (context.faults) {
         FaultInjector *faults = context.faults;
