@@ -64,20 +64,10 @@ Json listJournalEntries(Transaction &tx, const QString &organizationId, const Li
             list = Json::array();
         list.push_back(lineJson(row));
     }
-    // The lines go before the instants, as the record is described.
-    Json ordered = Json::array();
     for (Json &entry : entries) {
-        Json record = Json::object();
-        for (auto &[key, value] : entry.items()) {
-            if (key == "created_at") {
-                const auto found = lines.find(entry["id"].get<std::string>());
-                record["lines"] = found == lines.end() ? Json::array() : found->second;
-            }
-            record[key] = value;
-        }
-        ordered.push_back(std::move(record));
+        const auto found = lines.find(entry["id"].get<std::string>());
+        entry["lines"] = found == lines.end() ? Json::array() : found->second;
     }
-    entries = std::move(ordered);
     return answer;
 }
 

@@ -13,8 +13,8 @@ namespace server {
 class Transaction;
 
 // {"data": [entry…], "total": n}; an entry is {"id", "code", "reference",
-// "source", "description", "lines": [{"account", "debit", "credit"}],
-// "created_at", "updated_at"}.
+// "source", "description", "created_at", "updated_at", "lines": [{"account",
+// "debit", "credit"}]}.
 Json listJournalEntries(Transaction &tx, const QString &organizationId, const ListQuery &query);
 
 } // namespace server

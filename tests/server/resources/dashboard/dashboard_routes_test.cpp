@@ -335,6 +335,8 @@ private slots:
                                   << u"O período não pode ter mais de 3660 dias."_qs;
             row("control character") << u"from=2026-03-01%01&to=2026-03-31"_qs << 400 << QString();
             row("ten years") << u"from=2016-04-01&to=2026-03-31"_qs << 200 << QString();
+            row("the last days of 9999") << u"from=9999-12-01&to=9999-12-31"_qs << 200 << QString();
+            row("the first days") << u"from=0001-01-01&to=0001-01-31"_qs << 200 << QString();
         }
     }
     void periodErrors()
@@ -347,8 +349,11 @@ private slots:
         QCOMPARE(reply.status, status);
         if (!message.isEmpty())
             QCOMPARE(reply.message(), message);
-        if (status == 200)
-            QCOMPARE(reply.body["trends"]["period"].size(), std::size_t(120));
+        if (status == 200) {
+            // A bucket a month over ten years, else a bucket a day.
+            QCOMPARE(reply.body["trends"]["period"].size(), std::size_t(query.startsWith(u"from=2016"_qs) ? 120 : 31));
+            QCOMPARE(reply.body["trends"]["12"].size(), std::size_t(12));
+        }
     }
 };
 

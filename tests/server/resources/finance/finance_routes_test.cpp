@@ -160,7 +160,7 @@ private slots:
         for (const auto &item : entry.items())
             keys << QString::fromStdString(item.key());
         QCOMPARE(keys, (QStringList {u"id"_qs, u"code"_qs, u"reference"_qs, u"source"_qs, u"description"_qs,
-                                     u"lines"_qs, u"created_at"_qs, u"updated_at"_qs}));
+                                     u"created_at"_qs, u"updated_at"_qs, u"lines"_qs}));
         QVERIFY(textAt(entry, "code").startsWith(u"LAN-"_qs));
         reply = server.api("GET", u"/journal?q=DISBURSEMENT"_qs, f.lender.token());
         QCOMPARE(column(reply, "source"), QStringList {u"disbursement"_qs});
