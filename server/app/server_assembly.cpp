@@ -15,8 +15,12 @@
 #include "server/resources/catalogue/products_collection.h"
 #include "server/resources/clients/businesses_collection.h"
 #include "server/resources/clients/client_routes.h"
+#include "server/resources/dashboard/dashboard_routes.h"
 #include "server/resources/finance/accounts_collection.h"
+#include "server/resources/finance/finance_migrations.h"
+#include "server/resources/finance/finance_routes.h"
 #include "server/resources/generic/branches_collection.h"
+#include "server/resources/generic/pending_collections.h"
 #include "server/resources/notifications/notification_routes.h"
 #include "server/resources/operations/operations_routes.h"
 #include "server/resources/organizations/institution_names.h"
@@ -48,6 +52,8 @@ std::vector<Migration> allMigrations()
     for (Migration &migration : ledgerMigrations())
         migrations.push_back(std::move(migration));
     for (Migration &migration : notificationMigrations())
+        migrations.push_back(std::move(migration));
+    for (Migration &migration : financeMigrations())
         migrations.push_back(std::move(migration));
     return migrations;
 }
@@ -87,9 +93,11 @@ void registerAllRoutes(Router &router, ApiContext &context, const auth::AuthServ
     registerOrganizationRoutes(routes);
     registerOperationsRoutes(routes);
     registerPaymentAccountRoutes(routes);
+    registerFinanceRoutes(routes);
     registerBusinessRoutes(routes);
     registerClientRoutes(routes);
     registerBranchRoutes(routes);
+    registerPendingCollectionRoutes(routes);
     registerProductRoutes(routes);
     registerCreditTypeRoutes(routes);
     registerMemberListRoutes(routes);
@@ -101,6 +109,7 @@ void registerAllRoutes(Router &router, ApiContext &context, const auth::AuthServ
     registerNotificationRoutes(routes);
     registerSearchRoutes(routes);
     registerRoleScopeRoutes(routes);
+    registerDashboardRoutes(routes);
 
     if (context.faults) {
         FaultInjector *faults = context.faults;
