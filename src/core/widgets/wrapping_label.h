@@ -1,40 +1,30 @@
 #pragma once
 
-#include <QFont>
-#include <QHash>
-#include <QLabel>
-#include <QMargins>
-#include <optional>
+#include "core/widgets/wrapped_text_measure.h"
 
-// A word-wrapped plain-text label that remembers its height for each width.
-// Layouts ask the same question many times while they settle, and QLabel
-// lays the whole text out again for every answer. The answers are dropped as
-// soon as anything they depend on (text, font, margins, alignment, format)
-// differs. Deliberately no Q_OBJECT: style sheets see a QLabel.
+#include <QLabel>
+
+// A word-wrapped plain-text label that measures its text once per width.
+// QLabel lays the whole text out again for every size hint it computes (five
+// widths or so each time a style or font change drops its hints), and layouts
+// ask the same questions many times while they settle. This label answers
+// what QLabel answers, from a measure that remembers each width's layout and
+// is dropped as soon as the text, font or flags differ. Deliberately no
+// Q_OBJECT: style sheets see a QLabel.
 class WrappingLabel : public QLabel
 {
 public:
     explicit WrappingLabel(const QString &text, QWidget *parent = nullptr);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     int heightForWidth(int width) const override;
 
 private:
-    struct Inputs
-    {
-        QString text;
-        QFont font;
-        QMargins contents;
-        int margin = 0;
-        int indent = 0;
-        int frameWidth = 0;
-        Qt::Alignment alignment;
-        Qt::TextFormat format = Qt::PlainText;
-        bool wordWrap = false;
-        bool operator==(const Inputs &) const = default;
-    };
+    // Whether QLabel's own answer is the plain text's: no picture, no rich
+    // text, no mnemonic, nothing to select.
+    bool measuresPlainText() const;
+    QSize sizeForWidth(int width) const;
 
-    Inputs inputs() const;
-
-    mutable std::optional<Inputs> m_measured;
-    mutable QHash<int, int> m_heights;
+    mutable WrappedTextMeasure m_measure;
 };
