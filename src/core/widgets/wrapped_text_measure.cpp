@@ -1,6 +1,7 @@
 #include "core/widgets/wrapped_text_measure.h"
 
 #include <QFontMetrics>
+#include <limits>
 
 namespace {
 
@@ -55,6 +56,14 @@ QSize WrappedTextMeasure::laidOut(int width)
 
 std::optional<int> WrappedTextMeasure::unboundedFrom()
 {
+    // Unwrapped lines are as long as their text whatever the box.
+    constexpr int wrapping = Qt::TextWordWrap | Qt::TextWrapAnywhere | Qt::TextJustificationForced;
+    if (!(m_inputs->flags & wrapping) && !m_inputs->text.contains(QChar(0x009C))) {
+        if (!m_unbounded)
+            m_unbounded = laidOut(kUnboundedWidth);
+        m_unboundedFrom = std::numeric_limits<int>::min();
+        return m_unboundedFrom;
+    }
     if (mayDependOnWidth(m_inputs->text))
         return std::nullopt;
     if (!m_unbounded) {

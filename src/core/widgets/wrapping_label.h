@@ -1,30 +1,10 @@
 #pragma once
 
-#include "core/widgets/wrapped_text_measure.h"
+#include "core/widgets/measured_label.h"
 
-#include <QLabel>
-
-// A word-wrapped plain-text label that measures its text once per width.
-// QLabel lays the whole text out again for every size hint it computes (five
-// widths or so each time a style or font change drops its hints), and layouts
-// ask the same questions many times while they settle. This label answers
-// what QLabel answers, from a measure that remembers each width's layout and
-// is dropped as soon as the text, font or flags differ. Deliberately no
-// Q_OBJECT: style sheets see a QLabel.
-class WrappingLabel : public QLabel
+// A word-wrapped plain-text label, measured once per width.
+class WrappingLabel : public MeasuredLabel
 {
 public:
     explicit WrappingLabel(const QString &text, QWidget *parent = nullptr);
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    int heightForWidth(int width) const override;
-
-private:
-    // Whether QLabel's own answer is the plain text's: no picture, no rich
-    // text, no mnemonic, nothing to select.
-    bool measuresPlainText() const;
-    QSize sizeForWidth(int width) const;
-
-    mutable WrappedTextMeasure m_measure;
 };

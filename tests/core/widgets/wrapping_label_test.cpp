@@ -142,6 +142,19 @@ private slots:
         QCOMPARE(measure.layouts(), 2);
     }
 
+    // An unwrapped text is as long in any box: one layout answers them all.
+    void unwrappedTextIsLaidOutOnce()
+    {
+        const QString text = QStringLiteral("Acesso resiliente");
+        const int flags = Qt::AlignLeft | Qt::TextExpandTabs;
+        const QFontMetrics metrics(QApplication::font());
+        WrappedTextMeasure measure;
+        for (int width : {0, 1, 30, 2000, QWIDGETSIZE_MAX})
+            QCOMPARE(measure.size(QApplication::font(), text, flags, width),
+                     metrics.boundingRect(0, 0, width, 2000, flags, text).size());
+        QCOMPARE(measure.layouts(), 1);
+    }
+
     // Narrower is taller: the remembered answers are per width, not one answer.
     void narrowerIsTaller()
     {
