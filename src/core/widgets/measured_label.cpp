@@ -11,7 +11,9 @@ bool MeasuredLabel::measuresPlainText() const
 {
     constexpr Qt::TextInteractionFlags selectable =
         Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable;
-    return textFormat() == Qt::PlainText && !(textInteractionFlags() & selectable) && !buddy() && pixmap().isNull()
+    // A buddy makes an ampersand a mnemonic, which the text then hides.
+    const bool mnemonic = buddy() && text().contains(u'&');
+    return textFormat() == Qt::PlainText && !(textInteractionFlags() & selectable) && !mnemonic && pixmap().isNull()
            && picture().isNull() && !movie();
 }
 

@@ -65,6 +65,11 @@ private slots:
         QTest::newRow("tabs") << Change([](QLabel &label) { label.setText(QStringLiteral("Prestação\t1\tpaga")); });
         QTest::newRow("right to left") << Change([](QLabel &label) { label.setText(QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD")); });
         QTest::newRow("empty") << Change([](QLabel &label) { label.setText(QString()); });
+        QTest::newRow("buddy") << Change([](QLabel &label) { label.setBuddy(&label); });
+        QTest::newRow("buddy and mnemonic") << Change([](QLabel &label) {
+            label.setText(QStringLiteral("&Email profissional"));
+            label.setBuddy(&label);
+        });
     }
 
     void answersLikeAPlainLabel()
