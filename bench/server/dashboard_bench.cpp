@@ -128,8 +128,9 @@ void readFigure(benchmark::State &state, const std::string &target)
 std::string rangeQuery(int days)
 {
     const QDate today = QDate::currentDate();
-    return ("from=" + today.addDays(1 - days).toString(Qt::ISODate) + "&to=" + today.toString(Qt::ISODate))
-        .toStdString();
+    const QString query =
+        u"from="_qs + today.addDays(1 - days).toString(Qt::ISODate) + u"&to="_qs + today.toString(Qt::ISODate);
+    return query.toStdString();
 }
 
 void dashboardMonth(benchmark::State &state)
