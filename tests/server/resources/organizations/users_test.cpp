@@ -5,6 +5,9 @@
 #include <QNetworkReply>
 #include <QtTest>
 
+#include <future>
+#include <thread>
+
 using namespace testing_support;
 
 // The members on both databases. GET /users: every member reads the
@@ -415,9 +418,30 @@ private slots:
                 put(server, token, change(w.guestMemberId, std::nullopt, u"manager"_qs, true));
                 put(server, token, change(self, std::nullopt, u"manager"_qs, true));
             }
+            // On PostgreSQL both members' rows are held meanwhile, so each
+            // write has read who the managers are before either may change
+            // a row: only the organisation's lock keeps the second waiting.
+            std::promise<void> held;
+            std::promise<void> release;
+            std::thread holder;
+            if (backend == ServerBackend::Postgres) {
+                holder = std::thread([&] {
+                    onServerDatabase(server, [&](server::Transaction &tx) {
+                        tx.all(u"SELECT id FROM memberships WHERE id IN (?, ?) FOR UPDATE"_qs, {self, w.guestMemberId});
+                        held.set_value();
+                        release.get_future().wait();
+                    });
+                });
+                held.get_future().wait();
+            }
             QNetworkReply *first = send(w.home.accessToken, change(self, std::nullopt, u"operator"_qs, std::nullopt));
             QNetworkReply *second = send(w.guest.accessToken,
                                          change(w.guestMemberId, std::nullopt, u"operator"_qs, std::nullopt));
+            if (holder.joinable()) {
+                QTest::qWait(500);
+                release.set_value();
+                holder.join();
+            }
             QTRY_VERIFY_WITH_TIMEOUT(first->isFinished() && second->isFinished(), 30000);
             QList<int> statuses{first->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                                 second->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()};
