@@ -1,3 +1,4 @@
+#include "bench_environment.h"
 #include "https_client.h"
 #include "support/server_database.h"
 #include "support/server_harness.h"
@@ -30,13 +31,6 @@ using Clock = std::chrono::steady_clock;
 // Environment: POLL_BENCH_CLIENTS (50), POLL_BENCH_SECONDS (flat out, 5),
 // POLL_BENCH_PACED_SECONDS (15), POLL_BENCH_ONLY ("sqlite" or "postgresql").
 namespace {
-
-int environmentNumber(const char *name, int fallback)
-{
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok && value > 0 ? value : fallback;
-}
 
 const std::string kPoll = "/v1/notifications?limit=100&offset=0";
 constexpr int kNotificationsEach = 150;
@@ -145,7 +139,7 @@ void report(const char *what, Figures figures, bool withRate)
 
 void figuresFor(ServerBackend backend)
 {
-    const int clients = environmentNumber("POLL_BENCH_CLIENTS", 50);
+    const int clients = bench::environmentNumber("POLL_BENCH_CLIENTS", 50);
     ServerHarnessOptions options;
     options.configuration["registrationsPerHour"] = 100000;
     options.testFaults = false;
@@ -163,10 +157,10 @@ void figuresFor(ServerBackend backend)
                 backend == ServerBackend::Sqlite ? "SQLite" : "PostgreSQL", clients, kNotificationsEach,
                 kPoll.c_str());
     poll(server, tokens, std::chrono::seconds(1), std::chrono::milliseconds(0));   // warm: sessions, statements
-    report("flat out", poll(server, tokens, std::chrono::seconds(environmentNumber("POLL_BENCH_SECONDS", 5)),
+    report("flat out", poll(server, tokens, std::chrono::seconds(bench::environmentNumber("POLL_BENCH_SECONDS", 5)),
                             std::chrono::milliseconds(0)),
            true);
-    report("paced 3 s", poll(server, tokens, std::chrono::seconds(environmentNumber("POLL_BENCH_PACED_SECONDS", 15)),
+    report("paced 3 s", poll(server, tokens, std::chrono::seconds(bench::environmentNumber("POLL_BENCH_PACED_SECONDS", 15)),
                              std::chrono::milliseconds(3000)),
            false);
 }

@@ -6,6 +6,7 @@
 #include "server/storage/database.h"
 #include "server/storage/postgres_connection.h"
 #include "server/storage/utc_time.h"
+#include "bench_environment.h"
 #include "https_client.h"
 #include "raw_inserts.h"
 #include "support/server_harness.h"
@@ -46,14 +47,7 @@ using Clock = std::chrono::steady_clock;
 // (default 32), WRITE_BENCH_POSTGRES_CLIENTS (default 8), WRITE_BENCH_ONLY ("sqlite" or "postgresql": one database).
 namespace {
 
-int environmentNumber(const char *name, int fallback)
-{
-    bool ok = false;
-    const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok && value > 0 ? value : fallback;
-}
-
-const std::chrono::seconds kDuration{environmentNumber("WRITE_BENCH_SECONDS", 5)};
+const std::chrono::seconds kDuration{bench::environmentNumber("WRITE_BENCH_SECONDS", 5)};
 
 // Runs `step` on `threads` threads until the duration is over; answers
 // completed steps per second (a step answering false stops its thread).
@@ -219,7 +213,7 @@ std::unique_ptr<ServerHarness> startServer(ServerBackend backend, int workers)
 
 void sqliteFigures()
 {
-    const int clients = environmentNumber("WRITE_BENCH_SQLITE_CLIENTS", 32);
+    const int clients = bench::environmentNumber("WRITE_BENCH_SQLITE_CLIENTS", 32);
     std::printf("SQLite (WAL, synchronous=FULL), %lld s each\n", qint64(kDuration.count()));
     {
         auto server = startServer(ServerBackend::Sqlite, clients);
@@ -250,7 +244,7 @@ void postgresFigures()
         std::printf("PostgreSQL: skipped (ORBALEND_TEST_POSTGRES_URL not set)\n");
         return;
     }
-    const int kClients = environmentNumber("WRITE_BENCH_POSTGRES_CLIENTS", 8);
+    const int kClients = bench::environmentNumber("WRITE_BENCH_POSTGRES_CLIENTS", 8);
     std::printf("PostgreSQL (%s), %lld s each\n", clusterDurability().c_str(), qint64(kDuration.count()));
     {
         auto server = startServer(ServerBackend::Postgres, 16);

@@ -1,7 +1,12 @@
 #include "support/server_database.h"
 #include "support/server_pool.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QtTest>
+
+#include <future>
+#include <thread>
 
 using namespace testing_support;
 
@@ -384,6 +389,74 @@ private slots:
         reply = server.api("GET", u"/users"_qs, manager);
         for (const Json &member : reply.body["data"])
             QVERIFY(textOf(member["id"]) != w.guestMemberId);
+    }
+
+    // Two managers stepping down at the same moment: one of them stays.
+    void simultaneousStepDownsKeepAManager_data() { addServerBackendRows(); }
+    void simultaneousStepDownsKeepAManager()
+    {
+        FETCH_SERVER(m_servers, server);
+        const TwoMembers w = twoMembers(server);
+        const QString self = managerMemberId(server, w.home);
+        Json select = Json::object();
+        select["organizationId"] = w.home.organizationId.toStdString();
+        QCOMPARE(server.api("POST", u"/organizations/select"_qs, w.guest.accessToken, select,
+                            ServerHarness::newUuid()).status,
+                 200);
+        QNetworkAccessManager network;
+        const auto send = [&](const QString &token, const Json &body) {
+            QNetworkRequest request(QUrl(server.baseUrl().toString() + u"/users"_qs));
+            request.setSslConfiguration(server.sslConfiguration());
+            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+            request.setRawHeader("Content-Type", "application/json; charset=utf-8");
+            request.setRawHeader("Idempotency-Key", ServerHarness::newUuid().toUtf8());
+            return network.sendCustomRequest(request, "PUT", QByteArray::fromStdString(body.dump()));
+        };
+        for (int round = 0; round < 4; ++round) {
+            // Both managers again: whoever is still one promotes the other.
+            for (const QString &token : {w.home.accessToken, w.guest.accessToken}) {
+                put(server, token, change(w.guestMemberId, std::nullopt, u"manager"_qs, true));
+                put(server, token, change(self, std::nullopt, u"manager"_qs, true));
+            }
+            // On PostgreSQL both members' rows are held meanwhile, so each
+            // write has read who the managers are before either may change
+            // a row: only the organisation's lock keeps the second waiting.
+            std::promise<void> held;
+            std::promise<void> release;
+            std::thread holder;
+            if (backend == ServerBackend::Postgres) {
+                holder = std::thread([&] {
+                    onServerDatabase(server, [&](server::Transaction &tx) {
+                        tx.all(u"SELECT id FROM memberships WHERE id IN (?, ?) FOR UPDATE"_qs, {self, w.guestMemberId});
+                        held.set_value();
+                        release.get_future().wait();
+                    });
+                });
+                held.get_future().wait();
+            }
+            QNetworkReply *first = send(w.home.accessToken, change(self, std::nullopt, u"operator"_qs, std::nullopt));
+            QNetworkReply *second = send(w.guest.accessToken,
+                                         change(w.guestMemberId, std::nullopt, u"operator"_qs, std::nullopt));
+            if (holder.joinable()) {
+                QTest::qWait(500);
+                release.set_value();
+                holder.join();
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(first->isFinished() && second->isFinished(), 30000);
+            QList<int> statuses{first->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                                second->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()};
+            std::sort(statuses.begin(), statuses.end());
+            QCOMPARE(statuses, (QList<int>{200, 422}));
+            first->deleteLater();
+            second->deleteLater();
+            const JsonReply members = server.api("GET", u"/users"_qs, w.home.accessToken);
+            const JsonReply others = server.api("GET", u"/users"_qs, w.guest.accessToken);
+            const Json &list = members.status == 200 ? members.body["data"] : others.body["data"];
+            int activeManagers = 0;
+            for (const Json &member : list)
+                activeManagers += member["role"] == Json("manager") && member["active"] == Json(true);
+            QCOMPARE(activeManagers, 1);
+        }
     }
 };
 

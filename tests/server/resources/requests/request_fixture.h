@@ -53,6 +53,22 @@ inline CreditWorld openCreditWorld(ServerHarness &server)
     return world;
 }
 
+// One world per backend for a test class, opened on first use.
+class CreditWorlds
+{
+public:
+    CreditWorld &of(ServerHarness &server)
+    {
+        auto found = m_worlds.find(server.backend());
+        if (found == m_worlds.end())
+            found = m_worlds.emplace(server.backend(), openCreditWorld(server)).first;
+        return found->second;
+    }
+
+private:
+    std::map<ServerBackend, CreditWorld> m_worlds;
+};
+
 inline Json requestBody(const QString &clientId, const QString &productId, qint64 amountCents, qint64 months = 12)
 {
     Json body = Json::object();

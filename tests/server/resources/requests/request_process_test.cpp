@@ -14,15 +14,9 @@ class RequestProcessTest : public QObject
 
 private:
     ServerPool m_servers{ServerHarnessOptions{Json::parse(R"({"registrationsPerHour": 100000})"), true}};
-    std::map<ServerBackend, CreditWorld> m_worlds;
+    CreditWorlds m_worlds;
 
-    CreditWorld &world(ServerHarness &server)
-    {
-        auto found = m_worlds.find(server.backend());
-        if (found == m_worlds.end())
-            found = m_worlds.emplace(server.backend(), openCreditWorld(server)).first;
-        return found->second;
-    }
+    CreditWorld &world(ServerHarness &server) { return m_worlds.of(server); }
 
     static QStringList keysOf(const Json &object)
     {
