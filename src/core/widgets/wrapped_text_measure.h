@@ -11,7 +11,9 @@
 // text, shaping included, and a label asks for several widths each time its
 // size hints are recomputed. A text that fits a width on its own lines, with
 // room to spare, lays out the same in any wider box: those widths share the
-// answer of the widest box, laid out once.
+// answer of the widest box, laid out once. That layout also gives the answer
+// for boxes narrower than any word (a word a line) for plain left-to-right
+// text, and unwrapped text is as wide in any box.
 class WrappedTextMeasure
 {
 public:
@@ -31,12 +33,16 @@ private:
     };
 
     QSize laidOut(int width);
+    QSize laidOutUnbounded();
+    QSize boxSize(qreal width, qreal height, int boxWidth) const;
     // The width from which every box gives the widest box's answer, if known.
     std::optional<int> unboundedFrom();
 
     std::optional<Inputs> m_inputs;
     std::optional<QSize> m_unbounded;
     std::optional<int> m_unboundedFrom;
+    // The answer for boxes too narrow for any word, when known.
+    std::optional<QSize> m_narrowest;
     QHash<int, QSize> m_sizes;
     int m_layouts = 0;
 };

@@ -112,6 +112,16 @@ private slots:
                                       << int(Qt::AlignRight | Qt::TextWordWrap) << 44;
         QTest::newRow("not wrapped") << longText << int(Qt::AlignLeft) << 12;
         QTest::newRow("trailing spaces") << QStringLiteral("Entrar agora   ") << int(Qt::AlignLeft | Qt::TextWordWrap) << 15;
+        QTest::newRow("hyphens and dots") << QStringLiteral("Bem-vindo · Microcrédito, 15/03/2027 — 1.234,56 MT")
+                                          << int(Qt::AlignLeft | Qt::TextWordWrap) << 13;
+        QTest::newRow("quotes, bottom right") << QStringLiteral("“Acreditamos no potencial de cada história.”")
+                                              << int(Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap) << 13;
+        QTest::newRow("justified") << longText << int(Qt::AlignJustify | Qt::TextWordWrap) << 16;
+        QTest::newRow("anywhere") << longText << int(Qt::AlignLeft | Qt::TextWrapAnywhere) << 11;
+        QTest::newRow("one long word") << QStringLiteral("nome@instituicao.co.mz") << int(Qt::AlignLeft | Qt::TextWordWrap) << 20;
+        QTest::newRow("right to left") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD abc")
+                                       << int(Qt::AlignLeft | Qt::TextWordWrap) << 14;
+        QTest::newRow("tabs") << QStringLiteral("Prestação\t1\tpaga") << int(Qt::AlignLeft | Qt::TextWordWrap | Qt::TextExpandTabs) << 14;
     }
 
     void measuresLikeTheFontMetrics()
@@ -119,15 +129,28 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, flags);
         QFETCH(int, pixels);
-        QFont font = QApplication::font();
-        font.setPixelSize(pixels);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
-        const QFontMetrics metrics(font);
-        const int full = metrics.boundingRect(0, 0, 100000, 2000, flags, text).width();
-        WrappedTextMeasure measure;
-        for (int width = -3; width <= full + 2 * metrics.height(); width += 1) {
-            const QSize expected = metrics.boundingRect(0, 0, width, 2000, flags, text).size();
-            QCOMPARE(measure.size(font, text, flags, width), expected);
+        QFont plain = QApplication::font();
+        plain.setPixelSize(pixels);
+        QFont spaced = plain;
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
+        spaced.setWeight(QFont::Bold);
+        QFont italic = plain;
+        italic.setItalic(true);
+        for (const QFont &font : {plain, spaced, italic}) {
+            const QFontMetrics metrics(font);
+            const int full = metrics.boundingRect(0, 0, 100000, 2000, flags, text).width();
+            // Widest box first, as a label asks, then every narrower one.
+            WrappedTextMeasure measure;
+            for (int width = full + 2 * metrics.height(); width >= -3; --width) {
+                const QSize expected = metrics.boundingRect(0, 0, width, 2000, flags, text).size();
+                QCOMPARE(measure.size(font, text, flags, width), expected);
+            }
+            // And narrowest first.
+            WrappedTextMeasure upward;
+            for (int width = -3; width <= full + 2 * metrics.height(); ++width) {
+                const QSize expected = metrics.boundingRect(0, 0, width, 2000, flags, text).size();
+                QCOMPARE(upward.size(font, text, flags, width), expected);
+            }
         }
     }
 
