@@ -1,5 +1,6 @@
 #include "core/widgets/wrapped_text_measure.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -39,12 +40,15 @@ QSize WrappedTextMeasure::size(const QFont &font, const QString &text, int flags
         m_unbounded.reset();
         m_unboundedFrom.reset();
         m_narrowest.reset();
+        m_words.reset();
         m_sizes.clear();
     }
     if (const std::optional<int> from = unboundedFrom(); from && width >= *from)
         return *m_unbounded;
     if (width <= 0 && m_narrowest)
         return *m_narrowest;
+    if (const std::optional<QSize> broken = m_words ? brokenAt(width) : std::nullopt)
+        return *broken;
     if (const auto found = m_sizes.constFind(width); found != m_sizes.constEnd())
         return found.value();
     const QSize answer = laidOut(width);
@@ -92,13 +96,18 @@ bool laysOutItself(const QString &text)
 
 // Left to right, one line, no ambiguity of direction: where a word ends is
 // where its last character's cursor stands.
+bool breakableSpace(QChar c)
+{
+    return c.isSpace() && c.decompositionTag() != QChar::NoBreak;
+}
+
 bool isPlainLatin(const QString &text)
 {
     for (const QChar c : text) {
         if (c.unicode() >= 0x0590 || c == u'\n' || c == QChar::LineSeparator || c.category() == QChar::Mark_NonSpacing)
             return false;
     }
-    return !text.front().isSpace();
+    return !breakableSpace(text.front());
 }
 
 // A box's height for `lines` lines of `lineHeight`, each placed on a whole
@@ -158,22 +167,31 @@ QSize WrappedTextMeasure::laidOutUnbounded()
                               && !(inputs.flags & Qt::TextJustificationForced);
     if (wordWrapOnly && layout.lineCount() == 1 && isPlainLatin(text)) {
         const QTextLine line = layout.lineAt(0);
+        Words words;
+        words.lineHeight = line.ascent() + line.descent();
+        words.leading = leading;
+        words.emBound = QFontInfo(inputs.font).pixelSize() / 2.0;
         QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-        qreal widest = 0;
-        int words = 0;
         for (qsizetype start = 0; start < text.size();) {
+            // A line may break where the rules allow and after any run of
+            // breakable spaces.
+            qsizetype end = start;
+            while (end < text.size() && !breakableSpace(text.at(end)))
+                ++end;
+            while (end < text.size() && breakableSpace(text.at(end)))
+                ++end;
             breaks.setPosition(start);
-            qsizetype end = breaks.toNextBoundary();
-            if (end <= start)
-                end = text.size();
+            const qsizetype allowed = breaks.toNextBoundary();
+            if (allowed > start && allowed < end)
+                end = allowed;
             qsizetype ink = end;
-            while (ink > start && text.at(ink - 1).isSpace())
+            while (ink > start && breakableSpace(text.at(ink - 1)))
                 --ink;
-            widest = std::max(widest, line.cursorToX(int(ink)) - line.cursorToX(int(start)));
-            ++words;
+            words.list.push_back({line.cursorToX(int(start)), line.cursorToX(int(ink))});
             start = end;
         }
-        m_narrowest = boxSize(widest, linesHeight(words, line.ascent() + line.descent(), leading), 0);
+        m_words = std::move(words);
+        m_narrowest = brokenAt(0);
     }
     return unbounded;
 }
@@ -195,4 +213,32 @@ QSize WrappedTextMeasure::boxSize(qreal width, qreal height, int boxWidth) const
     else if (flags & Qt::AlignVCenter)
         y = (boxHeight - height) / 2;
     return QRectF(x, y, width, height).toAlignedRect().size();
+}
+
+// The lines a box `width` wide takes, a word at a time: a word joins the line
+// when it ends within the box with room for its last glyph's overhang, and
+// starts the next one when it ends past the box. A word that ends closer to
+// the edge than any overhang is left to a real layout.
+std::optional<QSize> WrappedTextMeasure::brokenAt(int width) const
+{
+    const std::vector<Word> &list = m_words->list;
+    int lines = 0;
+    qreal widest = 0;
+    for (std::size_t first = 0; first < list.size();) {
+        const qreal start = list[first].start;
+        qreal ink = list[first].ink - start;
+        std::size_t next = first + 1;
+        for (; next < list.size(); ++next) {
+            const qreal reach = list[next].ink - start;
+            if (reach > width)
+                break;
+            if (reach + m_words->emBound > width)
+                return std::nullopt;
+            ink = reach;
+        }
+        widest = std::max(widest, ink);
+        ++lines;
+        first = next;
+    }
+    return boxSize(widest, linesHeight(lines, m_words->lineHeight, m_words->leading), std::max(width, 0));
 }

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <optional>
+#include <vector>
 
 // The size QFontMetrics::boundingRect gives a plain text laid out in a box of
 // a given width, remembered per width. Every answer is a full layout of the
@@ -43,6 +44,25 @@ private:
     std::optional<int> m_unboundedFrom;
     // The answer for boxes too narrow for any word, when known.
     std::optional<QSize> m_narrowest;
+
+    // Where each word of a plain one-line text starts and where its ink ends
+    // (its trailing spaces left out), from the widest box's layout: lines
+    // break between words, never inside one.
+    struct Word
+    {
+        qreal start = 0;
+        qreal ink = 0;
+    };
+    struct Words
+    {
+        std::vector<Word> list;
+        qreal lineHeight = 0;
+        qreal leading = 0;
+        // More than any glyph of the font reaches past its advance.
+        qreal emBound = 0;
+    };
+    std::optional<QSize> brokenAt(int width) const;
+    std::optional<Words> m_words;
     QHash<int, QSize> m_sizes;
     int m_layouts = 0;
 };

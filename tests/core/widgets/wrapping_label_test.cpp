@@ -2,6 +2,7 @@
 #include "core/widgets/wrapping_label.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QtTest>
 #include <functional>
 
@@ -118,6 +119,11 @@ private slots:
                                               << int(Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap) << 13;
         QTest::newRow("justified") << longText << int(Qt::AlignJustify | Qt::TextWordWrap) << 16;
         QTest::newRow("anywhere") << longText << int(Qt::AlignLeft | Qt::TextWrapAnywhere) << 11;
+        QTest::newRow("spaces before punctuation") << QStringLiteral("Olá , mundo ! Prestação ( 3 de 12 ) paga ; sim")
+                                                   << int(Qt::AlignLeft | Qt::TextWordWrap) << 15;
+        QTest::newRow("no-break spaces") << QStringLiteral("Valor: 15\u00A0000,00\u00A0MT por mês, 1\u00A0234 clientes")
+                                         << int(Qt::AlignLeft | Qt::TextWordWrap) << 14;
+        QTest::newRow("double spaces") << QStringLiteral("Entre  no  seu   espaço de  gestão") << int(Qt::AlignLeft | Qt::TextWordWrap) << 17;
         QTest::newRow("one long word") << QStringLiteral("nome@instituicao.co.mz") << int(Qt::AlignLeft | Qt::TextWordWrap) << 20;
         QTest::newRow("right to left") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD abc")
                                        << int(Qt::AlignLeft | Qt::TextWordWrap) << 14;
@@ -136,7 +142,19 @@ private slots:
         spaced.setWeight(QFont::Bold);
         QFont italic = plain;
         italic.setItalic(true);
-        for (const QFont &font : {plain, spaced, italic}) {
+        QList<QFont> fonts{plain, spaced, italic};
+        // The application's own text face too (a CFF font, with many
+        // contextual forms), where the build machine has it.
+        const int inter = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/opentype/inter/Inter-Regular.otf"));
+        if (inter >= 0) {
+            QFont own(QFontDatabase::applicationFontFamilies(inter).value(0));
+            own.setPixelSize(pixels);
+            own.setLetterSpacing(QFont::AbsoluteSpacing, -0.35);
+            fonts.append(own);
+            own.setItalic(true);
+            fonts.append(own);
+        }
+        for (const QFont &font : fonts) {
             const QFontMetrics metrics(font);
             const int full = metrics.boundingRect(0, 0, 100000, 2000, flags, text).width();
             // Widest box first, as a label asks, then every narrower one.
