@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/theme/glyph_pictures.h"
+#include "core/widgets/wrapped_text_measure.h"
 
 #include <QColor>
 #include <QPushButton>
@@ -49,4 +50,6 @@ private:
     QStackedWidget *m_lead;
     QLabel *m_iconLabel;
     QLabel *m_text;
+    // The whole label's width, for knowing when it needs no eliding.
+    WrappedTextMeasure m_labelMeasure;
 };
