@@ -99,10 +99,7 @@ void AuthPrimaryButton::showLabel()
     const int room = width() - margins.left() - margins.right() - m_lead->width() - layout()->spacing();
     const QString label = currentLabel();
     m_text->ensurePolished();
-    // Resizes come in bursts while the page settles: a label that fits is
-    // shown whole without laying it out again to elide it.
-    const bool fits = m_labelMeasure.size(m_text->font(), label, Qt::AlignLeft, QWIDGETSIZE_MAX).width() <= room;
-    m_text->setText(fits ? label : m_text->fontMetrics().elidedText(label, Qt::ElideRight, std::max(0, room)));
+    m_text->setText(m_text->fontMetrics().elidedText(label, Qt::ElideRight, std::max(0, room)));
     setToolTip(m_text->text() == label ? QString() : label);
 }
 

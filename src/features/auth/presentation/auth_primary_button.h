@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/theme/glyph_pictures.h"
-#include "core/widgets/wrapped_text_measure.h"
 
 #include <QColor>
 #include <QPushButton>
@@ -50,6 +49,4 @@ private:
     QStackedWidget *m_lead;
     QLabel *m_iconLabel;
     QLabel *m_text;
-    // The whole label's width, for knowing when it needs no eliding.
-    WrappedTextMeasure m_labelMeasure;
 };
