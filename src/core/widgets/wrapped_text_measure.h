@@ -12,9 +12,10 @@
 // text, shaping included, and a label asks for several widths each time its
 // size hints are recomputed. A text that fits a width on its own lines, with
 // room to spare, lays out the same in any wider box: those widths share the
-// answer of the widest box, laid out once. That layout also gives the answer
-// for boxes narrower than any word (a word a line) for plain left-to-right
-// text, and unwrapped text is as wide in any box.
+// answer of the widest box, laid out once. For a plain left-to-right text on
+// one line, that layout's word places also break it into lines for narrower
+// boxes, except where a word ends too close to a box's edge to tell without a
+// real layout. Unwrapped text is as wide in any box.
 class WrappedTextMeasure
 {
 public:
