@@ -32,7 +32,11 @@ QStringList firstFramePaths(const QStringList &paths, const QString &family)
         const QString name = QFileInfo(path).fileName();
         const bool text = !family.isEmpty() && name.startsWith(family + u'-');
         hasText = hasText || text;
-        if (text || name == regularIcons)
+        // The heaviest weights are never on a first frame: each face costs the
+        // font database a full scan, and their text would be Bold meanwhile.
+        const QString style = QFileInfo(name).completeBaseName().mid(family.size() + 1);
+        const bool heavy = style == QLatin1String("ExtraBold") || style == QLatin1String("Black");
+        if ((text && !heavy) || name == regularIcons)
             needed.append(path);
     }
     return hasText ? needed : paths;

@@ -43,7 +43,7 @@ void finishRegistering();
 QStringList bundledFontPaths();
 
 // Of `paths`, the ones a first frame in `family` needs: the files named after
-// that family and the regular icon font. Every path when no file is named
+// that family but its ExtraBold and Black, and the regular icon font. Every path when no file is named
 // after `family` (a family from the machine: what the fonts lookup falls back
 // to must not change with the batches).
 QStringList firstFramePaths(const QStringList &paths, const QString &family);

@@ -24,9 +24,12 @@ namespace {
 const QStringList bundle{
     QStringLiteral(":/orbalend/fonts/FluentSystemIcons-Filled.ttf"),
     QStringLiteral(":/orbalend/fonts/FluentSystemIcons-Regular.ttf"),
+    QStringLiteral(":/orbalend/fonts/Inter-Black.otf"),
     QStringLiteral(":/orbalend/fonts/Inter-Bold.otf"),
+    QStringLiteral(":/orbalend/fonts/Inter-ExtraBold.otf"),
     QStringLiteral(":/orbalend/fonts/Inter-Regular.otf"),
     QStringLiteral(":/orbalend/fonts/Manrope-Bold.ttf"),
+    QStringLiteral(":/orbalend/fonts/Manrope-ExtraBold.ttf"),
     QStringLiteral(":/orbalend/fonts/Manrope-Regular.ttf"),
 };
 
@@ -37,8 +40,9 @@ void ThemeFontsTest::firstFramePaths_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<QStringList>("first");
     const QString icons = bundle.at(1);
-    QTest::newRow("Inter") << QStringLiteral("Inter") << QStringList{icons, bundle.at(2), bundle.at(3)};
-    QTest::newRow("Manrope") << QStringLiteral("Manrope") << QStringList{icons, bundle.at(4), bundle.at(5)};
+    // The heaviest weights wait for the rest.
+    QTest::newRow("Inter") << QStringLiteral("Inter") << QStringList{icons, bundle.at(3), bundle.at(5)};
+    QTest::newRow("Manrope") << QStringLiteral("Manrope") << QStringList{icons, bundle.at(6), bundle.at(8)};
     // Families from the machine, or none: what a lookup falls back to is
     // chosen among every bundled font, as before there were batches.
     QTest::newRow("a family of the machine") << QStringLiteral("DejaVu Sans") << bundle;

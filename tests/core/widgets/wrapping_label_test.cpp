@@ -2,6 +2,7 @@
 #include "core/widgets/wrapping_label.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QtTest>
 #include <functional>
 
@@ -112,6 +113,21 @@ private slots:
                                       << int(Qt::AlignRight | Qt::TextWordWrap) << 44;
         QTest::newRow("not wrapped") << longText << int(Qt::AlignLeft) << 12;
         QTest::newRow("trailing spaces") << QStringLiteral("Entrar agora   ") << int(Qt::AlignLeft | Qt::TextWordWrap) << 15;
+        QTest::newRow("hyphens and dots") << QStringLiteral("Bem-vindo · Microcrédito, 15/03/2027 — 1.234,56 MT")
+                                          << int(Qt::AlignLeft | Qt::TextWordWrap) << 13;
+        QTest::newRow("quotes, bottom right") << QStringLiteral("“Acreditamos no potencial de cada história.”")
+                                              << int(Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap) << 13;
+        QTest::newRow("justified") << longText << int(Qt::AlignJustify | Qt::TextWordWrap) << 16;
+        QTest::newRow("anywhere") << longText << int(Qt::AlignLeft | Qt::TextWrapAnywhere) << 11;
+        QTest::newRow("spaces before punctuation") << QStringLiteral("Olá , mundo ! Prestação ( 3 de 12 ) paga ; sim")
+                                                   << int(Qt::AlignLeft | Qt::TextWordWrap) << 15;
+        QTest::newRow("no-break spaces") << QStringLiteral("Valor: 15\u00A0000,00\u00A0MT por mês, 1\u00A0234 clientes")
+                                         << int(Qt::AlignLeft | Qt::TextWordWrap) << 14;
+        QTest::newRow("double spaces") << QStringLiteral("Entre  no  seu   espaço de  gestão") << int(Qt::AlignLeft | Qt::TextWordWrap) << 17;
+        QTest::newRow("one long word") << QStringLiteral("nome@instituicao.co.mz") << int(Qt::AlignLeft | Qt::TextWordWrap) << 20;
+        QTest::newRow("right to left") << QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD abc")
+                                       << int(Qt::AlignLeft | Qt::TextWordWrap) << 14;
+        QTest::newRow("tabs") << QStringLiteral("Prestação\t1\tpaga") << int(Qt::AlignLeft | Qt::TextWordWrap | Qt::TextExpandTabs) << 14;
     }
 
     void measuresLikeTheFontMetrics()
@@ -119,15 +135,40 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, flags);
         QFETCH(int, pixels);
-        QFont font = QApplication::font();
-        font.setPixelSize(pixels);
-        font.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
-        const QFontMetrics metrics(font);
-        const int full = metrics.boundingRect(0, 0, 100000, 2000, flags, text).width();
-        WrappedTextMeasure measure;
-        for (int width = -3; width <= full + 2 * metrics.height(); width += 1) {
-            const QSize expected = metrics.boundingRect(0, 0, width, 2000, flags, text).size();
-            QCOMPARE(measure.size(font, text, flags, width), expected);
+        QFont plain = QApplication::font();
+        plain.setPixelSize(pixels);
+        QFont spaced = plain;
+        spaced.setLetterSpacing(QFont::AbsoluteSpacing, -0.4);
+        spaced.setWeight(QFont::Bold);
+        QFont italic = plain;
+        italic.setItalic(true);
+        QList<QFont> fonts{plain, spaced, italic};
+        // The application's own text face too (a CFF font, with many
+        // contextual forms), where the build machine has it.
+        const int inter = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/opentype/inter/Inter-Regular.otf"));
+        if (inter >= 0) {
+            QFont own(QFontDatabase::applicationFontFamilies(inter).value(0));
+            own.setPixelSize(pixels);
+            own.setLetterSpacing(QFont::AbsoluteSpacing, -0.35);
+            fonts.append(own);
+            own.setItalic(true);
+            fonts.append(own);
+        }
+        for (const QFont &font : fonts) {
+            const QFontMetrics metrics(font);
+            const int full = metrics.boundingRect(0, 0, 100000, 2000, flags, text).width();
+            // Widest box first, as a label asks, then every narrower one.
+            WrappedTextMeasure measure;
+            for (int width = full + 2 * metrics.height(); width >= -3; --width) {
+                const QSize expected = metrics.boundingRect(0, 0, width, 2000, flags, text).size();
+                QCOMPARE(measure.size(font, text, flags, width), expected);
+            }
+            // And narrowest first.
+            WrappedTextMeasure upward;
+            for (int width = -3; width <= full + 2 * metrics.height(); ++width) {
+                const QSize expected = metrics.boundingRect(0, 0, width, 2000, flags, text).size();
+                QCOMPARE(upward.size(font, text, flags, width), expected);
+            }
         }
     }
 

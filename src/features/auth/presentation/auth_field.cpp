@@ -17,6 +17,8 @@ namespace {
 
 constexpr char32_t viewIcon = 0xE890;
 constexpr char32_t hideIcon = 0xED1A;
+// The size a line edit and a tool button give their icons in the style.
+constexpr int iconSide = 16;
 
 QLabel *plainLabel(const QString &text, QWidget *parent)
 {
@@ -70,6 +72,16 @@ void AuthField::setHidden(bool hidden)
 {
     m_hiding = hidden;
     setTextVisible(!hidden);
+}
+
+std::vector<glyph_pictures::Request> AuthField::iconPictures(char32_t icon, bool withToggle, double devicePixelRatio)
+{
+    const QColor muted = activeTheme().current().tokens.muted;
+    std::vector<glyph_pictures::Request> requests{
+        {designSystemIcon(icon), QSize(iconSide, iconSide), muted, devicePixelRatio}};
+    if (withToggle)
+        requests.push_back({designSystemIcon(viewIcon), QSize(iconSide, iconSide), muted, devicePixelRatio});
+    return requests;
 }
 
 QToolButton *AuthField::addVisibilityToggle(const QString &showTip, const QString &hideTip)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/theme/glyph_pictures.h"
+
 #include <QString>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -21,6 +24,11 @@ class AuthField : public QWidget
 public:
     // `icon` is a code point of the design-system icon font.
     AuthField(const QString &label, char32_t icon, const QString &name, QWidget *parent = nullptr);
+
+    // The icons a field with `icon` (and the visibility button, if it has
+    // one) shows in the current theme: they can be drawn ahead once the icon
+    // fonts are in.
+    static std::vector<glyph_pictures::Request> iconPictures(char32_t icon, bool withToggle, double devicePixelRatio);
 
     QLineEdit *input() const { return m_input; }
     QString text() const;

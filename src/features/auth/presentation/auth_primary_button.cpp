@@ -11,6 +11,13 @@
 #include <QLabel>
 #include <QStackedWidget>
 
+namespace {
+
+// The icon's side, and the room its spinner takes while busy.
+constexpr int iconSide = 18;
+
+} // namespace
+
 AuthPrimaryButton::AuthPrimaryButton(char32_t icon, const QString &label, const QString &busyLabel,
                                      std::optional<QColor> spinnerColor, QWidget *parent)
     : QPushButton(parent), m_icon(icon), m_label(label), m_busyLabel(busyLabel), m_spinnerColor(spinnerColor)
@@ -20,16 +27,16 @@ AuthPrimaryButton::AuthPrimaryButton(char32_t icon, const QString &label, const 
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(label);
 
-    // The spinner is held in an 18 × 18 box, the icon's room.
+    // The spinner is held in the icon's room.
     m_lead = new QStackedWidget(this);
-    m_lead->setFixedSize(18, 18);
+    m_lead->setFixedSize(iconSide, iconSide);
     m_lead->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_iconLabel = new QLabel(m_lead);
     m_iconLabel->setAlignment(Qt::AlignCenter);
     auto *spinnerBox = new QWidget(m_lead);
     auto *spinnerLayout = new QHBoxLayout(spinnerBox);
     spinnerLayout->setContentsMargins(0, 0, 0, 0);
-    auto *spinner = new OrbalendProgressIndicator(18, 2, m_spinnerColor.value_or(QColor(Qt::white)), spinnerBox);
+    auto *spinner = new OrbalendProgressIndicator(iconSide, 2, m_spinnerColor.value_or(QColor(Qt::white)), spinnerBox);
     spinner->setObjectName(QStringLiteral("busySpinner"));
     spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
     m_lead->addWidget(m_iconLabel);
@@ -96,11 +103,17 @@ void AuthPrimaryButton::showLabel()
     setToolTip(m_text->text() == label ? QString() : label);
 }
 
+glyph_pictures::Request AuthPrimaryButton::iconPicture(char32_t icon, double devicePixelRatio)
+{
+    return {designSystemIcon(icon), QSize(iconSide, iconSide), activeTheme().current().scheme.onPrimary,
+            devicePixelRatio};
+}
+
 void AuthPrimaryButton::restyle()
 {
     const AppTheme &theme = activeTheme().current();
     const QColor ink = theme.scheme.onPrimary;
-    m_iconLabel->setPixmap(iconForGlyph(designSystemIcon(m_icon), ink).pixmap(18, 18));
+    m_iconLabel->setPixmap(iconForGlyph(designSystemIcon(m_icon), ink).pixmap(iconSide, iconSide));
     applyTextStyle(m_text, TextStyle{theme.fontFamily, 15, 600, 0, std::nullopt, ink});
     showLabel();
 }

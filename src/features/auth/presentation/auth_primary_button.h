@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/theme/glyph_pictures.h"
+
 #include <QColor>
 #include <QPushButton>
 #include <optional>
@@ -20,6 +22,9 @@ public:
     // spinner colour, the spinner is white.
     AuthPrimaryButton(char32_t icon, const QString &label, const QString &busyLabel,
                       std::optional<QColor> spinnerColor = std::nullopt, QWidget *parent = nullptr);
+
+    // The icon a button with `icon` shows in the current theme, to draw ahead.
+    static glyph_pictures::Request iconPicture(char32_t icon, double devicePixelRatio);
 
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }

@@ -107,45 +107,87 @@ void BackdropBlur::invalidate()
 {
     m_key.clear();
     m_cached = {};
+    m_pending = {};
+    m_pendingKey.clear();
+}
+
+std::optional<BackdropBlur::Placement> BackdropBlur::placement(QWidget *surface) const
+{
+    QWidget *source = sourceOf(surface);
+    if (!source || surface->size().isEmpty())
+        return std::nullopt;
+    // The blur gathers from 3 sigma around the surface: take that much more
+    // of the backdrop, where there is any.
+    const int reach = int(std::ceil(3 * m_sigma));
+    Placement where;
+    where.source = source;
+    where.underneath = QRect(surface->mapTo(source, QPoint(0, 0)), surface->size());
+    where.area = where.underneath.adjusted(-reach, -reach, reach, reach) & source->rect();
+    where.ratio = surface->devicePixelRatioF();
+    where.key = QStringLiteral("%1,%2,%3x%4|%5x%6|%7")
+                    .arg(where.area.x())
+                    .arg(where.area.y())
+                    .arg(where.area.width())
+                    .arg(where.area.height())
+                    .arg(source->width())
+                    .arg(source->height())
+                    .arg(where.ratio);
+    return where;
+}
+
+QImage BackdropBlur::picture(const Placement &where)
+{
+    QImage picture(where.area.size() * where.ratio, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(where.ratio);
+    picture.fill(Qt::transparent);
+    // The backdrop's own painting only: neither this surface nor its siblings.
+    if (auto *own = dynamic_cast<BackdropSource *>(where.source)) {
+        QPainter painter(&picture);
+        painter.translate(-where.area.topLeft());
+        own->paintBackdrop(painter);
+    } else {
+        where.source->render(&picture, QPoint(), QRegion(where.area), QWidget::DrawWindowBackground);
+    }
+    return picture;
+}
+
+QImage BackdropBlur::blurred(const QImage &picture, double sigma, double ratio)
+{
+    const QSize small(std::max(1, picture.width() / shrink), std::max(1, picture.height() / shrink));
+    QImage blurred = picture.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    boxBlur(blurred, boxRadius(sigma * ratio / shrink));
+    return blurred;
+}
+
+void BackdropBlur::prepare(QWidget *surface)
+{
+    const std::optional<Placement> where = placement(surface);
+    // A backdrop without its own painting is rendered, which may not happen
+    // while it paints.
+    if (!where || !dynamic_cast<BackdropSource *>(where->source) || where->key == m_key || where->key == m_pendingKey)
+        return;
+    m_pending = std::async(std::launch::async, [picture = picture(*where), sigma = m_sigma, ratio = where->ratio] {
+        return blurred(picture, sigma, ratio);
+    });
+    m_pendingKey = where->key;
 }
 
 BackdropBlur::Result BackdropBlur::backdrop(QWidget *surface)
 {
-    QWidget *source = sourceOf(surface);
-    if (!source || surface->size().isEmpty())
+    const std::optional<Placement> where = placement(surface);
+    if (!where)
         return {};
-    // The blur gathers from 3 sigma around the surface: take that much more
-    // of the backdrop, where there is any.
-    const int reach = int(std::ceil(3 * m_sigma));
-    const QRect underneath(surface->mapTo(source, QPoint(0, 0)), surface->size());
-    const QRect area = underneath.adjusted(-reach, -reach, reach, reach) & source->rect();
-    const double ratio = surface->devicePixelRatioF();
-    const QString key = QStringLiteral("%1,%2,%3x%4|%5x%6|%7")
-                            .arg(area.x())
-                            .arg(area.y())
-                            .arg(area.width())
-                            .arg(area.height())
-                            .arg(source->width())
-                            .arg(source->height())
-                            .arg(ratio);
-    if (key != m_key) {
+    if (where->key != m_key) {
         ++m_renders;
-        QImage picture(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        picture.setDevicePixelRatio(ratio);
-        picture.fill(Qt::transparent);
-        // The backdrop's own painting only: neither this surface nor its siblings.
-        if (auto *own = dynamic_cast<BackdropSource *>(source)) {
-            QPainter painter(&picture);
-            painter.translate(-area.topLeft());
-            own->paintBackdrop(painter);
-        } else {
-            source->render(&picture, QPoint(), QRegion(area), QWidget::DrawWindowBackground);
-        }
-        const QSize small(std::max(1, picture.width() / shrink), std::max(1, picture.height() / shrink));
-        QImage blurred = picture.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        boxBlur(blurred, boxRadius(m_sigma * ratio / shrink));
-        m_key = key;
-        m_cached = {blurred, area.translated(-underneath.topLeft())};
+        QImage image;
+        if (m_pending.valid() && m_pendingKey == where->key)
+            image = m_pending.get();
+        else
+            image = blurred(picture(*where), m_sigma, where->ratio);
+        m_pending = {};
+        m_pendingKey.clear();
+        m_key = where->key;
+        m_cached = {image, where->area.translated(-where->underneath.topLeft())};
     }
     return m_cached;
 }

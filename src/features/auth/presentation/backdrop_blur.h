@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <future>
+#include <optional>
 
 class QPainter;
 class QPainterPath;
@@ -27,6 +29,11 @@ public:
     void paint(QPainter &painter, QWidget *surface, const QPainterPath &shape);
     // Forgets the kept picture (the backdrop's look changed).
     void invalidate();
+    // Begins blurring the picture behind `surface` on a worker thread, for
+    // its next paint; a backdrop that paints its own picture (BackdropSource)
+    // calls it for its surfaces as it paints, before they do. Other
+    // backdrops are left to the paint.
+    void prepare(QWidget *surface);
 
     // The blurred picture behind `surface` and where it lies in the
     // surface's coordinates; a null image when nothing paints behind it.
@@ -48,8 +55,23 @@ public:
     static void boxBlur(QImage &image, int radius);
 
 private:
+    // Where the picture behind a surface is taken, and what names it.
+    struct Placement
+    {
+        QWidget *source = nullptr;
+        QRect underneath;
+        QRect area;
+        double ratio = 1;
+        QString key;
+    };
+    std::optional<Placement> placement(QWidget *surface) const;
+    static QImage picture(const Placement &where);
+    static QImage blurred(const QImage &picture, double sigma, double ratio);
+
     double m_sigma;
     int m_renders = 0;
     QString m_key;
     Result m_cached;
+    std::future<QImage> m_pending;
+    QString m_pendingKey;
 };

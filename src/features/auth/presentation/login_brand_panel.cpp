@@ -192,6 +192,12 @@ void LoginBrandPanel::paintBackdrop(QPainter &painter)
 
 void LoginBrandPanel::paintEvent(QPaintEvent *)
 {
+    // The frosted surfaces paint after the panel: their blurs start now, on
+    // worker threads, beside this paint and each other.
+    for (GlassSurface *surface : findChildren<GlassSurface *>()) {
+        if (surface->isVisible())
+            surface->blur().prepare(surface);
+    }
     QPainter painter(this);
     paintBackdrop(painter);
 }

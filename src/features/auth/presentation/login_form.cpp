@@ -40,6 +40,15 @@ QPushButton *textButton(const QString &label, const QString &objectName, QWidget
 
 } // namespace
 
+std::vector<glyph_pictures::Request> LoginPage::formLinkIconPictures(double devicePixelRatio)
+{
+    // In the brand's colour, at the size the style gives button icons.
+    const QColor primary = brandNotifiers().brandPalette.value().primary;
+    constexpr int side = 16;
+    return {{designSystemIcon(guestIcon), QSize(side, side), primary, devicePixelRatio},
+            {designSystemIcon(firstUserIcon), QSize(side, side), primary, devicePixelRatio}};
+}
+
 QWidget *LoginPage::formContent()
 {
     auto *form = new QWidget;
@@ -58,10 +67,10 @@ QWidget *LoginPage::formContent()
     m_subtitle = plainLabel(QStringLiteral("Entre no seu espaço de gestão de crédito."),
                             QStringLiteral("loginSubtitle"), form);
 
-    m_email = new AuthField(QStringLiteral("Email profissional"), 0xE715, QStringLiteral("loginEmail"), form);
+    m_email = new AuthField(QStringLiteral("Email profissional"), emailIcon, QStringLiteral("loginEmail"), form);
     m_email->input()->setPlaceholderText(QStringLiteral("nome@instituicao.co.mz"));
     m_email->input()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_password = new AuthField(QStringLiteral("Palavra-passe"), 0xE72E, QStringLiteral("loginPassword"), form);
+    m_password = new AuthField(QStringLiteral("Palavra-passe"), passwordIcon, QStringLiteral("loginPassword"), form);
     m_password->setHidden(true);
     m_password->addVisibilityToggle(QStringLiteral("Mostrar palavra-passe"), QStringLiteral("Ocultar palavra-passe"));
     connect(m_password, &AuthField::visibilityToggleClicked, this, &LoginPage::togglePasswordVisible);
@@ -71,7 +80,7 @@ QWidget *LoginPage::formContent()
     m_forgot = textButton(QStringLiteral("Esqueci a palavra-passe"), QStringLiteral("loginForgotButton"), form);
     connect(m_forgot, &QPushButton::clicked, this, [this] { recoverPassword(); });
 
-    m_submit = new AuthPrimaryButton(0xF286, QStringLiteral("Entrar"), QStringLiteral("A validar…"), std::nullopt, form);
+    m_submit = new AuthPrimaryButton(submitIcon, QStringLiteral("Entrar"), QStringLiteral("A validar…"), std::nullopt, form);
     m_submit->setObjectName(QStringLiteral("loginSubmitButton"));
     connect(m_submit, &QPushButton::clicked, this, [this] { submit(); });
 
@@ -144,6 +153,6 @@ void LoginPage::restyle()
     applyTextStyle(m_sessionNote, TextStyle{family, 12, 400, 0, std::nullopt, muted});
     applyTextStyle(m_footer, TextStyle{family, 11.5, 400, 0, std::nullopt, muted});
     m_divider->setStyleSheet(QStringLiteral("background: %1;").arg(styleSheetColor(theme.tokens.line)));
-    m_guest->setIcon(iconForGlyph(designSystemIcon(0xE890), primary));
-    m_firstUser->setIcon(iconForGlyph(designSystemIcon(0xE8FA), primary));
+    m_guest->setIcon(iconForGlyph(designSystemIcon(guestIcon), primary));
+    m_firstUser->setIcon(iconForGlyph(designSystemIcon(firstUserIcon), primary));
 }

@@ -153,7 +153,14 @@ void LoginPage::prepareEarly(double devicePixelRatio)
 
 void LoginPage::prepareIcons(double devicePixelRatio)
 {
-    glyph_pictures::prepare(LoginBrandPanel::iconPictures(devicePixelRatio));
+    std::vector<glyph_pictures::Request> requests = LoginBrandPanel::iconPictures(devicePixelRatio);
+    for (const auto &field : {AuthField::iconPictures(emailIcon, false, devicePixelRatio),
+                              AuthField::iconPictures(passwordIcon, true, devicePixelRatio)})
+        requests.insert(requests.end(), field.begin(), field.end());
+    requests.push_back(AuthPrimaryButton::iconPicture(submitIcon, devicePixelRatio));
+    for (const glyph_pictures::Request &link : formLinkIconPictures(devicePixelRatio))
+        requests.push_back(link);
+    glyph_pictures::prepare(std::move(requests));
 }
 
 void LoginPage::prepareFirstPaint()

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/theme/glyph_pictures.h"
 #include "features/auth/presentation/login_actions.h"
 
 #include <QWidget>
+#include <vector>
 
 class AuthCard;
 class AuthField;
@@ -38,7 +40,7 @@ public:
     // before it is built (the logos). For start-up, once the application
     // object exists: the page then takes the pictures instead of drawing them.
     static void prepareEarly(double devicePixelRatio);
-    // Begins drawing, on a worker thread, the page's icons that need no
+    // Begins drawing, on a worker thread, the page's icons in the current
     // theme. Once the bundled icon fonts are in.
     static void prepareIcons(double devicePixelRatio);
 
@@ -68,6 +70,15 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The design-system icons of the form.
+    static constexpr char32_t emailIcon = 0xE715;
+    static constexpr char32_t passwordIcon = 0xE72E;
+    static constexpr char32_t submitIcon = 0xF286;
+    static constexpr char32_t guestIcon = 0xE890;
+    static constexpr char32_t firstUserIcon = 0xE8FA;
+    // The icons of the form's text buttons in the current theme.
+    static std::vector<glyph_pictures::Request> formLinkIconPictures(double devicePixelRatio);
+
     void prepareFirstPaint();
     QWidget *formContent();
     void setBusy(bool busy);

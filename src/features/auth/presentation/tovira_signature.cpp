@@ -9,11 +9,11 @@
 #include "features/auth/presentation/auth_pictures.h"
 #include "features/auth/presentation/maker_site_value.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
@@ -61,6 +61,24 @@ bool ToviraSignature::showsPicture() const
     return !m_mark->pixmap().isNull();
 }
 
+namespace {
+
+// The wordmark drawn once at `opacity`: an opacity effect on the label would
+// render it apart at every paint, and before that lay out every pending
+// widget of the window, hidden ones included.
+QPixmap faded(const QPixmap &picture, double opacity)
+{
+    QPixmap result(picture.size());
+    result.setDevicePixelRatio(picture.devicePixelRatio());
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setOpacity(opacity);
+    painter.drawPixmap(0, 0, picture);
+    return result;
+}
+
+} // namespace
+
 void ToviraSignature::restyle()
 {
     const AppTheme &theme = activeTheme().current();
@@ -76,13 +94,9 @@ void ToviraSignature::restyle()
         m_mark->setPixmap(QPixmap());
         m_mark->setText(QStringLiteral("TOVIRA"));
         applyTextStyle(m_mark, TextStyle{theme.fontFamily, 10, 600, 0.8, std::nullopt, ink});
-        m_mark->setGraphicsEffect(nullptr);
     } else {
         m_mark->setText(QString());
-        m_mark->setPixmap(picture);
-        auto *fade = new QGraphicsOpacityEffect(m_mark);
-        fade->setOpacity(0.8);
-        m_mark->setGraphicsEffect(fade);
+        m_mark->setPixmap(faded(picture, 0.8));
     }
 }
 

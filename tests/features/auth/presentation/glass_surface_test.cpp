@@ -136,6 +136,7 @@ private slots:
     void backdropIsBlurredAcrossAnEdge();
     void backdropIsKeptUntilSomethingChanges();
     void ownPaintingIsTheRenderedPicture();
+    void preparedBlurIsThePaintsOwn();
 };
 
 void GlassSurfaceTest::boxRadiusFollowsSigma_data()
@@ -304,6 +305,37 @@ void GlassSurfaceTest::ownPaintingIsTheRenderedPicture()
         QCOMPARE(own.image, expected.image);
     }
     QVERIFY(painted.backdrop.paints <= 1);
+}
+
+// Blurred ahead on a worker, the picture is the one the paint would blur,
+// taken once per place; a backdrop that is rendered is left to the paint.
+void GlassSurfaceTest::preparedBlurIsThePaintsOwn()
+{
+    SceneOver<OwnBackdrop> plain(true);
+    SceneOver<OwnBackdrop> ahead(true);
+    BackdropBlur &blur = ahead.surface->blur();
+    int places = 0;
+    for (const QPoint at : {QPoint(140, 120), QPoint(9, 250), QPoint(140, 120)}) {
+        plain.surface->move(at);
+        ahead.surface->move(at);
+        blur.prepare(ahead.surface);
+        blur.prepare(ahead.surface);
+        const BackdropBlur::Result expected = plain.surface->blur().backdrop(plain.surface);
+        const BackdropBlur::Result prepared = blur.backdrop(ahead.surface);
+        QCOMPARE(prepared.area, expected.area);
+        QCOMPARE(prepared.image, expected.image);
+        QCOMPARE(blur.renderCount(), ++places);
+        // Prepared for the place it has: nothing new to take.
+        blur.prepare(ahead.surface);
+        QCOMPARE(blur.backdrop(ahead.surface).image, expected.image);
+        QCOMPARE(blur.renderCount(), places);
+    }
+
+    Scene rendered(true);
+    const int paintsBefore = rendered.backdrop.paints;
+    rendered.surface->blur().prepare(rendered.surface);
+    QCOMPARE(rendered.backdrop.paints, paintsBefore);
+    QVERIFY(!rendered.surface->blur().backdrop(rendered.surface).image.isNull());
 }
 
 QTEST_MAIN(GlassSurfaceTest)
