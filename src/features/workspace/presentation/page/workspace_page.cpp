@@ -151,6 +151,13 @@ WorkspacePage::WorkspacePage(WorkspaceSession &session, WorkspacePageServices se
     searchShortcut->setContext(Qt::WindowShortcut);
     connect(searchShortcut, &QShortcut::activated, this, &WorkspacePage::openSearch);
 
+    // Escape closes an open drawer, as it closes dialogs.
+    auto *closeDrawer = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    closeDrawer->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(closeDrawer, &QShortcut::activated, this, [this] { setDrawerOpen(false); });
+    // The account strip follows the profile (a new name, a resolved organisation).
+    connect(&m_session, &WorkspaceSession::changed, this, &WorkspacePage::sync);
+
     connect(&m_services.lifecycle, &LifecycleSource::stateChanged, this,
             [this](LifecycleSource::State state) { m_controller->setForeground(state == LifecycleSource::State::Resumed); });
 
@@ -170,6 +177,7 @@ WorkspacePage::~WorkspacePage()
 void WorkspacePage::start()
 {
     const UserProfile profile = profileOf(m_session);
+    m_organizationId = profile.organizationId();
     const QString actor = profile.name().isEmpty() ? QStringLiteral("Gestor") : profile.name();
     m_institutionSettings = std::make_unique<InstitutionSettingsController>(
         actor, profile.organizationName(), m_session.api(), profile.settingsScope(), m_services.settingsStore,
@@ -460,18 +468,25 @@ QCoro::Task<> WorkspacePage::loadRoleScope()
         co_await select(access().firstAllowedRoute());
 }
 
-QCoro::Task<> WorkspacePage::afterOrganizationChange()
+QCoro::Task<> WorkspacePage::switchOrganization(QString organizationId)
 {
     const QPointer<WorkspacePage> self = this;
-    co_await resolveOrganizationName();
+    std::exception_ptr failure;
+    try {
+        OrganizationDirectory directory(m_session.api());
+        co_await directory.select(organizationId);
+        co_await m_session.verify();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (!self)
         co_return;
-    m_controller->setRoute(canAccess(QStringLiteral("dashboard")) ? QStringLiteral("dashboard")
-                                                                  : access().firstAllowedRoute());
-    m_controller->setRows({});
-    m_controller->setMetrics(Json::object());
-    sync();
-    co_await load();
+    if (failure) {
+        co_await feedback(feedbackMessage(failure), false, QStringLiteral("Operação não concluída"));
+        co_return;
+    }
+    if (profileOf(m_session).organizationId() != m_organizationId)
+        emit organizationSwitched();
 }
 
 QCoro::Task<> WorkspacePage::signOut()

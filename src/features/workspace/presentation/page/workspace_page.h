@@ -96,9 +96,17 @@ public:
     // The help bubble floats over the page; the page takes ownership.
     void setHelpBubble(QWidget *bubble);
 
-    // The organisation switch after the server changed the organisation:
-    // the name is resolved again and the home route is shown from empty.
-    QCoro::Task<> afterOrganizationChange();
+    // The organisation switch: the server selects `organizationId`, the
+    // profile is read again, and a changed organisation is announced so that
+    // a fresh workspace replaces this one. Failures end in the feedback
+    // dialog "Operação não concluída".
+    QCoro::Task<> switchOrganization(QString organizationId);
+    // The organisation this page was opened for.
+    const QString &organizationId() const { return m_organizationId; }
+
+signals:
+    // The session now belongs to another organisation than this page's.
+    void organizationSwitched();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -123,6 +131,7 @@ private:
     std::unique_ptr<InstitutionSettingsController> m_institutionSettings;
     std::optional<QStringList> m_roleScope;
     QString m_organizationName;
+    QString m_organizationId;
     QString m_clientCategory = QStringLiteral("Indivíduos");
     QString m_clientStatusFilter = QStringLiteral("Todos");
     std::function<void()> m_openSearch;

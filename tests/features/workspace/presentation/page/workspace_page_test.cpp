@@ -143,6 +143,7 @@ private slots:
     void searchShortcutCallsTheOpener();
     void riskCentreFailureOffersARetry();
     void organisationNameFromTheDirectory();
+    void organisationSwitch();
 };
 
 void WorkspacePageTest::startsOnTheDashboard()
@@ -464,6 +465,12 @@ void WorkspacePageTest::drawerBelowAThousand()
                       navigation->visualItemRect(navigation->item(row)).center());
     QVERIFY(!world.page->drawerOpen()); // closed before the route opens
     QTRY_COMPARE(world.page->route(), QStringLiteral("simulator"));
+    drawerButton->click();
+    QVERIFY(world.page->drawerOpen());
+    world.page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(world.page.get()));
+    QTest::keyClick(navigation, Qt::Key_Escape);
+    QVERIFY(!world.page->drawerOpen());
 
     world.page->resize(1000, 800);
     QVERIFY(world.page->widthClass().wide);
@@ -519,6 +526,40 @@ void WorkspacePageTest::organisationNameFromTheDirectory()
     QTRY_COMPARE(world.page->resolvedOrganizationName(), QStringLiteral("Caixa Sul"));
     QCOMPARE(world.page->profileOrganizationName(), QStringLiteral("Caixa Sul"));
     QTRY_COMPARE(world.page->institutionSettings().saved().value("tradeName", std::string()), std::string("Caixa Sul"));
+}
+
+void WorkspacePageTest::organisationSwitch()
+{
+    PageWorld world(Json{{"id", "u1"}, {"role", "manager"}, {"organization_id", "o1"}, {"organization_name", "Uma"}});
+    world.open();
+    world.settle();
+    QCOMPARE(world.page->organizationId(), QStringLiteral("o1"));
+    QSignalSpy switched(world.page.get(), &WorkspacePage::organizationSwitched);
+
+    // The server keeps the organisation: nothing to rebuild.
+    await(world.page->switchOrganization(QStringLiteral("o1")));
+    QCOMPARE(switched.count(), 0);
+
+    world.session.nextProfile = Json{{"id", "u1"}, {"role", "manager"}, {"organization_id", "o2"}};
+    await(world.page->switchOrganization(QStringLiteral("o2")));
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(world.repository.script.writes().last().path, QStringLiteral("/organizations/select"));
+    QCOMPARE(world.repository.script.writes().last().body, (Json{{"organizationId", "o2"}}));
+
+    // A refused switch is reported and changes nothing.
+    world.repository.script.failWrite(QStringLiteral("POST"), QStringLiteral("/organizations/select"),
+                                      QStringLiteral("Sem acesso a esta organização."), 403);
+    QString message;
+    world.dialogs.expect(QStringLiteral("resultDialog"),
+                         {[&](QDialog &dialog) {
+                              message = dialog.findChild<QLabel *>(QStringLiteral("resultMessageLabel"))->text();
+                          },
+                          steps::click(QStringLiteral("resultCloseButton"))});
+    const int verifications = world.session.verifications;
+    await(world.page->switchOrganization(QStringLiteral("o3")));
+    QCOMPARE(message, QStringLiteral("Sem acesso a esta organização."));
+    QCOMPARE(world.session.verifications, verifications);
+    QCOMPARE(switched.count(), 1);
 }
 
 QTEST_MAIN(WorkspacePageTest)
