@@ -26,6 +26,7 @@
 #include "features/workspace/presentation/page/route_list.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
@@ -373,6 +374,15 @@ bool WorkspacePage::searchBoxShown() const
 
 // ---- choices ------------------------------------------------------------------
 
+void WorkspacePage::setDashboardPeriod(DashboardPeriod period)
+{
+    if (period == m_controller->dashboardRange())
+        return;
+    m_controller->setDashboardRange(period);
+    sync();
+    load();
+}
+
 void WorkspacePage::search()
 {
     m_controller->setOffset(0);
@@ -619,8 +629,13 @@ void WorkspacePage::syncBody()
         m_screenArgument = argument;
     }
     m_screen->show();
-    if (auto *preparing = qobject_cast<PreparingBody *>(m_screen.data()))
+    if (auto *risk = qobject_cast<RiskCenterBody *>(m_screen.data())) {
+        risk->pager()->sync(m_controller->offset(), int(m_controller->rows().size()), m_controller->loading());
+        if (auto *preparing = qobject_cast<PreparingBody *>(risk->screen()))
+            preparing->setTitle(pageTitle());
+    } else if (auto *preparing = qobject_cast<PreparingBody *>(m_screen.data())) {
         preparing->setTitle(pageTitle());
+    }
     else if (auto *riskError = qobject_cast<RiskErrorBody *>(m_screen.data()))
         riskError->setRetryEnabled(!m_controller->loading());
 }
@@ -630,6 +645,13 @@ QWidget *WorkspacePage::createBody(RouteBodyFamily family)
     switch (family) {
     case RouteBodyFamily::riskError:
         return new RiskErrorBody([this] { load(); });
+    case RouteBodyFamily::riskCenter: {
+        QWidget *screen = m_services.bodyFactory ? m_services.bodyFactory(family, m_controller->route(), *this) : nullptr;
+        return new RiskCenterBody(screen ? screen : new PreparingBody, [this](int direction) {
+            m_controller->setOffset(std::max(0, m_controller->offset() + direction * 50));
+            load();
+        });
+    }
     default:
         if (m_services.bodyFactory) {
             if (QWidget *screen = m_services.bodyFactory(family, m_controller->route(), *this))

@@ -3,6 +3,7 @@
 #include "core/widgets/controller_binding.h"
 #include "features/workspace/application/workspace_host.h"
 #include "features/workspace/domain/areas.h"
+#include "features/workspace/domain/dashboard_period.h"
 #include "features/workspace/domain/route_access.h"
 #include "features/workspace/presentation/page/route_body_family.h"
 #include "features/workspace/presentation/page/workspace_page_services.h"
@@ -87,6 +88,8 @@ public:
     void setDrawerOpen(bool open);
     // Runs the search box's search: first page, then load.
     void search();
+    // The dashboard's period choice: stored, then the dashboard read again.
+    void setDashboardPeriod(DashboardPeriod period);
     // The side bar's choices.
     QCoro::Task<> selectArea(Area area);
     QCoro::Task<> selectSubmodule(QString label);

@@ -144,6 +144,8 @@ private slots:
     void riskCentreFailureOffersARetry();
     void organisationNameFromTheDirectory();
     void organisationSwitch();
+    void riskCentrePages();
+    void dashboardPeriodChoice();
 };
 
 void WorkspacePageTest::startsOnTheDashboard()
@@ -560,6 +562,50 @@ void WorkspacePageTest::organisationSwitch()
     QCOMPARE(message, QStringLiteral("Sem acesso a esta organização."));
     QCOMPARE(world.session.verifications, verifications);
     QCOMPARE(switched.count(), 1);
+}
+
+void WorkspacePageTest::riskCentrePages()
+{
+    PageWorld world;
+    Json fifty = Json::array();
+    for (int i = 0; i < 50; ++i)
+        fifty.push_back(Json{{"id", "r" + std::to_string(i)}});
+    Json twelve = Json::array();
+    for (int i = 0; i < 12; ++i)
+        twelve.push_back(Json{{"id", "s" + std::to_string(i)}});
+    world.repository.script.answer(listPath(QStringLiteral("risk-scores")), fifty);
+    world.repository.script.answer(QStringLiteral("/risk-scores?limit=50&offset=50&q="), twelve);
+    world.open();
+    world.settle();
+    await(world.page->select(QStringLiteral("risk-scores")));
+    QCOMPARE(world.page->bodyFamily(), RouteBodyFamily::riskCenter);
+    auto *previous = world.page->findChild<QPushButton *>(QStringLiteral("riskCenterPrevious"));
+    auto *next = world.page->findChild<QPushButton *>(QStringLiteral("riskCenterNext"));
+    QVERIFY(previous && next);
+    QVERIFY(!previous->isEnabled());
+    QVERIFY(next->isEnabled());
+    next->click();
+    QTRY_COMPARE(world.page->rows().size(), size_t(12));
+    world.settle();
+    QCOMPARE(world.controller().offset(), 50);
+    QVERIFY(previous->isEnabled());
+    QVERIFY(!next->isEnabled());
+    QVERIFY(world.page->findChild<QWidget *>(QStringLiteral("riskCenterPager"))->isVisible());
+}
+
+void WorkspacePageTest::dashboardPeriodChoice()
+{
+    PageWorld world;
+    const QString february = QStringLiteral("/dashboard?from=2027-02-01&to=2027-02-28");
+    world.repository.script.answer(february, Json{{"clients", 2}});
+    world.open();
+    world.settle();
+    const int reads = world.repository.script.reads().size();
+    world.page->setDashboardPeriod(dashboardMonth(QDate(2027, 3, 2))); // the period shown: nothing to do
+    QCOMPARE(world.repository.script.reads().size(), reads);
+    world.page->setDashboardPeriod(dashboardMonth(QDate(2027, 2, 10)));
+    QTRY_COMPARE(world.controller().metrics(), (Json{{"clients", 2}}));
+    QVERIFY(world.repository.script.reads().contains(february));
 }
 
 QTEST_MAIN(WorkspacePageTest)
