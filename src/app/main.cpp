@@ -5,6 +5,7 @@
 #include "app/bootstrap/orbalend_app.h"
 #include "app/bootstrap/secret_store_choice.h"
 #include "app/bootstrap/settled_show.h"
+#include "app/bootstrap/window_geometry_memory.h"
 #include "app/brand/brand_color.h"
 #include "app/brand/brand_notifiers.h"
 #include "app/config/built_in_app_config.h"
@@ -81,10 +82,17 @@ int main(int argc, char *argv[])
     Root::Connector connector = composition::connectStartedNow(options);
 
     std::unique_ptr<OrbalendApp> window;
+    std::unique_ptr<WindowGeometryMemory> placement;
     buildWindow = [&] {
         LoginPage::prepareIcons(application.devicePixelRatio());
-        window = std::make_unique<OrbalendApp>(std::move(connector), dialogs, launcher);
-        window->resize(1280, 820);
+        WorkspaceDevice device;
+        device.settingsStore = &settingsStore;
+        device.clock = &clock;
+        window = std::make_unique<OrbalendApp>(std::move(connector), dialogs, launcher, std::move(device));
+        // The window opens where the user left it.
+        placement = std::make_unique<WindowGeometryMemory>(*preferences, *window);
+        if (!placement->restore())
+            window->resize(1280, 820);
         if (FirstPaintExit::requested())
             new FirstPaintExit(*window->root());
         afterFirstFrame(*window, [] { ThemeFonts::startRegisteringTheRest(); });
@@ -92,6 +100,9 @@ int main(int argc, char *argv[])
         showSettled(*window);
     };
     const int code = application.exec();
+    if (placement)
+        placement->save();
+    placement.reset();
     ThemeFonts::finishRegistering();
     return code;
 }

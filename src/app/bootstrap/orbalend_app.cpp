@@ -20,13 +20,14 @@ bool sameLook(const AppTheme &shown, const AppTheme &next)
 
 } // namespace
 
-OrbalendApp::OrbalendApp(Root::Connector connector, DialogService &dialogs, UrlLauncher &launcher, QWidget *parent)
+OrbalendApp::OrbalendApp(Root::Connector connector, DialogService &dialogs, UrlLauncher &launcher,
+                         WorkspaceDevice device, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("orbalendApp"));
     setWindowTitle(QStringLiteral("Orbalend"));
     m_root = new Root(std::move(connector), dialogs, launcher,
-                      [](ThemeMode mode) { brandNotifiers().themeMode.setValue(mode); }, this);
+                      [](ThemeMode mode) { brandNotifiers().themeMode.setValue(mode); }, std::move(device), this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_root);

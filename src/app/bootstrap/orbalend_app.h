@@ -15,7 +15,8 @@ class OrbalendApp : public QWidget
     Q_OBJECT
 
 public:
-    OrbalendApp(Root::Connector connector, DialogService &dialogs, UrlLauncher &launcher, QWidget *parent = nullptr);
+    OrbalendApp(Root::Connector connector, DialogService &dialogs, UrlLauncher &launcher, WorkspaceDevice device = {},
+                QWidget *parent = nullptr);
 
     Root *root() const { return m_root; }
 

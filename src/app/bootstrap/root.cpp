@@ -2,14 +2,19 @@
 
 #include "app/bootstrap/composition.h"
 #include "app/bootstrap/connection_views.h"
-#include "app/bootstrap/workspace_placeholder.h"
 #include "core/application/failure_message.h"
+#include "core/domain/clock.h"
 #include "core/domain/errors.h"
 #include "core/domain/json_reading.h"
+#include "core/storage/memory_key_value_store.h"
+#include "core/widgets/qt_lifecycle_source.h"
 #include "core/widgets/sliding_page_stack.h"
 #include "features/auth/application/session_view_model.h"
+#include "features/auth/domain/user_profile.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/password_recovery_page.h"
+#include "features/settings/infrastructure/preferences_settings_store.h"
+#include "features/workspace/presentation/page/workspace_page.h"
 
 #include <QTimer>
 #include <QVBoxLayout>
@@ -41,10 +46,23 @@ int depthOf(Root::Showing showing)
 } // namespace
 
 Root::Root(Connector connector, DialogService &dialogs, UrlLauncher &launcher, ThemeChange onThemeChange,
-           QWidget *parent)
+           WorkspaceDevice device, QWidget *parent)
     : QWidget(parent), m_connector(std::move(connector)), m_dialogs(dialogs), m_launcher(launcher),
-      m_onThemeChange(std::move(onThemeChange))
+      m_onThemeChange(std::move(onThemeChange)), m_device(std::move(device))
 {
+    if (!m_device.settingsStore) {
+        m_ownPreferences = std::make_unique<MemoryKeyValueStore>();
+        m_ownSettingsStore = std::make_unique<PreferencesSettingsStore>(*m_ownPreferences);
+        m_device.settingsStore = m_ownSettingsStore.get();
+    }
+    if (!m_device.clock) {
+        m_ownClock = std::make_unique<SystemClock>();
+        m_device.clock = m_ownClock.get();
+    }
+    if (!m_device.lifecycle) {
+        m_ownLifecycle = std::make_unique<QtLifecycleSource>();
+        m_device.lifecycle = m_ownLifecycle.get();
+    }
     setObjectName(QStringLiteral("root"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -142,9 +160,24 @@ void Root::sync()
     const Json &profile = *session.profile();
     const QString key = readValueText(fieldOf(profile, "id"), QStringLiteral("null")) + u':'
         + readValueText(fieldOf(profile, "role"), QStringLiteral("null"));
-    if (m_showing == Showing::Workspace && key == m_workspaceKey)
+    const QString organization = UserProfile(profile).organizationId();
+    if (m_showing == Showing::Workspace && key == m_workspaceKey && organization == m_workspaceOrganization)
         return;
-    showPage(Showing::Workspace, new WorkspacePlaceholder(session, m_dialogs), key);
+    WorkspacePage *page = openWorkspace(session);
+    // The session announces a new user or role, not a new organisation: the
+    // page says when it switched, and the next pass opens a fresh one.
+    connect(page, &WorkspacePage::organizationSwitched, this, &Root::sync, Qt::QueuedConnection);
+    showPage(Showing::Workspace, page, key);
+    m_workspaceOrganization = organization;
+    if (m_device.onWorkspaceOpened)
+        m_device.onWorkspaceOpened(*page);
+}
+
+WorkspacePage *Root::openWorkspace(AppSession &session)
+{
+    WorkspacePageServices services{m_dialogs, *m_device.settingsStore, *m_device.clock, *m_device.lifecycle,
+                                   std::chrono::seconds(3), m_onThemeChange, {}};
+    return new WorkspacePage(session, std::move(services), m_pages);
 }
 
 PageSlide Root::slideBetween(Showing from, Showing to)
@@ -160,6 +193,7 @@ void Root::showPage(Showing showing, QWidget *page, const QString &workspaceKey)
     m_page = page;
     m_showing = showing;
     m_workspaceKey = workspaceKey;
+    m_workspaceOrganization.clear();
     // A page may be inside one of its own handlers right now.
     if (previous)
         previous->deleteLater();

@@ -9,17 +9,38 @@
 #include <memory>
 
 class AppConnection;
+class AppSession;
+class Clock;
 class DialogService;
+class KeyValueStore;
+class LifecycleSource;
+class SettingsLocalStore;
 class SlidingPageStack;
 class UrlLauncher;
+class WorkspacePage;
 enum class PageSlide;
+
+// What the workspace needs from the device beyond the connection. Each piece
+// left out is replaced by one the root keeps itself: settings records in
+// memory for this run, the system clock, the application's own lifecycle.
+// Not owned.
+struct WorkspaceDevice
+{
+    SettingsLocalStore *settingsStore = nullptr;
+    const Clock *clock = nullptr;
+    LifecycleSource *lifecycle = nullptr;
+    // Told of every workspace page the root opens (search, help and the
+    // window's shortcuts attach themselves here).
+    std::function<void(WorkspacePage &)> onWorkspaceOpened;
+};
 
 // The root view: runs start-up and then chooses, again on every change of
 // the session, what fills the window — the connection progress, the
 // connection error with its retry, the password set-up page, the sign-in page
-// or the workspace. The workspace is identified by the user's id and role:
-// another user or another role gets a fresh one, any other profile change
-// keeps the one that is open.
+// or the workspace. The workspace is identified by the user's id and role,
+// and belongs to one organisation: another user, another role or another
+// organisation gets a fresh one, any other profile change keeps the one that
+// is open.
 class Root : public QWidget
 {
     Q_OBJECT
@@ -33,7 +54,7 @@ public:
 
     // `dialogs` and `launcher` are not owned and must outlive the root.
     Root(Connector connector, DialogService &dialogs, UrlLauncher &launcher, ThemeChange onThemeChange,
-         QWidget *parent = nullptr);
+         WorkspaceDevice device = {}, QWidget *parent = nullptr);
     ~Root() override;
 
     // Starts the connection (on the first show, or when called). The progress
@@ -66,16 +87,24 @@ private:
     QCoro::Task<> runConnection(int generation, bool progressAtOnce);
     void sync();
     void showPage(Showing showing, QWidget *page, const QString &workspaceKey = {});
+    WorkspacePage *openWorkspace(AppSession &session);
 
     Connector m_connector;
     DialogService &m_dialogs;
     UrlLauncher &m_launcher;
     ThemeChange m_onThemeChange;
+    WorkspaceDevice m_device;
+    // What stands in for the pieces the device left out.
+    std::unique_ptr<KeyValueStore> m_ownPreferences;
+    std::unique_ptr<SettingsLocalStore> m_ownSettingsStore;
+    std::unique_ptr<Clock> m_ownClock;
+    std::unique_ptr<LifecycleSource> m_ownLifecycle;
     SlidingPageStack *m_pages;
     std::unique_ptr<AppConnection> m_connection;
     bool m_started = false;
     int m_generation = 0;
     Showing m_showing = Showing::Nothing;
     QString m_workspaceKey;
+    QString m_workspaceOrganization;
     QPointer<QWidget> m_page;
 };

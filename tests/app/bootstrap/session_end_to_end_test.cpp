@@ -49,7 +49,7 @@ private slots:
     void firstUserRegistersANewInstitution();
     void recoveryLinkSetsTheNewPasswordOfItsOwnUser();
     void roleChangeOpensAFreshWorkspace();
-    void guestModeShowsTheReadOnlyPlaceholder();
+    void guestModeOpensTheReadOnlyWorkspace();
     void unreachableServerOpensTheStoredProfile();
     void invalidConfigurationShowsTheConnectionError();
     void connectionStartedAheadIsHandedOverOnce();
@@ -274,7 +274,7 @@ void SessionEndToEndTest::roleChangeOpensAFreshWorkspace()
     QVERIFY(script.service.failures().isEmpty());
 }
 
-void SessionEndToEndTest::guestModeShowsTheReadOnlyPlaceholder()
+void SessionEndToEndTest::guestModeOpensTheReadOnlyWorkspace()
 {
     ServerHarness &harness = server();
     QVERIFY2(harness.isReady(), qPrintable(harness.failure()));
@@ -286,7 +286,9 @@ void SessionEndToEndTest::guestModeShowsTheReadOnlyPlaceholder()
 
     run.root->currentPage()->findChild<QPushButton *>(QStringLiteral("loginGuestButton"))->click();
     QCOMPARE(run.root->showing(), Showing::Workspace);
-    QCOMPARE(run.root->currentPage()->objectName(), QStringLiteral("guestPlaceholder"));
+    QCOMPARE(run.root->currentPage()->objectName(), QStringLiteral("workspacePage"));
+    QCOMPARE(run.root->currentPage()->findChild<QPushButton *>(QStringLiteral("workspaceSignOut"))->text(),
+             QStringLiteral("Entrar"));
     QCOMPARE(labelText(*run.root, QStringLiteral("workspaceUserName")), QStringLiteral("Visitante"));
     AppSession &session = run.root->connection()->session();
     const auto write = await(session.api().write(QStringLiteral("POST"), QStringLiteral("/clients"), Json::object()));

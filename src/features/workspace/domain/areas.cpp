@@ -1,27 +1,11 @@
 #include "features/workspace/domain/areas.h"
 
 #include "features/workspace/domain/route_keys.h"
+#include "features/workspace/domain/workspace_icons.h"
 
 #include <QHash>
 
-namespace {
-
-// Regular Fluent System Icons code points.
-constexpr char32_t homeIcon = 0xF481;
-constexpr char32_t calculatorIcon = 0xE233;
-constexpr char32_t peopleIcon = 0xF5A9;
-constexpr char32_t paymentCardIcon = 0xF5A5;
-constexpr char32_t gearIcon = 0xF6AA;
-constexpr char32_t moneyIcon = 0xF550;        // requests and financing
-constexpr char32_t walletIcon = 0xEE2D;       // portfolio, status, restructuring
-constexpr char32_t boxIcon = 0xE1BC;          // products
-constexpr char32_t warningIcon = 0xF86A;      // risk
-constexpr char32_t checkCircleIcon = 0xF299;  // approval
-constexpr char32_t shieldCheckIcon = 0xEAC9;  // authorisation
-constexpr char32_t pagesIcon = 0xF017C;       // reports
-constexpr char32_t appsIcon = 0xF134;         // everything else
-
-} // namespace
+using namespace workspace_icons;
 
 QString areaTitle(Area area)
 {
@@ -59,24 +43,24 @@ QString areaTitle(Area area)
 char32_t areaIcon(Area area)
 {
     switch (area) {
-    case Area::dashboard: return homeIcon;
-    case Area::simulator: return calculatorIcon;
-    case Area::clients: return peopleIcon;
+    case Area::dashboard: return home;
+    case Area::simulator: return calculator;
+    case Area::clients: return people;
     case Area::collections:
-    case Area::creditDisbursement: return paymentCardIcon;
+    case Area::creditDisbursement: return paymentCard;
     case Area::settings:
-    case Area::generalSettings: return gearIcon;
+    case Area::generalSettings: return gear;
     case Area::applications:
-    case Area::creditFinancing: return moneyIcon;
+    case Area::creditFinancing: return money;
     case Area::portfolio:
     case Area::creditStatus:
-    case Area::creditRestructuring: return walletIcon;
-    case Area::products: return boxIcon;
-    case Area::risk: return warningIcon;
-    case Area::creditApproval: return checkCircleIcon;
-    case Area::creditAuthorization: return shieldCheckIcon;
-    case Area::reports: return pagesIcon;
-    default: return appsIcon;
+    case Area::creditRestructuring: return wallet;
+    case Area::products: return box;
+    case Area::risk: return warning;
+    case Area::creditApproval: return checkCircle;
+    case Area::creditAuthorization: return shieldCheck;
+    case Area::reports: return pages;
+    default: return apps;
     }
 }
 

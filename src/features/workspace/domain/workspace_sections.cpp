@@ -1,80 +1,55 @@
 #include "features/workspace/domain/workspace_sections.h"
 
+#include "features/workspace/domain/workspace_icons.h"
+
 namespace {
 
-// Regular Fluent System Icons code points; routes said to share an icon
-// share the constant.
-constexpr char32_t historyIcon = 0xF47F;
-constexpr char32_t homeIcon = 0xF481;
-constexpr char32_t calculatorIcon = 0xE233;
-constexpr char32_t peopleIcon = 0xF5A9;
-constexpr char32_t buildingIcon = 0xF205;
-constexpr char32_t boxIcon = 0xE1BC;
-constexpr char32_t documentIcon = 0xF379;         // requests, contracts
-constexpr char32_t shieldCheckIcon = 0xEAC9;      // financing, authorisation
-constexpr char32_t chartIcon = 0xF340;            // analysis, status, reports, risk
-constexpr char32_t checkIcon = 0xF295;
-constexpr char32_t paymentCardIcon = 0xF5A5;
-constexpr char32_t swapIcon = 0xF18E;             // restructuring, treasury, reconciliations, transfers
-constexpr char32_t walletIcon = 0xEE2D;
-constexpr char32_t receiptIcon = 0xEA03;
-constexpr char32_t undoIcon = 0xF19A;
-constexpr char32_t shieldIcon = 0xF6BF;
-constexpr char32_t mapPinIcon = 0xF4F9;
-constexpr char32_t folderIcon = 0xF418;
-constexpr char32_t bankIcon = 0xE20E;
-constexpr char32_t bookIcon = 0xE167;
-constexpr char32_t calendarIcon = 0xE24F;
-constexpr char32_t gearIcon = 0xF6AA;
-constexpr char32_t syncIcon = 0xF191;
-constexpr char32_t cloudIcon = 0xE394;
-constexpr char32_t binIcon = 0xF34D;
-constexpr char32_t clockIcon = 0xF21E;
+using namespace workspace_icons;
 
 const QList<WorkspaceSection> &allSections()
 {
     static const QList<WorkspaceSection> sections{
-        {QStringLiteral("users"), QStringLiteral("Utilizadores"), peopleIcon},
-        {QStringLiteral("audit"), QStringLiteral("Auditoria"), historyIcon},
-        {QStringLiteral("dashboard"), QStringLiteral("Início"), homeIcon},
-        {QStringLiteral("simulator"), QStringLiteral("Simulador"), calculatorIcon},
-        {QStringLiteral("clients"), QStringLiteral("Clientes"), peopleIcon},
-        {QStringLiteral("businesses"), QStringLiteral("Empresas"), buildingIcon},
-        {QStringLiteral("co-signers"), QStringLiteral("Co-assinantes"), peopleIcon},
-        {QStringLiteral("products"), QStringLiteral("Produtos"), boxIcon},
-        {QStringLiteral("requests"), QStringLiteral("Pedidos"), documentIcon},
-        {QStringLiteral("financing"), QStringLiteral("Financiamento"), shieldCheckIcon},
-        {QStringLiteral("financial-analysis"), QStringLiteral("Análise financeira"), chartIcon},
-        {QStringLiteral("credit-approval"), QStringLiteral("Aprovar crédito"), checkIcon},
-        {QStringLiteral("credit-authorization"), QStringLiteral("Autorizar crédito"), shieldCheckIcon},
-        {QStringLiteral("credit-disbursement"), QStringLiteral("Desembolso"), paymentCardIcon},
-        {QStringLiteral("credit-status"), QStringLiteral("Estado do crédito"), chartIcon},
-        {QStringLiteral("credit-restructuring"), QStringLiteral("Reestruturação de crédito"), swapIcon},
-        {QStringLiteral("loans"), QStringLiteral("Carteira"), walletIcon},
-        {QStringLiteral("contracts"), QStringLiteral("Contratos"), documentIcon},
-        {QStringLiteral("payments"), QStringLiteral("Pagamentos"), paymentCardIcon},
-        {QStringLiteral("receipts"), QStringLiteral("Recibos"), receiptIcon},
-        {QStringLiteral("payment-reversals"), QStringLiteral("Estornos"), undoIcon},
-        {QStringLiteral("reports"), QStringLiteral("Relatórios"), chartIcon},
-        {QStringLiteral("aml-alerts"), QStringLiteral("Compliance AML"), shieldIcon},
-        {QStringLiteral("field-visits"), QStringLiteral("Visitas de campo"), mapPinIcon},
-        {QStringLiteral("documents"), QStringLiteral("Documentos"), folderIcon},
-        {QStringLiteral("client-guarantors"), QStringLiteral("Garantias"), peopleIcon},
-        {QStringLiteral("risk-scores"), QStringLiteral("Risco"), chartIcon},
-        {QStringLiteral("accounts"), QStringLiteral("Contas"), bankIcon},
-        {QStringLiteral("cash-entries"), QStringLiteral("Tesouraria"), swapIcon},
-        {QStringLiteral("journal"), QStringLiteral("Contabilidade"), bookIcon},
-        {QStringLiteral("accounting-periods"), QStringLiteral("Períodos contabilísticos"), calendarIcon},
-        {QStringLiteral("reconciliations"), QStringLiteral("Reconciliações"), swapIcon},
-        {QStringLiteral("account-transfers"), QStringLiteral("Transferências"), swapIcon},
-        {QStringLiteral("branches"), QStringLiteral("Agências"), buildingIcon},
-        {QStringLiteral("roles"), QStringLiteral("Perfis"), shieldIcon},
-        {QStringLiteral("organization-settings"), QStringLiteral("Organização"), gearIcon},
-        {QStringLiteral("sync-operations"), QStringLiteral("Sincronização"), syncIcon},
-        {QStringLiteral("backup-archives"), QStringLiteral("Backups"), cloudIcon},
-        {QStringLiteral("retention-policies"), QStringLiteral("Retenção"), binIcon},
-        {QStringLiteral("settings"), QStringLiteral("Configurações"), gearIcon},
-        {QStringLiteral("pending"), QStringLiteral("Pendências"), clockIcon},
+        {QStringLiteral("users"), QStringLiteral("Utilizadores"), people},
+        {QStringLiteral("audit"), QStringLiteral("Auditoria"), history},
+        {QStringLiteral("dashboard"), QStringLiteral("Início"), home},
+        {QStringLiteral("simulator"), QStringLiteral("Simulador"), calculator},
+        {QStringLiteral("clients"), QStringLiteral("Clientes"), people},
+        {QStringLiteral("businesses"), QStringLiteral("Empresas"), building},
+        {QStringLiteral("co-signers"), QStringLiteral("Co-assinantes"), people},
+        {QStringLiteral("products"), QStringLiteral("Produtos"), box},
+        {QStringLiteral("requests"), QStringLiteral("Pedidos"), document},
+        {QStringLiteral("financing"), QStringLiteral("Financiamento"), shieldCheck},
+        {QStringLiteral("financial-analysis"), QStringLiteral("Análise financeira"), chart},
+        {QStringLiteral("credit-approval"), QStringLiteral("Aprovar crédito"), check},
+        {QStringLiteral("credit-authorization"), QStringLiteral("Autorizar crédito"), shieldCheck},
+        {QStringLiteral("credit-disbursement"), QStringLiteral("Desembolso"), paymentCard},
+        {QStringLiteral("credit-status"), QStringLiteral("Estado do crédito"), chart},
+        {QStringLiteral("credit-restructuring"), QStringLiteral("Reestruturação de crédito"), swapArrows},
+        {QStringLiteral("loans"), QStringLiteral("Carteira"), wallet},
+        {QStringLiteral("contracts"), QStringLiteral("Contratos"), document},
+        {QStringLiteral("payments"), QStringLiteral("Pagamentos"), paymentCard},
+        {QStringLiteral("receipts"), QStringLiteral("Recibos"), receipt},
+        {QStringLiteral("payment-reversals"), QStringLiteral("Estornos"), undo},
+        {QStringLiteral("reports"), QStringLiteral("Relatórios"), chart},
+        {QStringLiteral("aml-alerts"), QStringLiteral("Compliance AML"), shield},
+        {QStringLiteral("field-visits"), QStringLiteral("Visitas de campo"), mapPin},
+        {QStringLiteral("documents"), QStringLiteral("Documentos"), folder},
+        {QStringLiteral("client-guarantors"), QStringLiteral("Garantias"), people},
+        {QStringLiteral("risk-scores"), QStringLiteral("Risco"), chart},
+        {QStringLiteral("accounts"), QStringLiteral("Contas"), bank},
+        {QStringLiteral("cash-entries"), QStringLiteral("Tesouraria"), swapArrows},
+        {QStringLiteral("journal"), QStringLiteral("Contabilidade"), book},
+        {QStringLiteral("accounting-periods"), QStringLiteral("Períodos contabilísticos"), calendar},
+        {QStringLiteral("reconciliations"), QStringLiteral("Reconciliações"), swapArrows},
+        {QStringLiteral("account-transfers"), QStringLiteral("Transferências"), swapArrows},
+        {QStringLiteral("branches"), QStringLiteral("Agências"), building},
+        {QStringLiteral("roles"), QStringLiteral("Perfis"), shield},
+        {QStringLiteral("organization-settings"), QStringLiteral("Organização"), gear},
+        {QStringLiteral("sync-operations"), QStringLiteral("Sincronização"), syncArrows},
+        {QStringLiteral("backup-archives"), QStringLiteral("Backups"), cloud},
+        {QStringLiteral("retention-policies"), QStringLiteral("Retenção"), bin},
+        {QStringLiteral("settings"), QStringLiteral("Configurações"), gear},
+        {QStringLiteral("pending"), QStringLiteral("Pendências"), clockFace},
     };
     return sections;
 }

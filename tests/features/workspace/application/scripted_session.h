@@ -5,6 +5,7 @@
 #include "support/scripted_repository.h"
 
 #include <QList>
+#include <utility>
 
 // A repository whose unconfirmed writes are scripted too; everything else is
 // the scripted repository's.
@@ -47,6 +48,8 @@ public:
 
     int verifications = 0;
     bool verifyFails = false;
+    // The profile the next verification reads, when it changes.
+    std::optional<Json> nextProfile;
 
     Repository &api() override { return m_repository; }
     const std::optional<Json> &profile() const override { return m_profile; }
@@ -56,6 +59,8 @@ public:
         ++verifications;
         if (verifyFails)
             throw ApiFailure(QStringLiteral("A sua sessão expirou."), 401);
+        if (nextProfile)
+            m_profile = std::exchange(nextProfile, std::nullopt);
         co_return;
     }
     QCoro::Task<> logout() override { co_return; }

@@ -1,5 +1,6 @@
 #include "features/workspace/presentation/page/route_bodies.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -56,4 +57,41 @@ RiskErrorBody::RiskErrorBody(std::function<void()> retry, QWidget *parent) : QWi
 void RiskErrorBody::setRetryEnabled(bool enabled)
 {
     m_retry->setEnabled(enabled);
+}
+
+RiskCenterPager::RiskCenterPager(std::function<void(int direction)> move, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("riskCenterPager"));
+    m_previous = new QPushButton(QStringLiteral("Registos anteriores"), this);
+    m_previous->setObjectName(QStringLiteral("riskCenterPrevious"));
+    m_next = new QPushButton(QStringLiteral("Próximos registos"), this);
+    m_next->setObjectName(QStringLiteral("riskCenterNext"));
+    connect(m_previous, &QPushButton::clicked, this, [move] { move(-1); });
+    connect(m_next, &QPushButton::clicked, this, [move] { move(1); });
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 12, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(m_previous);
+    layout->addWidget(m_next);
+    layout->addStretch(1);
+}
+
+void RiskCenterPager::sync(int offset, int rowCount, bool loading)
+{
+    const bool fullPage = rowCount == 50;
+    setVisible(offset > 0 || fullPage);
+    m_previous->setEnabled(!loading && offset >= 1);
+    m_next->setEnabled(!loading && fullPage);
+}
+
+RiskCenterBody::RiskCenterBody(QWidget *screen, std::function<void(int direction)> move, QWidget *parent)
+    : QWidget(parent), m_screen(screen)
+{
+    setObjectName(QStringLiteral("riskCenterBody"));
+    m_pager = new RiskCenterPager(std::move(move), this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(screen);
+    layout->addWidget(m_pager);
 }

@@ -40,3 +40,37 @@ public:
 private:
     QPushButton *m_retry;
 };
+
+// The risk centre's pager under its page of at most 50 scores: shown when
+// there is a page before or possibly one after. Object names:
+// "riskCenterPager", "riskCenterPrevious", "riskCenterNext".
+class RiskCenterPager : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `move` gets -1 for the page before, +1 for the page after.
+    explicit RiskCenterPager(std::function<void(int direction)> move, QWidget *parent = nullptr);
+
+    void sync(int offset, int rowCount, bool loading);
+
+private:
+    QPushButton *m_previous;
+    QPushButton *m_next;
+};
+
+// The risk centre's screen with its pager below it.
+class RiskCenterBody : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RiskCenterBody(QWidget *screen, std::function<void(int direction)> move, QWidget *parent = nullptr);
+
+    QWidget *screen() const { return m_screen; }
+    RiskCenterPager *pager() const { return m_pager; }
+
+private:
+    QWidget *m_screen;
+    RiskCenterPager *m_pager;
+};

@@ -26,6 +26,7 @@
 #include "features/workspace/presentation/page/route_list.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,6 +152,13 @@ WorkspacePage::WorkspacePage(WorkspaceSession &session, WorkspacePageServices se
     searchShortcut->setContext(Qt::WindowShortcut);
     connect(searchShortcut, &QShortcut::activated, this, &WorkspacePage::openSearch);
 
+    // Escape closes an open drawer, as it closes dialogs.
+    auto *closeDrawer = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    closeDrawer->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(closeDrawer, &QShortcut::activated, this, [this] { setDrawerOpen(false); });
+    // The account strip follows the profile (a new name, a resolved organisation).
+    connect(&m_session, &WorkspaceSession::changed, this, &WorkspacePage::sync);
+
     connect(&m_services.lifecycle, &LifecycleSource::stateChanged, this,
             [this](LifecycleSource::State state) { m_controller->setForeground(state == LifecycleSource::State::Resumed); });
 
@@ -170,6 +178,7 @@ WorkspacePage::~WorkspacePage()
 void WorkspacePage::start()
 {
     const UserProfile profile = profileOf(m_session);
+    m_organizationId = profile.organizationId();
     const QString actor = profile.name().isEmpty() ? QStringLiteral("Gestor") : profile.name();
     m_institutionSettings = std::make_unique<InstitutionSettingsController>(
         actor, profile.organizationName(), m_session.api(), profile.settingsScope(), m_services.settingsStore,
@@ -365,6 +374,15 @@ bool WorkspacePage::searchBoxShown() const
 
 // ---- choices ------------------------------------------------------------------
 
+void WorkspacePage::setDashboardPeriod(DashboardPeriod period)
+{
+    if (period == m_controller->dashboardRange())
+        return;
+    m_controller->setDashboardRange(period);
+    sync();
+    load();
+}
+
 void WorkspacePage::search()
 {
     m_controller->setOffset(0);
@@ -460,18 +478,25 @@ QCoro::Task<> WorkspacePage::loadRoleScope()
         co_await select(access().firstAllowedRoute());
 }
 
-QCoro::Task<> WorkspacePage::afterOrganizationChange()
+QCoro::Task<> WorkspacePage::switchOrganization(QString organizationId)
 {
     const QPointer<WorkspacePage> self = this;
-    co_await resolveOrganizationName();
+    std::exception_ptr failure;
+    try {
+        OrganizationDirectory directory(m_session.api());
+        co_await directory.select(organizationId);
+        co_await m_session.verify();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     if (!self)
         co_return;
-    m_controller->setRoute(canAccess(QStringLiteral("dashboard")) ? QStringLiteral("dashboard")
-                                                                  : access().firstAllowedRoute());
-    m_controller->setRows({});
-    m_controller->setMetrics(Json::object());
-    sync();
-    co_await load();
+    if (failure) {
+        co_await feedback(feedbackMessage(failure), false, QStringLiteral("Operação não concluída"));
+        co_return;
+    }
+    if (profileOf(m_session).organizationId() != m_organizationId)
+        emit organizationSwitched();
 }
 
 QCoro::Task<> WorkspacePage::signOut()
@@ -604,8 +629,13 @@ void WorkspacePage::syncBody()
         m_screenArgument = argument;
     }
     m_screen->show();
-    if (auto *preparing = qobject_cast<PreparingBody *>(m_screen.data()))
+    if (auto *risk = qobject_cast<RiskCenterBody *>(m_screen.data())) {
+        risk->pager()->sync(m_controller->offset(), int(m_controller->rows().size()), m_controller->loading());
+        if (auto *preparing = qobject_cast<PreparingBody *>(risk->screen()))
+            preparing->setTitle(pageTitle());
+    } else if (auto *preparing = qobject_cast<PreparingBody *>(m_screen.data())) {
         preparing->setTitle(pageTitle());
+    }
     else if (auto *riskError = qobject_cast<RiskErrorBody *>(m_screen.data()))
         riskError->setRetryEnabled(!m_controller->loading());
 }
@@ -615,6 +645,13 @@ QWidget *WorkspacePage::createBody(RouteBodyFamily family)
     switch (family) {
     case RouteBodyFamily::riskError:
         return new RiskErrorBody([this] { load(); });
+    case RouteBodyFamily::riskCenter: {
+        QWidget *screen = m_services.bodyFactory ? m_services.bodyFactory(family, m_controller->route(), *this) : nullptr;
+        return new RiskCenterBody(screen ? screen : new PreparingBody, [this](int direction) {
+            m_controller->setOffset(std::max(0, m_controller->offset() + direction * 50));
+            load();
+        });
+    }
     default:
         if (m_services.bodyFactory) {
             if (QWidget *screen = m_services.bodyFactory(family, m_controller->route(), *this))

@@ -3,6 +3,7 @@
 #include "core/widgets/controller_binding.h"
 #include "features/workspace/application/workspace_host.h"
 #include "features/workspace/domain/areas.h"
+#include "features/workspace/domain/dashboard_period.h"
 #include "features/workspace/domain/route_access.h"
 #include "features/workspace/presentation/page/route_body_family.h"
 #include "features/workspace/presentation/page/workspace_page_services.h"
@@ -87,6 +88,8 @@ public:
     void setDrawerOpen(bool open);
     // Runs the search box's search: first page, then load.
     void search();
+    // The dashboard's period choice: stored, then the dashboard read again.
+    void setDashboardPeriod(DashboardPeriod period);
     // The side bar's choices.
     QCoro::Task<> selectArea(Area area);
     QCoro::Task<> selectSubmodule(QString label);
@@ -96,9 +99,17 @@ public:
     // The help bubble floats over the page; the page takes ownership.
     void setHelpBubble(QWidget *bubble);
 
-    // The organisation switch after the server changed the organisation:
-    // the name is resolved again and the home route is shown from empty.
-    QCoro::Task<> afterOrganizationChange();
+    // The organisation switch: the server selects `organizationId`, the
+    // profile is read again, and a changed organisation is announced so that
+    // a fresh workspace replaces this one. Failures end in the feedback
+    // dialog "Operação não concluída".
+    QCoro::Task<> switchOrganization(QString organizationId);
+    // The organisation this page was opened for.
+    const QString &organizationId() const { return m_organizationId; }
+
+signals:
+    // The session now belongs to another organisation than this page's.
+    void organizationSwitched();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -123,6 +134,7 @@ private:
     std::unique_ptr<InstitutionSettingsController> m_institutionSettings;
     std::optional<QStringList> m_roleScope;
     QString m_organizationName;
+    QString m_organizationId;
     QString m_clientCategory = QStringLiteral("Indivíduos");
     QString m_clientStatusFilter = QStringLiteral("Todos");
     std::function<void()> m_openSearch;

@@ -143,6 +143,9 @@ private slots:
     void searchShortcutCallsTheOpener();
     void riskCentreFailureOffersARetry();
     void organisationNameFromTheDirectory();
+    void organisationSwitch();
+    void riskCentrePages();
+    void dashboardPeriodChoice();
 };
 
 void WorkspacePageTest::startsOnTheDashboard()
@@ -464,6 +467,12 @@ void WorkspacePageTest::drawerBelowAThousand()
                       navigation->visualItemRect(navigation->item(row)).center());
     QVERIFY(!world.page->drawerOpen()); // closed before the route opens
     QTRY_COMPARE(world.page->route(), QStringLiteral("simulator"));
+    drawerButton->click();
+    QVERIFY(world.page->drawerOpen());
+    world.page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(world.page.get()));
+    QTest::keyClick(navigation, Qt::Key_Escape);
+    QVERIFY(!world.page->drawerOpen());
 
     world.page->resize(1000, 800);
     QVERIFY(world.page->widthClass().wide);
@@ -519,6 +528,84 @@ void WorkspacePageTest::organisationNameFromTheDirectory()
     QTRY_COMPARE(world.page->resolvedOrganizationName(), QStringLiteral("Caixa Sul"));
     QCOMPARE(world.page->profileOrganizationName(), QStringLiteral("Caixa Sul"));
     QTRY_COMPARE(world.page->institutionSettings().saved().value("tradeName", std::string()), std::string("Caixa Sul"));
+}
+
+void WorkspacePageTest::organisationSwitch()
+{
+    PageWorld world(Json{{"id", "u1"}, {"role", "manager"}, {"organization_id", "o1"}, {"organization_name", "Uma"}});
+    world.open();
+    world.settle();
+    QCOMPARE(world.page->organizationId(), QStringLiteral("o1"));
+    QSignalSpy switched(world.page.get(), &WorkspacePage::organizationSwitched);
+
+    // The server keeps the organisation: nothing to rebuild.
+    await(world.page->switchOrganization(QStringLiteral("o1")));
+    QCOMPARE(switched.count(), 0);
+
+    world.session.nextProfile = Json{{"id", "u1"}, {"role", "manager"}, {"organization_id", "o2"}};
+    await(world.page->switchOrganization(QStringLiteral("o2")));
+    QCOMPARE(switched.count(), 1);
+    QCOMPARE(world.repository.script.writes().last().path, QStringLiteral("/organizations/select"));
+    QCOMPARE(world.repository.script.writes().last().body, (Json{{"organizationId", "o2"}}));
+
+    // A refused switch is reported and changes nothing.
+    world.repository.script.failWrite(QStringLiteral("POST"), QStringLiteral("/organizations/select"),
+                                      QStringLiteral("Sem acesso a esta organização."), 403);
+    QString message;
+    world.dialogs.expect(QStringLiteral("resultDialog"),
+                         {[&](QDialog &dialog) {
+                              message = dialog.findChild<QLabel *>(QStringLiteral("resultMessageLabel"))->text();
+                          },
+                          steps::click(QStringLiteral("resultCloseButton"))});
+    const int verifications = world.session.verifications;
+    await(world.page->switchOrganization(QStringLiteral("o3")));
+    QCOMPARE(message, QStringLiteral("Sem acesso a esta organização."));
+    QCOMPARE(world.session.verifications, verifications);
+    QCOMPARE(switched.count(), 1);
+}
+
+void WorkspacePageTest::riskCentrePages()
+{
+    PageWorld world;
+    Json fifty = Json::array();
+    for (int i = 0; i < 50; ++i)
+        fifty.push_back(Json{{"id", "r" + std::to_string(i)}});
+    Json twelve = Json::array();
+    for (int i = 0; i < 12; ++i)
+        twelve.push_back(Json{{"id", "s" + std::to_string(i)}});
+    world.repository.script.answer(listPath(QStringLiteral("risk-scores")), fifty);
+    world.repository.script.answer(QStringLiteral("/risk-scores?limit=50&offset=50&q="), twelve);
+    world.open();
+    world.settle();
+    await(world.page->select(QStringLiteral("risk-scores")));
+    QCOMPARE(world.page->bodyFamily(), RouteBodyFamily::riskCenter);
+    auto *previous = world.page->findChild<QPushButton *>(QStringLiteral("riskCenterPrevious"));
+    auto *next = world.page->findChild<QPushButton *>(QStringLiteral("riskCenterNext"));
+    QVERIFY(previous && next);
+    QVERIFY(!previous->isEnabled());
+    QVERIFY(next->isEnabled());
+    next->click();
+    QTRY_COMPARE(world.page->rows().size(), size_t(12));
+    world.settle();
+    QCOMPARE(world.controller().offset(), 50);
+    QVERIFY(previous->isEnabled());
+    QVERIFY(!next->isEnabled());
+    QVERIFY(world.page->findChild<QWidget *>(QStringLiteral("riskCenterPager"))->isVisible());
+}
+
+void WorkspacePageTest::dashboardPeriodChoice()
+{
+    PageWorld world;
+    const QString february = QStringLiteral("/dashboard?from=2027-02-01&to=2027-02-28");
+    world.repository.script.answer(february, Json{{"clients", 2}});
+    world.open();
+    world.settle();
+    const int reads = world.repository.script.reads().size();
+    world.page->setDashboardPeriod(dashboardMonth(QDate(2027, 3, 2))); // the period shown: nothing to do
+    QCOMPARE(world.repository.script.reads().size(), reads);
+    world.page->setDashboardPeriod(dashboardMonth(QDate(2027, 2, 10)));
+    QTRY_COMPARE(world.controller().metrics(), (Json{{"clients", 2}}));
+    QVERIFY(world.repository.script.reads().contains(february));
 }
 
 QTEST_MAIN(WorkspacePageTest)
