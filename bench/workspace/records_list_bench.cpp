@@ -86,11 +86,17 @@ struct Workspace
 
     bool ready() const { return repository && seeded == 50; }
 
-    // Rows in hand to a painted table.
-    void show(std::vector<Json> rows)
+    // Rows in hand to the table's model and row menus, not yet painted.
+    void sync(std::vector<Json> rows)
     {
         host->setRows(std::move(rows));
         list->sync(0, false);
+    }
+
+    // Rows in hand to a painted table.
+    void show(std::vector<Json> rows)
+    {
+        sync(std::move(rows));
         benchmark::DoNotOptimize(list->grab());
     }
 };
@@ -155,6 +161,20 @@ void rowsToPaintedTable(benchmark::State &state)
     state.SetLabel(std::to_string(rows->size()) + " rows");
 }
 BENCHMARK(rowsToPaintedTable)->Unit(benchmark::kMillisecond);
+
+// The share of columns, cell texts and row menus, without painting.
+void rowsToTableUnpainted(benchmark::State &state)
+{
+    if (skipWithoutServer(state))
+        return;
+    Workspace &bench = workspace();
+    const std::optional<std::vector<Json>> rows = readPage(state, bench);
+    if (!rows)
+        return;
+    for (auto _ : state)
+        bench.sync(*rows);
+}
+BENCHMARK(rowsToTableUnpainted)->Unit(benchmark::kMillisecond);
 
 // The read alone, for the share of the network and the server.
 void readOnly(benchmark::State &state)
