@@ -147,8 +147,8 @@ void readToPaintedTable(benchmark::State &state)
 }
 BENCHMARK(readToPaintedTable)->Unit(benchmark::kMillisecond);
 
-// The same page already read: columns, row menus and painting only.
-void rowsToPaintedTable(benchmark::State &state)
+// Shows the page, read once beforehand, in every iteration: painted or not.
+void showReadPage(benchmark::State &state, bool painted)
 {
     if (skipWithoutServer(state))
         return;
@@ -156,23 +156,26 @@ void rowsToPaintedTable(benchmark::State &state)
     const std::optional<std::vector<Json>> rows = readPage(state, bench);
     if (!rows)
         return;
-    for (auto _ : state)
-        bench.show(*rows);
+    for (auto _ : state) {
+        if (painted)
+            bench.show(*rows);
+        else
+            bench.sync(*rows);
+    }
     state.SetLabel(std::to_string(rows->size()) + " rows");
+}
+
+// The same page already read: columns, row menus and painting only.
+void rowsToPaintedTable(benchmark::State &state)
+{
+    showReadPage(state, true);
 }
 BENCHMARK(rowsToPaintedTable)->Unit(benchmark::kMillisecond);
 
 // The share of columns, cell texts and row menus, without painting.
 void rowsToTableUnpainted(benchmark::State &state)
 {
-    if (skipWithoutServer(state))
-        return;
-    Workspace &bench = workspace();
-    const std::optional<std::vector<Json>> rows = readPage(state, bench);
-    if (!rows)
-        return;
-    for (auto _ : state)
-        bench.sync(*rows);
+    showReadPage(state, false);
 }
 BENCHMARK(rowsToTableUnpainted)->Unit(benchmark::kMillisecond);
 
