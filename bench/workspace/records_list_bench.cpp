@@ -86,11 +86,17 @@ struct Workspace
 
     bool ready() const { return repository && seeded == 50; }
 
-    // Rows in hand to a painted table.
-    void show(std::vector<Json> rows)
+    // Rows in hand to the table's model and row menus, not yet painted.
+    void sync(std::vector<Json> rows)
     {
         host->setRows(std::move(rows));
         list->sync(0, false);
+    }
+
+    // Rows in hand to a painted table.
+    void show(std::vector<Json> rows)
+    {
+        sync(std::move(rows));
         benchmark::DoNotOptimize(list->grab());
     }
 };
@@ -141,8 +147,8 @@ void readToPaintedTable(benchmark::State &state)
 }
 BENCHMARK(readToPaintedTable)->Unit(benchmark::kMillisecond);
 
-// The same page already read: columns, row menus and painting only.
-void rowsToPaintedTable(benchmark::State &state)
+// Shows the page, read once beforehand, in every iteration: painted or not.
+void showReadPage(benchmark::State &state, bool painted)
 {
     if (skipWithoutServer(state))
         return;
@@ -150,11 +156,28 @@ void rowsToPaintedTable(benchmark::State &state)
     const std::optional<std::vector<Json>> rows = readPage(state, bench);
     if (!rows)
         return;
-    for (auto _ : state)
-        bench.show(*rows);
+    for (auto _ : state) {
+        if (painted)
+            bench.show(*rows);
+        else
+            bench.sync(*rows);
+    }
     state.SetLabel(std::to_string(rows->size()) + " rows");
 }
+
+// The same page already read: columns, row menus and painting only.
+void rowsToPaintedTable(benchmark::State &state)
+{
+    showReadPage(state, true);
+}
 BENCHMARK(rowsToPaintedTable)->Unit(benchmark::kMillisecond);
+
+// The share of columns, cell texts and row menus, without painting.
+void rowsToTableUnpainted(benchmark::State &state)
+{
+    showReadPage(state, false);
+}
+BENCHMARK(rowsToTableUnpainted)->Unit(benchmark::kMillisecond);
 
 // The read alone, for the share of the network and the server.
 void readOnly(benchmark::State &state)

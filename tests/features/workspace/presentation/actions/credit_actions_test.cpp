@@ -159,6 +159,21 @@ private slots:
         QVERIFY(f.repository.writes().isEmpty());
     }
 
+    // The page takes one write at a time: a form confirmed while another
+    // write runs sends nothing, and says nothing.
+    void aWriteWhileThePageIsBusyIsDropped()
+    {
+        Fixture f;
+        f.dialogs.expect(QStringLiteral("recordForm"),
+                         {steps::type(QStringLiteral("reasonInput"), QStringLiteral("Erro")),
+                          [&f](QDialog &) { f.host.setBusy(true); }, steps::click(QStringLiteral("recordFormSubmit"))});
+        QVERIFY(await(f.credit.reversePayment(Json{{"id", kId.toStdString()}})).ok());
+        QCOMPARE(f.host.droppedWrites(), 1);
+        QVERIFY(f.host.writes().isEmpty());
+        QVERIFY(f.repository.writes().isEmpty());
+        QVERIFY(f.host.feedbacks().isEmpty());
+    }
+
     void aRefusedWriteIsReportedNotThrown()
     {
         Fixture f;

@@ -84,6 +84,20 @@ private slots:
         QCOMPARE(f.host.categorySelections().size(), 1);
     }
 
+    // As on the page: the label is kept, the route stays while a write runs.
+    void aCategoryChosenWhileBusyKeepsTheRoute()
+    {
+        Fixture f(QStringLiteral("clients"));
+        ClientScreen screen(f.host, f.credit, {});
+        f.host.setBusy(true);
+        QTest::mouseClick(screen.findChild<QPushButton *>(QStringLiteral("segment_client-guarantors")), Qt::LeftButton);
+        QCOMPARE(f.host.clientCategory(), QStringLiteral("Fiadores"));
+        QCOMPARE(f.host.route(), QStringLiteral("clients"));
+        QVERIFY(f.host.selections().isEmpty());
+        screen.sync(0, false);
+        QCOMPARE(screen.categories()->selected(), QStringLiteral("clients"));
+    }
+
     void busyPageDisablesAdding()
     {
         Fixture f(QStringLiteral("businesses"));

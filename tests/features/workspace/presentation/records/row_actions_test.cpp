@@ -5,7 +5,11 @@
 #include "../scripted_page.h"
 #include "support/await.h"
 
+#include "features/settings/application/institution_branding.h"
+
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -132,6 +136,17 @@ private slots:
                                                       "Montante: 12.500,00 MT\n"
                                                       "Emitido: 2026-03-05T08:15:00Z")});
         QVERIFY(f.host.feedbacks().isEmpty());
+    }
+
+    void theApplicationsHooksUseTheClipboardAndTheAppliedName()
+    {
+        Json settings = Json::object();
+        settings["legalName"] = "Caixa do Niassa, Lda.";
+        applyInstitutionSettings(settings);
+        const RowActionHooks hooks = applicationRowActionHooks(nullptr);
+        QCOMPARE(hooks.institutionName(), QStringLiteral("Caixa do Niassa, Lda."));
+        hooks.copyText(QStringLiteral("Recibo REC-1"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Recibo REC-1"));
     }
 
     void receiptOfAnIncompleteRow()
