@@ -6,6 +6,7 @@
 #include "core/domain/json_reading.h"
 #include "core/widgets/dialog_service.h"
 #include "features/auth/application/session_view_model.h"
+#include "features/workspace/application/organization_directory.h"
 #include "features/workspace/application/workspace_host.h"
 #include "features/workspace/presentation/chrome/host_guard.h"
 
@@ -32,7 +33,30 @@ QString failureText(const std::exception_ptr &failure)
     return QStringLiteral("Operação não concluída.");
 }
 
+// The directory lives in the frame of the task that uses it.
+QCoro::Task<std::vector<Json>> listMine(Repository &repository)
+{
+    OrganizationDirectory directory(repository);
+    co_return co_await directory.mine();
+}
+
+QCoro::Task<> selectInDirectory(Repository &repository, QString organizationId)
+{
+    OrganizationDirectory directory(repository);
+    co_await directory.select(organizationId);
+}
+
 } // namespace
+
+OrganizationSwitchSteps directorySwitchSteps(WorkspaceHost &host, std::function<QCoro::Task<>()> afterSwitch)
+{
+    WorkspaceHost *page = &host;
+    return OrganizationSwitchSteps{
+        [page] { return listMine(page->api()); },
+        [page](QString id) { return selectInDirectory(page->api(), std::move(id)); },
+        std::move(afterSwitch),
+    };
+}
 
 QString organizationOptionText(const Json &organization, const Json &profile)
 {

@@ -46,6 +46,10 @@ struct OrganizationSwitchSteps
     std::function<QCoro::Task<>()> afterSwitch;
 };
 
+// The steps over the organisation directory of the page's active repository
+// (read anew at every step); `afterSwitch` is the page's.
+OrganizationSwitchSteps directorySwitchSteps(WorkspaceHost &host, std::function<QCoro::Task<>()> afterSwitch);
+
 // The switch of the account menu: lists the organisations, lets the user
 // choose one, selects it, re-reads the profile and has the page follow. A
 // failure is reported over the page ("Operação não concluída"); nothing is

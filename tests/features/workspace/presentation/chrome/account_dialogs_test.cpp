@@ -107,6 +107,8 @@ private slots:
     void organizationSwitchWithoutOrganizationsShowsNothing();
     void organizationSwitchClosedSendsNothing();
     void organizationSwitchFailureIsReported();
+    void organizationSwitchThroughTheDirectory();
+    void organizationListThatIsNoListIsReported();
     void accessFormSendsTypedValuesAndUserId();
     void accessFormCancelledSendsNothing();
     void themeChoiceIsAppliedAndStored();
@@ -367,6 +369,42 @@ void AccountDialogsTest::organizationSwitchFailureIsReported()
     QCOMPARE(host.feedbacks.first().message, QStringLiteral("Não pertence a esta organização."));
     QCOMPARE(host.feedbacks.first().title, QStringLiteral("Operação não concluída"));
     QVERIFY(!host.feedbacks.first().success);
+}
+
+void AccountDialogsTest::organizationSwitchThroughTheDirectory()
+{
+    ScriptedWorkspaceHost host;
+    host.scriptedSession().setProfile(Json::parse(R"({"id": "u1", "organizationId": "o1"})"));
+    host.repository.answer(QStringLiteral("/organizations/mine"),
+                           Json::parse(R"([{"id": "o1", "name": "Caixa Norte"}, {"id": "o2", "name": "Caixa Sul"}])"));
+    int afterSwitches = 0;
+    const auto after = [&afterSwitches]() -> QCoro::Task<> {
+        ++afterSwitches;
+        co_return;
+    };
+    host.dialogService.expect(QStringLiteral("organizationSwitchDialog"), {click(QStringLiteral("organizationOption1"))});
+    QVERIFY(await(selectOrganization(host, directorySwitchSteps(host, after))).ok());
+    QCOMPARE(host.dialogService.failures(), QStringList());
+    const QList<ScriptedRepository::Write> writes = host.repository.writes();
+    QCOMPARE(writes.size(), 1);
+    QCOMPARE(writes.first().method, QStringLiteral("POST"));
+    QCOMPARE(writes.first().path, QStringLiteral("/organizations/select"));
+    QCOMPARE(writes.first().body, Json::parse(R"({"organizationId": "o2"})"));
+    QCOMPARE(host.scriptedSession().verifies, 1);
+    QCOMPARE(afterSwitches, 1);
+    QVERIFY(host.feedbacks.isEmpty());
+}
+
+void AccountDialogsTest::organizationListThatIsNoListIsReported()
+{
+    ScriptedWorkspaceHost host;
+    host.repository.answer(QStringLiteral("/organizations/mine"), Json::parse(R"({"id": "o1"})"));
+    QVERIFY(await(selectOrganization(host, directorySwitchSteps(host, {}))).ok());
+    QVERIFY(host.dialogService.shown().isEmpty());
+    QVERIFY(host.repository.writes().isEmpty());
+    QCOMPARE(host.feedbacks.size(), 1);
+    QCOMPARE(host.feedbacks.first().title, QStringLiteral("Operação não concluída"));
+    QVERIFY(!host.feedbacks.first().message.isEmpty());
 }
 
 void AccountDialogsTest::accessFormSendsTypedValuesAndUserId()
