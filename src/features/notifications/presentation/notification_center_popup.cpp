@@ -386,6 +386,7 @@ void NotificationCenterPopup::sync()
 void NotificationCenterPopup::rebuildRows()
 {
     // Old rows go later: one of them may be the sender of the click being handled.
+    m_rowWidgets.clear();
     while (QLayoutItem *entry = m_rows->takeAt(0)) {
         if (QWidget *widget = entry->widget()) {
             widget->hide();
@@ -414,6 +415,7 @@ void NotificationCenterPopup::rebuildRows()
         connect(row, &NotificationRow::actionRequested, this,
                 [this](Json chosen) { archiveOrRestore(std::move(chosen)); });
         m_rows->addWidget(row);
+        m_rowWidgets << row;
     }
     m_rows->addStretch();
 }

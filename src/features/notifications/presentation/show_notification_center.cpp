@@ -3,7 +3,9 @@
 #include "features/notifications/application/workspace_notifications.h"
 #include "features/notifications/presentation/notification_icons.h"
 
-#include <QCoroSignal>
+#include <QCoroFuture>
+#include <QPromise>
+#include <memory>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -67,6 +69,11 @@ QCoro::Task<> showNotificationCenter(QPointer<QWidget> window, NotificationCente
     const QWidget *top = window->window();
     const QRect frame(top->mapToGlobal(QPoint(0, 0)), top->size());
     menu->move(notificationCenterPosition(frame));
+    // Awaited through a promise: a signal awaiter would watch the menu through
+    // a guard that its own destruction clears before `destroyed` is sent.
+    auto closed = std::make_shared<QPromise<void>>();
+    closed->start();
+    QObject::connect(menu.data(), &QObject::destroyed, [closed] { closed->finish(); });
     menu->show();
-    co_await qCoro(menu.data(), &QObject::destroyed);
+    co_await closed->future();
 }
