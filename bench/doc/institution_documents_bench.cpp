@@ -53,7 +53,10 @@ void portfolioPdf(benchmark::State &state)
     const Json loans = portfolio(int(state.range(0)));
     server::PortfolioSummary summary;
     summary.clients = state.range(0);
-    server::addLoanTotals(summary, loans);
+    for (const Json &loan : loans) {
+        summary.outstandingCents += loan.value("balance_cents", qint64(0));
+        summary.overdueCents += loan.value("overdue_cents", qint64(0));
+    }
     size_t pages = 0;
     size_t bytes = 0;
     for (auto _ : state) {

@@ -1,3 +1,4 @@
+#include "loan_rows.h"
 #include "read_loop.h"
 #include "raw_inserts.h"
 #include "support/server_database.h"
@@ -5,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -59,82 +59,27 @@ struct Fixture
     QString failure;
 };
 
-QString newId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
-}
-
 // 800 clients and 10 000 disbursed loans of three monthly rows each, flat at
 // 5 % a month, disbursed over the last year: some paid, most open (many of
 // them late). Then one loan of 360 rows.
 void seed(Fixture &made, const QString &organizationId, const QString &userId)
 {
     testing_support::onServerDatabase(*made.server, [&](server::Transaction &tx) {
-        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
-        const QString productId = newId();
-        tx.exec(u"INSERT INTO products (id, organization_id, code, name, status, rate_period, interest_method, "
-                "payment_frequency, term_unit, min_amount_cents, max_amount_cents, min_months, max_months, created_at, "
-                "updated_at) VALUES (?, ?, 'PRD-LEDGER', 'Crédito Fixo', 'active', 'monthly', 'flat', 'monthly', "
-                "'months', 100000, 100000000, 3, 360, ?, ?)"_qs,
-                {productId, organizationId, now, now});
         made.accountId = tx.one(u"SELECT id FROM accounts WHERE organization_id = ? ORDER BY code"_qs,
                                 {organizationId})
                              ->utf8(0);
-        QStringList clients;
-        for (int i = 0; i < kClients; ++i) {
-            const QString id = newId();
-            clients << id;
-            tx.exec(u"INSERT INTO clients (id, organization_id, code, name, registration_date, created_at, "
-                    "updated_at) VALUES (?, ?, ?, ?, '2026-01-01', ?, ?)"_qs,
-                    {id, organizationId, u"CLI-LDG-%1"_qs.arg(i + 1, 6, 10, QLatin1Char('0')),
-                     u"Cliente do Ledger %1"_qs.arg(i), now, now});
-        }
+        bench::LoanRows rows(tx, organizationId, userId, QString::fromStdString(made.accountId));
+        rows.addClients(kClients);
         const QDate today = QDate::currentDate();
-        const auto addLoan = [&](int number, qint64 principalPerRow, int rows, bool paid, QDate disbursed) {
-            const QString requestId = newId();
-            const QString loanId = newId();
-            const QString clientId = clients[number % kClients];
-            const qint64 interestPerRow = principalPerRow / 20;
-            const qint64 principal = principalPerRow * rows;
-            const qint64 balance = paid ? 0 : (principalPerRow + interestPerRow) * rows;
-            const QString at = QDateTime(disbursed, QTime(9, 0), Qt::UTC).toString(Qt::ISODateWithMs);
-            const QString code = u"CRE-LDG-%1"_qs.arg(number + 1, 6, 10, QLatin1Char('0'));
-            tx.exec(u"INSERT INTO requests (id, organization_id, code, stage, client_id, product_id, amount_cents, "
-                    "months, term_unit, created_by, created_by_name, loan_id, created_at, updated_at) VALUES (?, ?, ?, "
-                    "'disbursed', ?, ?, ?, ?, 'months', ?, 'Gestor de Teste', ?, ?, ?)"_qs,
-                    {requestId, organizationId, u"PED-LDG-%1"_qs.arg(number + 1, 6, 10, QLatin1Char('0')), clientId,
-                     productId, principal, qint64(rows), userId, loanId, at, at});
-            tx.exec(u"INSERT INTO loans (id, organization_id, code, request_id, client_id, product_id, account_id, "
-                    "currency, state, amount_cents, principal_cents, balance_cents, open_principal_cents, "
-                    "open_interest_cents, oldest_open_due_date, installment_cents, payments_count, "
-                    "settled_installments, total_installments, maturity_date, months, term_unit, payment_frequency, "
-                    "interest_method, rate_period, annual_rate_bps, rate_bps, officer_id, officer_name, disbursed_at, "
-                    "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, 'MZN', ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, "
-                    "?, 'months', 'monthly', 'flat', 'monthly', 500, 500, ?, 'Gestor de Teste', ?, ?, ?)"_qs,
-                    {loanId, organizationId, code, requestId, clientId, productId, QString::fromStdString(made.accountId),
-                     paid ? u"paid"_qs : u"open"_qs, principal, principal, balance, paid ? 0 : principal,
-                     paid ? 0 : interestPerRow * rows,
-                     paid ? QVariant() : QVariant(disbursed.addMonths(1).toString(Qt::ISODate)),
-                     principalPerRow + interestPerRow, qint64(paid ? rows : 0), qint64(rows),
-                     disbursed.addMonths(rows).toString(Qt::ISODate), qint64(rows), userId, at, at, at});
-            for (int row = 1; row <= rows; ++row)
-                tx.exec(u"INSERT INTO installments (id, organization_id, loan_id, number, due_date, principal_cents, "
-                        "interest_cents, paid_principal_cents, paid_interest_cents, settled_at, settled_on, created_at, "
-                        "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_qs,
-                        {newId(), organizationId, loanId, qint64(row), disbursed.addMonths(row).toString(Qt::ISODate),
-                         principalPerRow, interestPerRow, paid ? principalPerRow : 0, paid ? interestPerRow : 0,
-                         paid ? QVariant(at) : QVariant(), paid ? QVariant(disbursed.toString(Qt::ISODate)) : QVariant(),
-                         at, at});
-            return loanId;
-        };
         const int age = ageDays();
         for (int i = 0; i < kLoans; ++i) {
             const bool paid = i % 5 == 0;
-            const QString loanId = addLoan(i, 100000 + (i % 50) * 10000, 3, paid, today.addDays(-(i % age)));
+            const QString loanId
+                = rows.addLoan(i, 100000 + (i % 50) * 10000, 3, paid ? 3 : 0, today.addDays(-(i % age)), false);
             if (!paid)
                 made.openLoans.push_back(loanId.toStdString());
         }
-        made.longLoan = addLoan(kLoans, 100000, kLongInstallments, false, today).toStdString();
+        made.longLoan = rows.addLoan(kLoans, 100000, kLongInstallments, 0, today, false).toStdString();
     });
     // The long loan's payments go through the route, as a cashier posts them.
     bench::Client connection(made.port, made.server->caCertificatePath().toStdString(), made.token);
@@ -142,7 +87,7 @@ void seed(Fixture &made, const QString &organizationId, const QString &userId)
         const std::string body = R"({"loanId":")" + made.longLoan + R"(","accountId":")" + made.accountId
             + R"(","amountCents":105000,"method":"cash"})";
         connection.send(boost::beast::http::verb::post, "/v1/payments",
-                        {{"Idempotency-Key", newId().toStdString()}}, body);
+                        {{"Idempotency-Key", bench::LoanRows::newId().toStdString()}}, body);
     }
 }
 
@@ -223,7 +168,7 @@ void keyedPayment(benchmark::State &state)
         const std::string body = R"({"loanId":")" + loanId + R"(","accountId":")" + shared.accountId
             + R"(","amountCents":100,"method":"mpesa"})";
         const auto result = connection.send(http::verb::post, "/v1/payments",
-                                            {{"Idempotency-Key", newId().toStdString()}}, body);
+                                            {{"Idempotency-Key", bench::LoanRows::newId().toStdString()}}, body);
         if (!result || result->status != 201) {
             state.SkipWithError("a payment was refused");
             break;

@@ -15,13 +15,20 @@
 #include "server/resources/catalogue/products_collection.h"
 #include "server/resources/clients/businesses_collection.h"
 #include "server/resources/clients/client_routes.h"
+#include "server/resources/dashboard/dashboard_routes.h"
 #include "server/resources/finance/accounts_collection.h"
+#include "server/resources/finance/finance_migrations.h"
+#include "server/resources/finance/finance_routes.h"
 #include "server/resources/generic/branches_collection.h"
+#include "server/resources/generic/pending_collections.h"
+#include "server/resources/notifications/notification_routes.h"
 #include "server/resources/operations/operations_routes.h"
 #include "server/resources/organizations/institution_names.h"
 #include "server/resources/organizations/members_list.h"
 #include "server/resources/organizations/organization_routes.h"
 #include "server/resources/requests/request_routes.h"
+#include "server/resources/roles/role_scope_routes.h"
+#include "server/resources/search/search_routes.h"
 #include "server/resources/settings/settings_routes.h"
 #include "server/storage/core_migrations.h"
 #include "server/storage/credit_migrations.h"
@@ -43,6 +50,10 @@ std::vector<Migration> allMigrations()
     for (Migration &migration : creditMigrations())
         migrations.push_back(std::move(migration));
     for (Migration &migration : ledgerMigrations())
+        migrations.push_back(std::move(migration));
+    for (Migration &migration : notificationMigrations())
+        migrations.push_back(std::move(migration));
+    for (Migration &migration : financeMigrations())
         migrations.push_back(std::move(migration));
     return migrations;
 }
@@ -82,9 +93,11 @@ void registerAllRoutes(Router &router, ApiContext &context, const auth::AuthServ
     registerOrganizationRoutes(routes);
     registerOperationsRoutes(routes);
     registerPaymentAccountRoutes(routes);
+    registerFinanceRoutes(routes);
     registerBusinessRoutes(routes);
     registerClientRoutes(routes);
     registerBranchRoutes(routes);
+    registerPendingCollectionRoutes(routes);
     registerProductRoutes(routes);
     registerCreditTypeRoutes(routes);
     registerMemberListRoutes(routes);
@@ -93,6 +106,10 @@ void registerAllRoutes(Router &router, ApiContext &context, const auth::AuthServ
     registerSettingsRoutes(routes);
     registerAuditRoutes(routes);
     registerDocumentRoutes(routes);
+    registerNotificationRoutes(routes);
+    registerSearchRoutes(routes);
+    registerRoleScopeRoutes(routes);
+    registerDashboardRoutes(routes);
 
     if (context.faults) {
         FaultInjector *faults = context.faults;

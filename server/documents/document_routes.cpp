@@ -5,6 +5,7 @@
 #include "server/api/api_routes.h"
 #include "server/api/organization_today.h"
 #include "server/api/path_ids.h"
+#include "server/documents/document_list.h"
 #include "server/documents/loan_documents.h"
 #include "server/documents/report_data.h"
 #include "server/documents/saved_settings.h"
@@ -145,18 +146,22 @@ QString datedName(const QString &stem, QDate today, const QString &extension)
 void registerDocumentRoutes(ApiRoutes &routes)
 {
     routes.get("/loans/{id}/documents/{kind}", imagesChecked(loanDocument));
+    routes.get("/documents", [](const Request &request, const Caller &caller, Transaction &tx) {
+        return Answer::jsonText(200, listRecordsText(tx, loanDocumentsSpec(), caller.organizationId(),
+                                                     parseListQuery(request)));
+    });
     routes.get("/reports/portfolio", managersOnly([](const Request &, const Caller &caller, Transaction &tx) {
-        const ReportData data = reportData(tx, caller);
-        return Answer::ok(portfolioSummary(tx, caller.organizationId(), data.openLoans).toJson());
+        return Answer::ok(
+            portfolioSummary(tx, caller.organizationId(), organizationToday(tx, caller.organizationId())).toJson());
     }));
     routes.get("/reports/portfolio.csv", managersOnly([](const Request &, const Caller &caller, Transaction &tx) {
         const ReportData data = reportData(tx, caller);
-        return download(portfolioCsv(data.openLoans, portfolioSummary(tx, caller.organizationId(), data.openLoans)),
+        return download(portfolioCsv(data.openLoans, portfolioSummary(tx, caller.organizationId(), data.today)),
                         "text/csv; charset=utf-8", datedName(u"carteira"_qs, data.today, u"csv"_qs));
     }));
     routes.get("/reports/portfolio.pdf", managersOnly([](const Request &, const Caller &caller, Transaction &tx) {
         const ReportData data = reportData(tx, caller);
-        const PortfolioSummary summary = portfolioSummary(tx, caller.organizationId(), data.openLoans);
+        const PortfolioSummary summary = portfolioSummary(tx, caller.organizationId(), data.today);
         return pdf(portfolioPdf(frameOf(tx, caller, data.today), data.openLoans, summary),
                    datedName(u"carteira"_qs, data.today, u"pdf"_qs));
     }));

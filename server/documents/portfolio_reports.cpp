@@ -66,14 +66,6 @@ Json PortfolioSummary::toJson() const
     return answer;
 }
 
-void addLoanTotals(PortfolioSummary &summary, const Json &openLoans)
-{
-    for (const Json &loan : openLoans) {
-        summary.outstandingCents += readWhole(fieldOf(loan, "balance_cents")).value_or(0);
-        summary.overdueCents += readWhole(fieldOf(loan, "overdue_cents")).value_or(0);
-    }
-}
-
 QStringList portfolioHeaders()
 {
     return {QStringLiteral("Código"), QStringLiteral("Cliente"), QStringLiteral("Capital"), QStringLiteral("Saldo"),

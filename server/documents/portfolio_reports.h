@@ -23,9 +23,6 @@ struct PortfolioSummary
     Json toJson() const;
 };
 
-// The report's figures over `openLoans` (the open loans' records).
-void addLoanTotals(PortfolioSummary &summary, const Json &openLoans);
-
 QStringList portfolioHeaders();
 std::vector<QStringList> portfolioRows(const Json &openLoans);
 QByteArray portfolioCsv(const Json &openLoans, const PortfolioSummary &summary);

@@ -2,6 +2,7 @@
 
 #include "server/api/list_query.h"
 #include "server/ledger/loan_records.h"
+#include "server/ledger/portfolio_position.h"
 #include "server/resources/requests/stage_machine.h"
 #include "server/api/sql_lists.h"
 #include "server/storage/transaction.h"
@@ -40,9 +41,9 @@ Json openLoanRecords(Transaction &tx, const QString &organizationId, QDate today
     }
 }
 
-PortfolioSummary portfolioSummary(Transaction &tx, const QString &organizationId, const Json &openLoans)
+PortfolioCounts portfolioCounts(Transaction &tx, const QString &organizationId)
 {
-    PortfolioSummary summary;
+    PortfolioCounts summary;
     const std::optional<SqlRow> individuals = tx.one(
         u"SELECT COUNT(*) FROM clients WHERE organization_id = ? AND client_type = 'individual' AND archived = FALSE"_qs,
         {organizationId});
@@ -64,7 +65,18 @@ PortfolioSummary portfolioSummary(Transaction &tx, const QString &organizationId
         u"SELECT COUNT(*) FROM requests WHERE organization_id = ? AND stage IN ("_qs + placeholderList(stages.size()) + u")"_qs,
         params);
     summary.pendingRequests = pending ? pending->whole(0) : 0;
-    addLoanTotals(summary, openLoans);
+    return summary;
+}
+
+PortfolioSummary portfolioSummary(Transaction &tx, const QString &organizationId, QDate today)
+{
+    const PortfolioCounts counts = portfolioCounts(tx, organizationId);
+    const PortfolioPosition position = portfolioPosition(tx, organizationId, today);
+    PortfolioSummary summary;
+    summary.clients = counts.clients;
+    summary.pendingRequests = counts.pendingRequests;
+    summary.outstandingCents = position.balanceCents;
+    summary.overdueCents = position.overdueCents;
     return summary;
 }
 

@@ -14,7 +14,16 @@ class Transaction;
 // of `today` (status active or overdue, with their balances and arrears).
 Json openLoanRecords(Transaction &tx, const QString &organizationId, QDate today);
 
-// The portfolio's four figures as of `today`, the loan totals over `openLoans`.
-PortfolioSummary portfolioSummary(Transaction &tx, const QString &organizationId, const Json &openLoans);
+// Who and what the portfolio counts besides its loans.
+struct PortfolioCounts
+{
+    qint64 clients = 0;          // individuals not archived + active businesses not deleted
+    qint64 pendingRequests = 0;  // requests in documentation, analysis, committee or approved
+};
+PortfolioCounts portfolioCounts(Transaction &tx, const QString &organizationId);
+
+// The portfolio's four figures as of `today`: the counts, and the open
+// loans' balance and arrears as the ledger sums them.
+PortfolioSummary portfolioSummary(Transaction &tx, const QString &organizationId, QDate today);
 
 } // namespace server

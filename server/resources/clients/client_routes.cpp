@@ -10,6 +10,7 @@
 #include "server/resources/clients/client_references.h"
 #include "server/resources/clients/client_risk.h"
 #include "server/resources/clients/client_writes.h"
+#include "server/resources/clients/risk_scores.h"
 
 namespace server {
 
@@ -21,6 +22,10 @@ constexpr std::size_t kImportBodyBytes = 5 * 1024 * 1024;
 
 void registerClientRoutes(ApiRoutes &routes)
 {
+    routes.get("/risk-scores", [](const Request &request, const Caller &caller, Transaction &tx) {
+        return Answer::ok(listRiskScores(tx, caller.organizationId(), parseListQuery(request),
+                                         organizationToday(tx, caller.organizationId())));
+    });
     routes.get("/clients", [](const Request &request, const Caller &caller, Transaction &tx) {
         return Answer::ok(listClients(tx, caller.organizationId(), request));
     });

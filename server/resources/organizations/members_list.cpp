@@ -70,6 +70,14 @@ const CollectionSpec &membersView()
 
 } // namespace
 
+std::optional<Json> memberRecordForManagers(Transaction &tx, const QString &organizationId, const QString &membershipId)
+{
+    const std::optional<SqlRow> row = findRecord(tx, managersView(), organizationId, membershipId);
+    if (!row)
+        return std::nullopt;
+    return managersView().toJson(*row);
+}
+
 void registerMemberListRoutes(ApiRoutes &routes)
 {
     routes.get("/users", [](const Request &request, const Caller &caller, Transaction &tx) {

@@ -1,6 +1,7 @@
 #include "server/resources/organizations/organization_routes.h"
 
 #include "server/api/api_routes.h"
+#include "server/resources/organizations/member_writes.h"
 #include "server/resources/organizations/membership_handlers.h"
 #include "server/resources/organizations/onboarding_handlers.h"
 #include "server/resources/organizations/profile_handlers.h"
@@ -27,6 +28,7 @@ void registerOrganizationRoutes(ApiRoutes &routes)
     });
     routes.get("/organizations/mine", listMyOrganizations, {.access = Access::Authenticated});
     routes.add(Method::Post, "/organizations/select", selectOrganization, {.access = Access::Authenticated});
+    registerMemberWriteRoutes(routes);
 }
 
 } // namespace server

@@ -5,6 +5,7 @@
 #include "app/theme/widgets/active_theme.h"
 #include "core/widgets/orbalend_progress_indicator.h"
 #include "app/theme/widgets/theme_properties.h"
+#include "core/widgets/measured_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,7 +35,7 @@ AuthPrimaryButton::AuthPrimaryButton(char32_t icon, const QString &label, const 
     m_lead->addWidget(m_iconLabel);
     m_lead->addWidget(spinnerBox);
 
-    m_text = new QLabel(label, this);
+    m_text = new MeasuredLabel(label, this);
     m_text->setObjectName(QStringLiteral("primaryButtonLabel"));
     m_text->setTextFormat(Qt::PlainText);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);

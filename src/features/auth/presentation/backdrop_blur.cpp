@@ -1,5 +1,7 @@
 #include "features/auth/presentation/backdrop_blur.h"
 
+#include "features/auth/presentation/backdrop_source.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -132,7 +134,13 @@ BackdropBlur::Result BackdropBlur::backdrop(QWidget *surface)
         picture.setDevicePixelRatio(ratio);
         picture.fill(Qt::transparent);
         // The backdrop's own painting only: neither this surface nor its siblings.
-        source->render(&picture, QPoint(), QRegion(area), QWidget::DrawWindowBackground);
+        if (auto *own = dynamic_cast<BackdropSource *>(source)) {
+            QPainter painter(&picture);
+            painter.translate(-area.topLeft());
+            own->paintBackdrop(painter);
+        } else {
+            source->render(&picture, QPoint(), QRegion(area), QWidget::DrawWindowBackground);
+        }
         const QSize small(std::max(1, picture.width() / shrink), std::max(1, picture.height() / shrink));
         QImage blurred = picture.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         boxBlur(blurred, boxRadius(m_sigma * ratio / shrink));

@@ -12,7 +12,8 @@ class QWidget;
 // Frosted glass needs the picture behind a widget, blurred; Qt's widgets
 // cannot see through one another, so the picture is taken from the ancestor
 // that paints it (the nearest one marked with the property "glassBackdrop",
-// else the parent), drawn without its children, shrunk, blurred by three box
+// else the parent), drawn without its children (by itself when it is a
+// BackdropSource), shrunk, blurred by three box
 // passes (close to a Gaussian) and kept until the geometry, the pixel ratio or
 // the theme changes.
 class BackdropBlur

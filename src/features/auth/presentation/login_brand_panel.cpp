@@ -185,8 +185,13 @@ const QPixmap &LoginBrandPanel::background()
     return m_background;
 }
 
+void LoginBrandPanel::paintBackdrop(QPainter &painter)
+{
+    painter.drawPixmap(0, 0, background());
+}
+
 void LoginBrandPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, background());
+    paintBackdrop(painter);
 }

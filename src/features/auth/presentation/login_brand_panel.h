@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/theme/glyph_pictures.h"
+#include "features/auth/presentation/backdrop_source.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -10,7 +11,7 @@
 // The brand side of the wide sign-in page: the sign-in picture under a dark
 // veil with two decorative circles, the logo and name, the headline, three
 // pills, a frosted note and the closing quotation.
-class LoginBrandPanel : public QWidget
+class LoginBrandPanel : public QWidget, public BackdropSource
 {
     Q_OBJECT
 
@@ -26,6 +27,9 @@ public:
     // The panel's icons (the pills' and the note's), white whatever the theme:
     // they can be drawn ahead once the icon fonts are in.
     static std::vector<glyph_pictures::Request> iconPictures(double devicePixelRatio);
+
+    // The frosted pills and note blur the background alone.
+    void paintBackdrop(QPainter &painter) override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -86,7 +86,10 @@ QWidget *LoginPage::formContent()
     m_sessionNote = plainLabel(QStringLiteral("Este computador não tem armazenamento seguro disponível: a sessão "
                                               "fica apenas em memória e termina quando fechar o Orbalend."),
                                QStringLiteral("loginSessionNote"), form);
-    m_sessionNote->setVisible(!m_sessionOutlivesRun);
+    // Hidden only when needed: showing a child lays its parent out at once,
+    // here before the form has its styles.
+    if (m_sessionOutlivesRun)
+        m_sessionNote->hide();
 
     m_divider = new QFrame(form);
     m_divider->setObjectName(QStringLiteral("loginDivider"));

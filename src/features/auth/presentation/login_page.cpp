@@ -71,6 +71,16 @@ private:
     }
 };
 
+// Shows a part again only when it was hidden: showing a child lays its
+// parent out at once, and a part never hidden shows with its page anyway.
+void setShown(QWidget *part, bool shown)
+{
+    if (!shown)
+        part->hide();
+    else if (part->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        part->show();
+}
+
 // The two sides of the wide layout share the width 5 to 6.
 constexpr int brandStretch = 5;
 constexpr int formStretch = 6;
@@ -186,9 +196,9 @@ void LoginPage::syncLayout()
 {
     const bool wide = isWide(width());
     m_wide = wide;
-    m_brandPanel->setVisible(wide);
+    setShown(m_brandPanel, wide);
     static_cast<LoginFormSide *>(m_formSide)->wide = wide;
-    m_narrowLogoRow->setVisible(!wide);
+    setShown(m_narrowLogoRow, !wide);
     if (wide) {
         // At most 400 wide, within the form side (6 parts of 11).
         const int reach = AuthCard::shadowReach();

@@ -5,6 +5,7 @@
 #include "app/theme/text_style.h"
 #include "app/theme/widgets/active_theme.h"
 #include "app/theme/widgets/theme_properties.h"
+#include "core/widgets/measured_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,8 +20,7 @@ QWidget *pillContent(char32_t icon, const QString &label)
     layout->setSpacing(7);
     auto *glyph = new QLabel(content);
     glyph->setPixmap(iconForGlyph(designSystemIcon(icon), Qt::white).pixmap(LoginPill::iconSize, LoginPill::iconSize));
-    auto *text = new QLabel(label, content);
-    text->setTextFormat(Qt::PlainText);
+    auto *text = new MeasuredLabel(label, content);
     text->setObjectName(QStringLiteral("loginPillLabel"));
     applyTextStyle(text, TextStyle{activeTheme().current().fontFamily, 12.5, 500, 0, std::nullopt, Qt::white});
     layout->addWidget(glyph);

@@ -5,6 +5,7 @@
 #include "app/theme/widgets/active_theme.h"
 #include "app/theme/widgets/theme_properties.h"
 #include "core/platform/url_launcher.h"
+#include "core/widgets/measured_label.h"
 #include "features/auth/presentation/auth_pictures.h"
 #include "features/auth/presentation/maker_site_value.h"
 
@@ -37,8 +38,7 @@ ToviraSignature::ToviraSignature(UrlLauncher &launcher, QUrl site, QWidget *pare
         setToolTip(m_site.toString());
         setAccessibleDescription(QStringLiteral("Ligação"));
     }
-    m_by = new QLabel(QStringLiteral("by"), this);
-    m_by->setTextFormat(Qt::PlainText);
+    m_by = new MeasuredLabel(QStringLiteral("by"), this);
     m_mark = new QLabel(this);
     m_mark->setObjectName(QStringLiteral("toviraWordmark"));
     m_mark->setTextFormat(Qt::PlainText);

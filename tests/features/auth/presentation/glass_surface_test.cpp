@@ -1,5 +1,6 @@
 #include "app/theme/widgets/active_theme.h"
 #include "features/auth/presentation/backdrop_blur.h"
+#include "features/auth/presentation/backdrop_source.h"
 #include "features/auth/presentation/glass_surface.h"
 
 #include <QLabel>
@@ -28,18 +29,39 @@ protected:
     {
         ++paints;
         QPainter painter(this);
+        paintPicture(painter);
+    }
+
+    // Halves and a soft disc across them, so that every blurred pixel tells
+    // where its picture was taken.
+    void paintPicture(QPainter &painter)
+    {
         painter.fillRect(rect(), Qt::black);
-        if (m_halves)
-            painter.fillRect(QRect(width() / 2, 0, width() - width() / 2, height()), Qt::white);
+        if (!m_halves)
+            return;
+        painter.fillRect(QRect(width() / 2, 0, width() - width() / 2, height()), Qt::white);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x00, 0x7A, 0xFF, 160));
+        painter.drawEllipse(QPointF(190, 150), 43.5, 37.25);
     }
 
 private:
     bool m_halves;
 };
 
-struct Scene
+// The same backdrop, painting its own picture for the surfaces.
+class OwnBackdrop : public Backdrop, public BackdropSource
 {
-    explicit Scene(bool halves) : backdrop(halves)
+public:
+    using Backdrop::Backdrop;
+    void paintBackdrop(QPainter &painter) override { paintPicture(painter); }
+};
+
+template <typename Behind>
+struct SceneOver
+{
+    explicit SceneOver(bool halves) : backdrop(halves)
     {
         // The surface sits in a clear holder, as the pills do.
         holder = new QWidget(&backdrop);
@@ -52,10 +74,12 @@ struct Scene
     // Paints the surface as the screen would.
     void paintSurface() { surface->grab(); }
 
-    Backdrop backdrop;
+    Behind backdrop;
     QWidget *holder;
     GlassSurface *surface;
 };
+
+using Scene = SceneOver<Backdrop>;
 
 // The blur written the plain way: every pass takes the rounded mean of the
 // 2 radius + 1 pixels around each pixel, the end pixels repeating beyond the
@@ -111,6 +135,7 @@ private slots:
     void backdropIsTheAncestorsOwnPainting();
     void backdropIsBlurredAcrossAnEdge();
     void backdropIsKeptUntilSomethingChanges();
+    void ownPaintingIsTheRenderedPicture();
 };
 
 void GlassSurfaceTest::boxRadiusFollowsSigma_data()
@@ -262,6 +287,23 @@ void GlassSurfaceTest::backdropIsKeptUntilSomethingChanges()
     QCOMPARE(blur.renderCount(), 4);
     scene.paintSurface();
     QCOMPARE(blur.renderCount(), 4);
+}
+
+// A backdrop that paints its picture itself gives the surfaces, wherever they
+// lie, the very pixels that rendering the widget gives.
+void GlassSurfaceTest::ownPaintingIsTheRenderedPicture()
+{
+    Scene rendered(true);
+    SceneOver<OwnBackdrop> painted(true);
+    for (const QPoint at : {QPoint(140, 120), QPoint(0, 0), QPoint(301, 263), QPoint(77, 131)}) {
+        rendered.surface->move(at);
+        painted.surface->move(at);
+        const BackdropBlur::Result expected = rendered.surface->blur().backdrop(rendered.surface);
+        const BackdropBlur::Result own = painted.surface->blur().backdrop(painted.surface);
+        QCOMPARE(own.area, expected.area);
+        QCOMPARE(own.image, expected.image);
+    }
+    QVERIFY(painted.backdrop.paints <= 1);
 }
 
 QTEST_MAIN(GlassSurfaceTest)

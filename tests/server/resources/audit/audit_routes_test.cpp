@@ -17,14 +17,19 @@ JsonReply saveTheme(ServerHarness &server, const QString &token, const char *the
     return server.api("POST", QStringLiteral("/organization-settings/batch"), token, body, ServerHarness::newUuid());
 }
 
+// The reason a settings save gave, else the entry's action.
+QString reasonOf(const Json &entry)
+{
+    const Json reason = entry.at("details").value("reason", Json());
+    return reason.is_string() ? QString::fromStdString(reason.get<std::string>())
+                              : QString::fromStdString(entry.at("action").get<std::string>());
+}
+
 QStringList reasonsOf(const JsonReply &reply)
 {
     QStringList reasons;
-    for (const Json &entry : reply.body["data"]) {
-        const Json reason = entry.at("details").value("reason", Json());
-        reasons << (reason.is_string() ? QString::fromStdString(reason.get<std::string>())
-                                       : QString::fromStdString(entry["action"].get<std::string>()));
-    }
+    for (const Json &entry : reply.body["data"])
+        reasons << reasonOf(entry);
     return reasons;
 }
 
@@ -73,6 +78,20 @@ private slots:
             int total;
         };
         const QString newestId = QString::number(newest["id"].get<qint64>());
+        // A number finds its own entry and any entry whose action, actor or
+        // code holds those digits (a code such as "...-2026-..." may).
+        QStringList foundByNumber;
+        for (const Json &entry : reply.body["data"]) {
+            bool matches = QString::number(entry.at("id").get<qint64>()) == newestId;
+            for (const char *key : {"action", "actor_name", "entity_code"}) {
+                const Json text = entry.value(key, Json());
+                if (text.is_string() && QString::fromStdString(text.get<std::string>()).contains(newestId))
+                    matches = true;
+            }
+            if (matches)
+                foundByNumber << reasonOf(entry);
+        }
+        QVERIFY(foundByNumber.contains(QStringLiteral("Terceira")));
         const std::vector<Read> reads{
             {QStringLiteral("limit=2&offset=1"), {QStringLiteral("Segunda"), QStringLiteral("Primeira")}, 4},
             {QStringLiteral("limit=2&offset=4"), {}, 4},
@@ -81,7 +100,7 @@ private slots:
             {QStringLiteral("q=gestora+de+teste"), {QStringLiteral("Terceira"), QStringLiteral("Segunda"),
                                                     QStringLiteral("Primeira"), QStringLiteral("organization.bootstrap")},
              4},
-            {QStringLiteral("q=") + newestId, {QStringLiteral("Terceira")}, 1},
+            {QStringLiteral("q=") + newestId, foundByNumber, int(foundByNumber.size())},
             // Wildcards are plain characters in a search.
             {QStringLiteral("q=%25"), {}, 0},
             {QStringLiteral("q=_"), {}, 0},

@@ -1,0 +1,130 @@
+#include "features/workspace/presentation/actions/credit_actions.h"
+
+#include "core/api/record_ids.h"
+#include "core/domain/json_reading.h"
+#include "core/domain/money.h"
+#include "core/widgets/record_form.h"
+#include "features/workspace/application/workspace_host.h"
+#include "features/workspace/presentation/actions/request_stages.h"
+
+namespace {
+
+// A row without a proper id must never reach a write path.
+const QString kInvalidRecord = QStringLiteral(
+    "O registo seleccionado não possui um identificador válido. Actualize a lista e seleccione-o novamente.");
+
+std::optional<QString> recordId(const Json &row)
+{
+    const QString id = readText(row, "id");
+    if (!isRecordId(id))
+        return std::nullopt;
+    return id;
+}
+
+QString amountText(const Json &row)
+{
+    try {
+        return money(fieldOf(row, "amount_cents"));
+    } catch (const std::exception &) {
+        return readText(row, "amount_cents");
+    }
+}
+
+} // namespace
+
+std::optional<QList<Field>> decisionFields(const Json &row)
+{
+    const std::optional<QString> next = nextRequestStage(readText(row, "stage"));
+    if (!next)
+        return std::nullopt;
+    Field stage;
+    stage.key = QStringLiteral("stage");
+    stage.label = QStringLiteral("Decisão");
+    stage.initialValue = *next;
+    stage.options = FieldOptions{{*next, requestStageLabel(*next).value_or(*next)},
+                                 {QStringLiteral("rejected"), QStringLiteral("Recusar")}};
+    Field reason;
+    reason.key = QStringLiteral("reason");
+    reason.label = QStringLiteral("Motivo (obrigatório para recusar)");
+    reason.optional = true;
+    return QList<Field>{stage, reason};
+}
+
+QList<Field> disbursementFields()
+{
+    Field account;
+    account.key = QStringLiteral("accountId");
+    account.label = QStringLiteral("Conta de desembolso");
+    account.resource = QStringLiteral("payment-accounts");
+    return {account};
+}
+
+QList<Field> reversalFields()
+{
+    Field reason;
+    reason.key = QStringLiteral("reason");
+    reason.label = QStringLiteral("Motivo do estorno");
+    return {reason};
+}
+
+QString disbursementTitle(const Json &row)
+{
+    return QStringLiteral("Desembolsar ") + amountText(row);
+}
+
+QCoro::Task<std::optional<Json>> CreditActions::ask(QString title, QList<Field> fields)
+{
+    const QPointer<QObject> lifetime = m_host.lifetime();
+    const QPointer<QWidget> parent = m_host.dialogParent();
+    std::optional<Json> values = co_await form(m_host.dialogs(), parent, m_host.api(), title, fields);
+    // The page may have gone while the form was up: then nothing is written.
+    if (!values || !lifetime || !m_host.mounted())
+        co_return std::nullopt;
+    co_return values;
+}
+
+QCoro::Task<> CreditActions::decide(Json row)
+{
+    const std::optional<QList<Field>> fields = decisionFields(row);
+    if (!fields)
+        co_return;
+    const std::optional<QString> id = recordId(row);
+    if (!id) {
+        co_await m_host.feedback(kInvalidRecord, false, QStringLiteral("Operação não confirmada"));
+        co_return;
+    }
+    std::optional<Json> values = co_await ask(QStringLiteral("Decisão do pedido"), *fields);
+    if (!values)
+        co_return;
+    (*values)["version"] = fieldOf(row, "version");
+    const QString path = QStringLiteral("/requests/") + *id + QStringLiteral("/stage");
+    co_await m_host.mutate(QStringLiteral("PATCH"), path, std::move(*values));
+}
+
+QCoro::Task<> CreditActions::disburse(Json row)
+{
+    const std::optional<QString> id = recordId(row);
+    if (!id) {
+        co_await m_host.feedback(kInvalidRecord, false, QStringLiteral("Operação não confirmada"));
+        co_return;
+    }
+    std::optional<Json> values = co_await ask(disbursementTitle(row), disbursementFields());
+    if (!values)
+        co_return;
+    const QString path = QStringLiteral("/requests/") + *id + QStringLiteral("/disburse");
+    co_await m_host.mutate(QStringLiteral("POST"), path, std::move(*values));
+}
+
+QCoro::Task<> CreditActions::reversePayment(Json row)
+{
+    const std::optional<QString> id = recordId(row);
+    if (!id) {
+        co_await m_host.feedback(kInvalidRecord, false, QStringLiteral("Operação não confirmada"));
+        co_return;
+    }
+    std::optional<Json> values = co_await ask(QStringLiteral("Estornar pagamento"), reversalFields());
+    if (!values)
+        co_return;
+    const QString path = QStringLiteral("/payments/") + *id + QStringLiteral("/reverse");
+    co_await m_host.mutate(QStringLiteral("POST"), path, std::move(*values));
+}
