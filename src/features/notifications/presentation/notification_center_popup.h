@@ -80,7 +80,7 @@ private:
     void sync();
     void rebuildRows();
     QPushButton *makeSelector(NotificationFilter filter, const QString &objectName);
-    void styleSelector(QPushButton *selector, NotificationFilter filter, const QString &label, int count);
+    void styleSelector(QPushButton *selector, NotificationFilter filter, int count);
 
     NotificationCenterActions m_actions;
     NotificationFilter m_filter = NotificationFilter::All;

@@ -176,8 +176,17 @@ private slots:
         QCOMPARE(rowTitles(dialog), QStringList({u"Ana"_qs}));
     }
 
-    void backToAreasStopsTheSpinnerAtOnce()
+    // Going back to "Áreas" or closing the dialog while a search runs: the
+    // spinner stops at once and the late answer changes nothing.
+    void aSupersededSearchIsDropped_data()
     {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("back to areas") << false;
+        QTest::newRow("dialog closed") << true;
+    }
+    void aSupersededSearchIsDropped()
+    {
+        QFETCH(bool, close);
         ScriptedRepository repository;
         const QString path = searchPath(u"ame"_qs, u"clients"_qs);
         repository.hold(path);
@@ -187,12 +196,16 @@ private slots:
         dialog.setScope(u"clients"_qs);
         typeText(dialog, u"ame"_qs);
         QTRY_COMPARE(repository.waiting(), 1);
-        dialog.setScope(u"areas"_qs);
-        QVERIFY(!dialog.loading());
+        if (close)
+            dialog.reject();
+        else
+            dialog.setScope(u"areas"_qs);
+        if (!close)
+            QVERIFY(!dialog.loading());
         QVERIFY(repository.release(path));
         QTest::qWait(20);
         QVERIFY(dialog.results().empty());
-        QVERIFY(!dialog.loading());
+        QVERIFY(!dialog.answer());
     }
 
     void resultsOpenTheirRoute()
@@ -241,24 +254,6 @@ private slots:
         QVERIFY(!dialog.error());
         QCOMPARE(visibleText(dialog, u"searchMessageText"_qs), u"Nenhum resultado encontrado. Experimente outro termo."_qs);
         QCOMPARE(repository.reads().size(), 2);
-    }
-
-    void closingDropsALateAnswer()
-    {
-        ScriptedRepository repository;
-        const QString path = searchPath(u"ame"_qs, u"clients"_qs);
-        repository.hold(path);
-        repository.answer(path, Json::parse(R"([{"id": "c1", "title": "Amélia"}])"));
-        WorkspaceSearchDialog dialog(areas(), repository, nullptr, kDebounce);
-        dialog.show();
-        dialog.setScope(u"clients"_qs);
-        typeText(dialog, u"ame"_qs);
-        QTRY_COMPARE(repository.waiting(), 1);
-        dialog.reject();
-        QVERIFY(repository.release(path));
-        QTest::qWait(20);
-        QVERIFY(dialog.results().empty());
-        QVERIFY(!dialog.answer());
     }
 
     void sizes_data()

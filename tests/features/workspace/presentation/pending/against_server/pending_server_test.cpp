@@ -1,6 +1,7 @@
 #include "features/workspace/presentation/pending/member_client.h"
 #include "features/workspace/presentation/pending/pending_writes_view.h"
 
+#include "server/resources/clients/client_test_rig.h"
 #include "support/await.h"
 #include "support/server_pool.h"
 
@@ -15,23 +16,8 @@ namespace {
 
 Json clientBody(const QString &name)
 {
-    Json body = Json::object();
-    body["clientType"] = "individual";
-    body["name"] = name.toStdString();
-    body["phone"] = "84 123 4567";
-    body["document"] =
-        QString(u"1101"_qs + QString::number(QRandomGenerator::global()->bounded(10000000, 99999999)) + u'B')
-            .toStdString();
-    body["documentIssuedAt"] = "2020-05-04";
-    body["documentIssuedPlace"] = "Maputo";
-    body["activity"] = "Comércio";
-    body["location"] = "Bairro Central";
-    body["birthDate"] = "1985-11-30";
-    body["maritalStatus"] = "Casado";
-    body["gender"] = "female";
-    body["address"] = "Av. 24 de Julho, 100";
-    body["dependents"] = 2;
-    return body;
+    const QByteArray document = "1101" + QByteArray::number(QRandomGenerator::global()->bounded(10000000, 99999999)) + 'B';
+    return client_tests::clientBody(name.toUtf8().constData(), document.constData());
 }
 
 // The answer of the next POST "/clients" is lost after the server ran it.
