@@ -139,6 +139,18 @@ private slots:
         handle->click();
         QVERIFY(bubble->expanded());
 
+        // A page that takes the bubble after it was made keeps it in its corner.
+        QWidget otherPage;
+        otherPage.resize(800, 600);
+        otherPage.show();
+        bubble->setParent(&otherPage);
+        bubble->show();
+        otherPage.resize(900, 650);
+        QTRY_COMPARE(bubble->geometry().right(), 900 - 20 - 1);
+        QCOMPARE(bubble->geometry().bottom(), 650 - 20 - 1);
+        bubble->setParent(&page);
+        bubble->show();
+
         dialogs.expect(u"helpCenterDialog"_qs, {dialog_steps::click(u"helpCloseButton"_qs)});
         QSignalSpy closed(bubble, &HelpBubble::helpCentreClosed);
         bubble->findChild<QPushButton *>(u"helpBubbleOpenButton"_qs)->click();
