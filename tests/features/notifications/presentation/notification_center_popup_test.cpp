@@ -1,6 +1,7 @@
 #include "features/notifications/presentation/notification_bell.h"
 #include "features/notifications/presentation/notification_center_popup.h"
 #include "features/notifications/presentation/notification_row.h"
+#include "features/notifications/presentation/one_line_label.h"
 #include "features/notifications/presentation/show_notification_center.h"
 #include "features/notifications/application/workspace_notifications.h"
 #include "features/workspace/presentation/pending/local_workspace_host.h"
@@ -72,7 +73,7 @@ QStringList titlesOf(NotificationCenterPopup &popup)
 {
     QStringList titles;
     for (NotificationRow *row : rowsOf(popup))
-        titles << row->findChild<QLabel *>(QStringLiteral("notificationRowTitle"))->text();
+        titles << row->findChild<OneLineLabel *>(QStringLiteral("notificationRowTitle"))->fullText();
     return titles;
 }
 
@@ -308,6 +309,18 @@ private slots:
         QSignalSpy clicks(&bell, &NotificationBell::clicked);
         QTest::mouseClick(child<QToolButton>(bell, "notificationBellButton"), Qt::LeftButton);
         QCOMPARE(clicks.size(), 1);
+    }
+
+    void longTitlesAreCutOnOneLine()
+    {
+        OneLineLabel label(u"Pedido em comité: o pedido PED-2026-000042 de Amélia Cossa aguarda a decisão"_qs);
+        label.show();
+        label.resize(80, label.sizeHint().height());
+        QVERIFY(label.text().endsWith(u"…"_qs));
+        QVERIFY(label.text().size() < label.fullText().size());
+        QCOMPARE(label.toolTip(), label.fullText());
+        label.resize(label.sizeHint().width() + 10, label.height());
+        QCOMPARE(label.text(), label.fullText());
     }
 
     void theCentreDropsDownUnderTheTopBar()
