@@ -84,6 +84,11 @@ private slots:
         QVERIFY(dialog.findChild<QPushButton *>(u"helpCategory_4"_qs)->isChecked());
 
         dialog.setSearchText(u"desembolso"_qs);
+        // Enter in the box presses no chip.
+        dialog.show();
+        QTest::keyClick(dialog.findChild<QLineEdit *>(u"helpSearchEdit"_qs), Qt::Key_Return);
+        QCOMPARE(dialog.category(), u"Administração"_qs);
+        QVERIFY(dialog.isVisible());
         QVERIFY(dialog.shownQuestions().isEmpty());
         QVERIFY(dialog.findChild<QWidget *>(u"helpNoMatch"_qs)->isVisibleTo(&dialog));
         QVERIFY(dialog.findChild<QToolButton *>(u"helpClearButton"_qs)->isVisibleTo(&dialog));

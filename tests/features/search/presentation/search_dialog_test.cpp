@@ -7,6 +7,7 @@
 
 #include "support/scripted_repository.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -230,9 +231,26 @@ private slots:
         WorkspaceSearchDialog dialog(areas(), repository, nullptr, kDebounce);
         dialog.show();
         dialog.setScope(u"requests"_qs);
+        // With no text, Enter does nothing.
+        typeText(dialog, u"  "_qs);
+        QTest::keyClick(dialog.findChild<QLineEdit *>(u"searchTextEdit"_qs), Qt::Key_Return);
+        QVERIFY(!dialog.answer());
+        QCOMPARE(dialog.scope(), u"requests"_qs);
+        QVERIFY(dialog.isVisible());
         typeText(dialog, u" PC-0012 "_qs);
         QTest::keyClick(dialog.findChild<QLineEdit *>(u"searchTextEdit"_qs), Qt::Key_Return);
         QCOMPARE(*dialog.answer(), (SearchAnswer{u"requests"_qs, u"PC-0012"_qs}));
+    }
+
+    void theBoxHasTheFocusWhenTheDialogOpens()
+    {
+        ScriptedRepository repository;
+        QWidget window;
+        window.show();
+        WorkspaceSearchDialog dialog(areas(), repository, &window, kDebounce);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTRY_COMPARE(QApplication::focusWidget(), dialog.findChild<QLineEdit *>(u"searchTextEdit"_qs));
     }
 
     void aFailedSearchOffersARetry()
