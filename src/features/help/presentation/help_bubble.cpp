@@ -76,6 +76,19 @@ void HelpBubble::place()
     raise();
 }
 
+bool HelpBubble::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::ParentAboutToChange && parentWidget())
+        parentWidget()->removeEventFilter(this);
+    if (event->type() == QEvent::ParentChange && parentWidget()) {
+        // The page may take the bubble after making it: follow the new page's size.
+        parentWidget()->installEventFilter(this);
+        place();
+    }
+    return handled;
+}
+
 bool HelpBubble::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize)

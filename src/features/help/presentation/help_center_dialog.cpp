@@ -11,6 +11,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,6 +184,17 @@ HelpCenterDialog::HelpCenterDialog(QWidget *parent) : PanelDialog(parent, 20), m
     const QSize size = sizeFor(windowSizeFor(parent));
     resize(size.width() + 2 * shadowExtent, size.height() + 2 * shadowExtent);
     rebuild();
+}
+
+void HelpCenterDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Enter in the search box would press the dialog's default button, the
+    // first category chip, and throw the chosen category away.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    PanelDialog::keyPressEvent(event);
 }
 
 void HelpCenterDialog::setCategory(const QString &category)

@@ -42,6 +42,9 @@ public:
     // inside margins of 16 left and right and 24 above and below.
     static QSize sizeFor(const QSize &window);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void rebuild();
 

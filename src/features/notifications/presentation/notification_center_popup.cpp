@@ -55,43 +55,26 @@ QWidget *messagePage(QLabel *icon, QLabel *text, QWidget *button = nullptr)
     return page;
 }
 
-QString emptyTextFor(NotificationFilter filter)
+// How each filter shows: its selector's label and icon, and the text of an
+// empty list.
+struct FilterLook
 {
-    switch (filter) {
-    case NotificationFilter::Unread:
-        return QStringLiteral("Sem notificações novas");
-    case NotificationFilter::Archived:
-        return QStringLiteral("Arquivo vazio");
-    case NotificationFilter::All:
-        break;
-    }
-    return QStringLiteral("Sem notificações");
-}
+    QString label;
+    IconGlyph icon;
+    QString emptyText;
+};
 
-QString labelFor(NotificationFilter filter)
+FilterLook lookOf(NotificationFilter filter)
 {
     switch (filter) {
     case NotificationFilter::Unread:
-        return QStringLiteral("Novas");
+        return {QStringLiteral("Novas"), notification_icons::unread(), QStringLiteral("Sem notificações novas")};
     case NotificationFilter::Archived:
-        return QStringLiteral("Arquivo");
+        return {QStringLiteral("Arquivo"), notification_icons::history(), QStringLiteral("Arquivo vazio")};
     case NotificationFilter::All:
         break;
     }
-    return QStringLiteral("Todas");
-}
-
-IconGlyph iconFor(NotificationFilter filter)
-{
-    switch (filter) {
-    case NotificationFilter::Unread:
-        return notification_icons::unread();
-    case NotificationFilter::Archived:
-        return notification_icons::history();
-    case NotificationFilter::All:
-        break;
-    }
-    return notification_icons::bell();
+    return {QStringLiteral("Todas"), notification_icons::bell(), QStringLiteral("Sem notificações")};
 }
 
 class CentreFrame : public QWidget
@@ -335,9 +318,9 @@ QCoro::Task<> NotificationCenterPopup::readAll()
     sync();
 }
 
-void NotificationCenterPopup::styleSelector(QPushButton *selector, NotificationFilter filter, const QString &label,
-                                            int count)
+void NotificationCenterPopup::styleSelector(QPushButton *selector, NotificationFilter filter, int count)
 {
+    const QString label = lookOf(filter).label;
     const ColorScheme &scheme = activeTheme().current().scheme;
     const bool selected = m_filter == filter;
     selector->setText(count > 0 || m_items ? QStringLiteral("%1  %2").arg(label).arg(count) : label);
@@ -345,7 +328,7 @@ void NotificationCenterPopup::styleSelector(QPushButton *selector, NotificationF
     QColor fill = scheme.primary;
     fill.setAlphaF(0.07);
     const QColor idleFill = scheme.surfaceContainerLow.isValid() ? scheme.surfaceContainerLow : scheme.surface;
-    selector->setIcon(iconForGlyph(iconFor(filter), selected ? scheme.primary : scheme.onSurfaceVariant));
+    selector->setIcon(iconForGlyph(lookOf(filter).icon, selected ? scheme.primary : scheme.onSurfaceVariant));
     selector->setStyleSheet(
         QStringLiteral("QPushButton { border-radius: 10px; border: %1px solid %2; background: %3; color: %4; "
                        "font-size: 13px; font-weight: bold; padding: 0 6px; }")
@@ -359,12 +342,10 @@ void NotificationCenterPopup::sync()
 {
     const std::vector<Json> none;
     const std::vector<Json> &items = m_items ? *m_items : none;
-    styleSelector(m_all, NotificationFilter::All, labelFor(NotificationFilter::All),
-                  notificationFilterCount(items, NotificationFilter::All));
-    styleSelector(m_unread, NotificationFilter::Unread, labelFor(NotificationFilter::Unread),
-                  notificationFilterCount(items, NotificationFilter::Unread));
-    styleSelector(m_archived, NotificationFilter::Archived, labelFor(NotificationFilter::Archived),
-                  notificationFilterCount(items, NotificationFilter::Archived));
+    const std::pair<QPushButton *, NotificationFilter> selectors[] = {
+        {m_all, NotificationFilter::All}, {m_unread, NotificationFilter::Unread}, {m_archived, NotificationFilter::Archived}};
+    for (const auto &[selector, filter] : selectors)
+        styleSelector(selector, filter, notificationFilterCount(items, filter));
     m_markAll->setVisible(unreadNotificationCount(items) > 0);
     m_markAll->setEnabled(!m_busy);
     m_refreshButton->setEnabled(!m_refreshing && !m_busy);
@@ -375,7 +356,7 @@ void NotificationCenterPopup::sync()
     } else if (m_failed) {
         m_body->setCurrentWidget(m_errorPage);
     } else if (shownItems().empty()) {
-        m_emptyText->setText(emptyTextFor(m_filter));
+        m_emptyText->setText(lookOf(m_filter).emptyText);
         m_body->setCurrentWidget(m_emptyPage);
     } else {
         m_body->setCurrentWidget(m_listPage);
@@ -386,6 +367,7 @@ void NotificationCenterPopup::sync()
 void NotificationCenterPopup::rebuildRows()
 {
     // Old rows go later: one of them may be the sender of the click being handled.
+    m_rowWidgets.clear();
     while (QLayoutItem *entry = m_rows->takeAt(0)) {
         if (QWidget *widget = entry->widget()) {
             widget->hide();
@@ -414,6 +396,7 @@ void NotificationCenterPopup::rebuildRows()
         connect(row, &NotificationRow::actionRequested, this,
                 [this](Json chosen) { archiveOrRestore(std::move(chosen)); });
         m_rows->addWidget(row);
+        m_rowWidgets << row;
     }
     m_rows->addStretch();
 }

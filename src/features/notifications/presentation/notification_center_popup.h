@@ -15,6 +15,7 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
+class NotificationRow;
 class OrbalendProgressIndicator;
 
 // What the centre does with the page, in this order: load the list, mark one
@@ -62,6 +63,8 @@ public:
     const std::optional<std::vector<Json>> &items() const { return m_items; }
     // The items the list shows now, in order.
     std::vector<Json> shownItems() const;
+    // The rows of the list as built by the latest update.
+    const QList<NotificationRow *> &rows() const { return m_rowWidgets; }
 
     static constexpr int panelWidth = 390;
     static constexpr int panelMaxHeight = 440;
@@ -77,7 +80,7 @@ private:
     void sync();
     void rebuildRows();
     QPushButton *makeSelector(NotificationFilter filter, const QString &objectName);
-    void styleSelector(QPushButton *selector, NotificationFilter filter, const QString &label, int count);
+    void styleSelector(QPushButton *selector, NotificationFilter filter, int count);
 
     NotificationCenterActions m_actions;
     NotificationFilter m_filter = NotificationFilter::All;
@@ -101,4 +104,5 @@ private:
     QLabel *m_emptyText;
     QWidget *m_listPage;
     QVBoxLayout *m_rows;
+    QList<NotificationRow *> m_rowWidgets;
 };

@@ -4,6 +4,7 @@
 #include "app/theme/widgets/active_theme.h"
 #include "features/notifications/domain/notification_state.h"
 #include "features/notifications/presentation/notification_icons.h"
+#include "features/notifications/presentation/one_line_label.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,11 +17,8 @@ namespace {
 
 QLabel *textLabel(const QString &text, const QString &objectName, int pixels, int weight, const QColor &color)
 {
-    auto *label = new QLabel;
+    auto *label = new OneLineLabel(text);
     label->setObjectName(objectName);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setMinimumWidth(1);
     QFont font = label->font();
     font.setPixelSize(pixels);
     font.setWeight(QFont::Weight(weight));
@@ -29,13 +27,6 @@ QLabel *textLabel(const QString &text, const QString &objectName, int pixels, in
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
     return label;
-}
-
-// One line with an ellipsis, as wide as the row lets it be.
-void elideOnResize(QLabel *label)
-{
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    label->setToolTip(label->text());
 }
 
 } // namespace
@@ -59,7 +50,6 @@ NotificationRow::NotificationRow(Json item, QString age, IconGlyph icon, bool ac
 
     auto *title = textLabel(notificationTitle(m_item), QStringLiteral("notificationRowTitle"), 13,
                             m_unread ? QFont::Bold : QFont::DemiBold, scheme.onSurface);
-    elideOnResize(title);
     auto *titleLine = new QHBoxLayout;
     titleLine->setSpacing(6);
     titleLine->addWidget(title, 1);
@@ -72,7 +62,6 @@ NotificationRow::NotificationRow(Json item, QString age, IconGlyph icon, bool ac
     }
     auto *body = textLabel(notificationBody(m_item), QStringLiteral("notificationRowBody"), 11, QFont::Normal,
                            scheme.onSurfaceVariant);
-    elideOnResize(body);
     auto *ageLabel = textLabel(age, QStringLiteral("notificationRowAge"), 10, QFont::Normal, scheme.onSurfaceVariant);
 
     auto *texts = new QVBoxLayout;

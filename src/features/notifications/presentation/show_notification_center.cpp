@@ -1,9 +1,12 @@
 #include "features/notifications/presentation/show_notification_center.h"
 
+#include "core/domain/errors.h"
 #include "features/notifications/application/workspace_notifications.h"
 #include "features/notifications/presentation/notification_icons.h"
 
-#include <QCoroSignal>
+#include <QCoroFuture>
+#include <QPromise>
+#include <memory>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -39,13 +42,20 @@ protected:
 
 NotificationCenterActions notificationCenterActions(WorkspaceNotifications &notifications)
 {
+    // The centre may outlive the page by a turn of the event loop: a call
+    // after the page went fails like a lost answer instead of touching it.
+    const QPointer<WorkspaceNotifications> target = &notifications;
+    const auto live = [target]() -> WorkspaceNotifications & {
+        if (!target)
+            throw StateError(QStringLiteral("O espaço de trabalho foi fechado."));
+        return *target;
+    };
     NotificationCenterActions actions;
-    QPointer<WorkspaceNotifications> target = &notifications;
-    actions.load = [target]() -> QCoro::Task<std::vector<Json>> { return target->loadCenter(); };
-    actions.markRead = [target](Json item) { return target->markRead(std::move(item)); };
-    actions.markAllRead = [target]() { return target->markAllRead(); };
-    actions.archive = [target](Json item) { return target->archive(std::move(item)); };
-    actions.restore = [target](Json item) { return target->restore(std::move(item)); };
+    actions.load = [live]() { return live().loadCenter(); };
+    actions.markRead = [live](Json item) { return live().markRead(std::move(item)); };
+    actions.markAllRead = [live]() { return live().markAllRead(); };
+    actions.archive = [live](Json item) { return live().archive(std::move(item)); };
+    actions.restore = [live](Json item) { return live().restore(std::move(item)); };
     actions.time = [target](Json value) { return target ? target->time(value) : QString(); };
     actions.icon = [](QString category) { return notification_icons::forCategory(category); };
     return actions;
@@ -67,6 +77,11 @@ QCoro::Task<> showNotificationCenter(QPointer<QWidget> window, NotificationCente
     const QWidget *top = window->window();
     const QRect frame(top->mapToGlobal(QPoint(0, 0)), top->size());
     menu->move(notificationCenterPosition(frame));
+    // Awaited through a promise: a signal awaiter would watch the menu through
+    // a guard that its own destruction clears before `destroyed` is sent.
+    auto closed = std::make_shared<QPromise<void>>();
+    closed->start();
+    QObject::connect(menu.data(), &QObject::destroyed, [closed] { closed->finish(); });
     menu->show();
-    co_await qCoro(menu.data(), &QObject::destroyed);
+    co_await closed->future();
 }

@@ -9,6 +9,7 @@
 #include "features/search/presentation/widgets/search_scope_button.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -271,6 +272,24 @@ void WorkspaceSearchDialog::done(int result)
     m_debounce.stop();
     ++m_generation;
     PanelDialog::done(result);
+}
+
+void WorkspaceSearchDialog::keyPressEvent(QKeyEvent *event)
+{
+    // Enter belongs to the text box: the dialog would also press its default
+    // button (a scope chip), as the help centre's chips were.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    PanelDialog::keyPressEvent(event);
+}
+
+void WorkspaceSearchDialog::showEvent(QShowEvent *event)
+{
+    // The box, not the first chip, has the focus when the dialog opens.
+    PanelDialog::showEvent(event);
+    m_text->setFocus();
 }
 
 void WorkspaceSearchDialog::onEnter()
