@@ -1,23 +1,12 @@
 #include "server/ledger/portfolio_position.h"
 
 #include "server/ledger/late_charges.h"
+#include "server/ledger/loan_store.h"
 #include "server/storage/transaction.h"
 
 #include <set>
 
 namespace server {
-
-namespace {
-
-std::optional<QDate> dateOf(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    const QDate date = QDate::fromString(*text, Qt::ISODate);
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-}
-
-} // namespace
 
 PortfolioPosition portfolioPosition(Transaction &tx, const QString &organizationId, QDate today, int dueSoonDays)
 {
@@ -33,7 +22,7 @@ PortfolioPosition portfolioPosition(Transaction &tx, const QString &organization
         line.currency = row.text(0);
         line.balanceCents = row.whole(1);
         line.openPrincipalCents = row.whole(2);
-        line.daysOverdue = daysOverdueSince(dateOf(row.optionalText(4)), today);
+        line.daysOverdue = daysOverdueSince(storedDate(row.optionalText(4)), today);
         position.balanceCents += line.balanceCents;
         position.openPrincipalCents += line.openPrincipalCents;
         position.openInterestCents += row.whole(3);
@@ -69,7 +58,7 @@ PortfolioPosition portfolioPosition(Transaction &tx, const QString &organization
         installment.paidPenaltyCents = row.whole(7);
         installment.waivedLateInterestCents = row.whole(8);
         installment.waivedPenaltyCents = row.whole(9);
-        installment.settledOn = dateOf(row.optionalText(10));
+        installment.settledOn = storedDate(row.optionalText(10));
         const LateTerms terms {row.flag(11), row.whole(12), row.whole(13), row.whole(14), row.optionalWhole(15)};
 
         const qint64 remaining = installment.remainingCents();
