@@ -33,7 +33,8 @@ PortfolioPosition portfolioPosition(Transaction &tx, const QString &organization
 
     // What moves with the day comes from the installments due up to the end
     // of the coming week: those with something left, and, where the loan
-    // charges lateness, the settled ones too (their charges may be unpaid).
+    // charges lateness, those settled after their due date (their charges
+    // may be unpaid; one settled by its due date accrued none).
     const QDate dueSoonEnd = today.addDays(dueSoonDays);
     const std::vector<SqlRow> rows = tx.all(
         u"SELECT i.loan_id, i.due_date, i.principal_cents, i.interest_cents, i.paid_principal_cents, "
@@ -43,7 +44,8 @@ PortfolioPosition portfolioPosition(Transaction &tx, const QString &organization
         "FROM loans l JOIN installments i ON i.loan_id = l.id AND i.archived = FALSE "
         "WHERE l.organization_id = ? AND l.state = 'open' AND i.due_date <= ? AND "
         "(i.paid_principal_cents + i.paid_interest_cents < i.principal_cents + i.interest_cents "
-        "OR (l.late_interest_enabled = TRUE AND i.due_date < ?))"_qs,
+        "OR (l.late_interest_enabled = TRUE AND i.due_date < ? "
+        "AND (i.settled_on IS NULL OR i.settled_on > i.due_date)))"_qs,
         {organizationId, dueSoonEnd.toString(Qt::ISODate), today.toString(Qt::ISODate)});
     std::set<QString> overdueLoans;
     std::set<QString> dueSoonLoans;
