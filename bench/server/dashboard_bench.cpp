@@ -1,18 +1,13 @@
 #include "loan_rows.h"
-#include "read_loop.h"
+#include "seeded_server.h"
 #include "support/server_database.h"
-#include "support/server_harness.h"
 
 #include <QCoreApplication>
 #include <QDate>
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <memory>
-
-using testing_support::ServerBackend;
-using testing_support::ServerHarness;
+using bench::ServerHarness;
 
 // The figure reads of a real orbalend-server over keep-alive TLS, on an
 // institution with a few thousand loans (DASHBOARD_BENCH_LOANS, default
@@ -31,21 +26,6 @@ namespace {
 constexpr int kClients = 600;
 constexpr int kRows = 12;
 
-int loanCount()
-{
-    bool ok = false;
-    const int loans = qEnvironmentVariableIntValue("DASHBOARD_BENCH_LOANS", &ok);
-    return ok && loans > 0 ? loans : 3000;
-}
-
-struct Fixture
-{
-    std::unique_ptr<ServerHarness> server;
-    std::string token;
-    int port = 0;
-    QString failure;
-};
-
 // Loan i is disbursed i % 730 days ago; seven in ten pay every installment
 // already due, the others stopped paying after their first.
 void seed(ServerHarness &server, const QString &organizationId, const QString &userId)
@@ -56,7 +36,8 @@ void seed(ServerHarness &server, const QString &organizationId, const QString &u
         bench::LoanRows rows(tx, organizationId, userId, accountId);
         rows.addClients(kClients);
         const QDate today = QDate::currentDate();
-        for (int i = 0; i < loanCount(); ++i) {
+        const int loans = bench::environmentCount("DASHBOARD_BENCH_LOANS", 3000);
+        for (int i = 0; i < loans; ++i) {
             const QDate disbursed = today.addDays(-(i % 730));
             int due = 0;
             while (due < kRows && disbursed.addMonths(due + 1) < today)
@@ -67,69 +48,28 @@ void seed(ServerHarness &server, const QString &organizationId, const QString &u
         tx.exec(u"UPDATE loans SET late_interest_enabled = TRUE, late_interest_daily_bps = 10, "
                 "late_tolerance_days = 3, late_penalty_cents = 5000 WHERE organization_id = ?"_qs,
                 {organizationId});
+        // The planner's statistics, as they stand after a day of normal use.
+        if (tx.isPostgres())
+            tx.exec(u"ANALYZE"_qs);
     });
 }
 
-Fixture makeFixture(ServerBackend backend)
+bench::SeededServers &servers()
 {
-    Fixture made;
-    if (qEnvironmentVariableIsEmpty("ORBALEND_SERVER_BINARY"))
-        qputenv("ORBALEND_SERVER_BINARY", ORBALEND_SERVER_PROGRAM);
-    if (backend == ServerBackend::Postgres && !ServerHarness::postgresAvailable()) {
-        made.failure = u"ORBALEND_TEST_POSTGRES_URL is not set"_qs;
-        return made;
-    }
-    testing_support::ServerHarnessOptions options;
-    options.testFaults = false;
-    made.server = std::make_unique<ServerHarness>(backend, options);
-    if (!made.server->isReady()) {
-        made.failure = made.server->failure();
-        return made;
-    }
-    const QString token = made.server->signInAs(u"manager"_qs);
-    const testing_support::JsonReply me = made.server->api("GET", u"/me"_qs, token);
-    if (me.status != 200) {
-        made.failure = u"no profile"_qs;
-        return made;
-    }
-    seed(*made.server, QString::fromStdString(me.body["organization_id"].get<std::string>()),
-         QString::fromStdString(me.body["id"].get<std::string>()));
-    if (backend == ServerBackend::Postgres) {
-        // The planner's statistics, as they stand after a day of normal use.
-        testing_support::onServerDatabase(*made.server, [](server::Transaction &tx) { tx.exec(u"ANALYZE"_qs); });
-    }
-    made.token = token.toStdString();
-    made.port = made.server->rootUrl().port();
-    return made;
-}
-
-std::map<ServerBackend, Fixture> &fixtures()
-{
-    static std::map<ServerBackend, Fixture> shared;
+    static bench::SeededServers shared(testing_support::ServerHarnessOptions {Json::object(), false}, seed);
     return shared;
 }
 
 void readFigure(benchmark::State &state, const std::string &target)
 {
-    const ServerBackend backend = state.range(0) == 0 ? ServerBackend::Sqlite : ServerBackend::Postgres;
-    state.SetLabel(backend == ServerBackend::Sqlite ? "sqlite" : "postgresql");
-    auto found = fixtures().find(backend);
-    if (found == fixtures().end())
-        found = fixtures().emplace(backend, makeFixture(backend)).first;
-    Fixture &shared = found->second;
-    if (shared.token.empty()) {
-        state.SkipWithError(shared.failure.toStdString().c_str());
-        return;
-    }
-    bench::Client connection(shared.port, shared.server->caCertificatePath().toStdString(), shared.token);
-    bench::readRepeatedly(state, connection, target);
+    servers().read(state, target);
 }
 
 std::string rangeQuery(int days)
 {
     const QDate today = QDate::currentDate();
-    const QString query =
-        u"from="_qs + today.addDays(1 - days).toString(Qt::ISODate) + u"&to="_qs + today.toString(Qt::ISODate);
+    const QString query = u"from="_qs + today.addDays(1 - days).toString(Qt::ISODate) + u"&to="_qs
+        + today.toString(Qt::ISODate);
     return query.toStdString();
 }
 
@@ -176,7 +116,7 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    fixtures().clear();
+    servers().clear();
     benchmark::Shutdown();
     return 0;
 }

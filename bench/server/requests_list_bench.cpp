@@ -1,5 +1,4 @@
-#include "read_loop.h"
-#include "support/server_harness.h"
+#include "seeded_server.h"
 
 #include "server/storage/database.h"
 
@@ -10,11 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
-#include <memory>
 
-using testing_support::ServerBackend;
-using testing_support::ServerHarness;
+using bench::ServerHarness;
 
 // GET "/requests" of an institution with 10 000 requests, read through one
 // keep-alive TLS connection to a real orbalend-server: the stage pages'
@@ -26,14 +22,6 @@ namespace {
 
 constexpr int kRequests = 10000;
 constexpr int kClients = 800;
-
-struct Fixture
-{
-    std::unique_ptr<ServerHarness> server;
-    std::string token;
-    int port = 0;
-    QString failure;
-};
 
 server::DatabaseLocation locationOf(const ServerHarness &harness)
 {
@@ -106,60 +94,15 @@ void seed(const ServerHarness &harness, const QString &organizationId, const QSt
     });
 }
 
-Fixture makeFixture(ServerBackend backend)
+bench::SeededServers &servers()
 {
-    Fixture made;
-    if (qEnvironmentVariableIsEmpty("ORBALEND_SERVER_BINARY"))
-        qputenv("ORBALEND_SERVER_BINARY", ORBALEND_SERVER_PROGRAM);
-    if (backend == ServerBackend::Postgres && !ServerHarness::postgresAvailable()) {
-        made.failure = QStringLiteral("ORBALEND_TEST_POSTGRES_URL is not set");
-        return made;
-    }
-    made.server = std::make_unique<ServerHarness>(backend);
-    if (!made.server->isReady()) {
-        made.failure = made.server->failure();
-        return made;
-    }
-    const QString token = made.server->signInAs(QStringLiteral("manager"));
-    const testing_support::JsonReply me = made.server->api("GET", QStringLiteral("/me"), token);
-    if (me.status != 200) {
-        made.failure = QStringLiteral("no profile");
-        return made;
-    }
-    seed(*made.server, QString::fromStdString(me.body["organization_id"].get<std::string>()),
-         QString::fromStdString(me.body["id"].get<std::string>()));
-    made.token = token.toStdString();
-    made.port = made.server->rootUrl().port();
-    return made;
-}
-
-std::map<ServerBackend, Fixture> &fixtures()
-{
-    static std::map<ServerBackend, Fixture> shared;
+    static bench::SeededServers shared(testing_support::ServerHarnessOptions {}, seed);
     return shared;
 }
 
-Fixture &fixture(ServerBackend backend)
-{
-    auto found = fixtures().find(backend);
-    if (found == fixtures().end())
-        found = fixtures().emplace(backend, makeFixture(backend)).first;
-    return found->second;
-}
-
-namespace http = boost::beast::http;
-
 void readList(benchmark::State &state, const std::string &target)
 {
-    const ServerBackend backend = state.range(0) == 0 ? ServerBackend::Sqlite : ServerBackend::Postgres;
-    state.SetLabel(backend == ServerBackend::Sqlite ? "sqlite" : "postgresql");
-    Fixture &shared = fixture(backend);
-    if (shared.token.empty()) {
-        state.SkipWithError(shared.failure.toStdString().c_str());
-        return;
-    }
-    bench::Client connection(shared.port, shared.server->caCertificatePath().toStdString(), shared.token);
-    bench::readRepeatedly(state, connection, target);
+    servers().read(state, target);
 }
 
 void stagePagesFirstPage(benchmark::State &state)
@@ -193,7 +136,7 @@ int main(int argc, char **argv)
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    fixtures().clear();
+    servers().clear();
     benchmark::Shutdown();
     return 0;
 }

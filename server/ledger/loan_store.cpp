@@ -9,20 +9,20 @@ namespace server {
 
 namespace {
 
-std::optional<QDate> dateOf(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    const QDate date = QDate::fromString(*text, Qt::ISODate);
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-}
-
 QVariant dateParam(const std::optional<QDate> &date)
 {
     return date ? QVariant(date->toString(Qt::ISODate)) : QVariant();
 }
 
 } // namespace
+
+std::optional<QDate> storedDate(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const QDate date = QDate::fromString(*text, Qt::ISODate);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
 
 std::optional<StoredLoan> lockLoan(Transaction &tx, const QString &organizationId, const QString &id)
 {
@@ -82,7 +82,7 @@ std::vector<LedgerInstallment> loadInstallments(Transaction &tx, const QString &
         installment.paidPenaltyCents = row.whole(8);
         installment.waivedLateInterestCents = row.whole(9);
         installment.waivedPenaltyCents = row.whole(10);
-        installment.settledOn = dateOf(row.optionalText(11));
+        installment.settledOn = storedDate(row.optionalText(11));
         installments.push_back(std::move(installment));
     }
     return installments;

@@ -36,6 +36,9 @@ struct StoredLoan
     qint64 version = 0;
 };
 
+// A stored "YYYY-MM-DD" column; none for NULL or anything else.
+std::optional<QDate> storedDate(const std::optional<QString> &text);
+
 // The organisation's loan `id`, locked for this transaction; none when absent.
 std::optional<StoredLoan> lockLoan(Transaction &tx, const QString &organizationId, const QString &id);
 

@@ -1,23 +1,12 @@
 #include "server/ledger/portfolio_position.h"
 
 #include "server/ledger/late_charges.h"
+#include "server/ledger/loan_store.h"
 #include "server/storage/transaction.h"
 
 #include <set>
 
 namespace server {
-
-namespace {
-
-std::optional<QDate> dateOf(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    const QDate date = QDate::fromString(*text, Qt::ISODate);
-    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
-}
-
-} // namespace
 
 PortfolioPosition portfolioPosition(Transaction &tx, const QString &organizationId, QDate today, int dueSoonDays)
 {
@@ -33,7 +22,7 @@ PortfolioPosition portfolioPosition(Transaction &tx, const QString &organization
         line.currency = row.text(0);
         line.balanceCents = row.whole(1);
         line.openPrincipalCents = row.whole(2);
-        line.daysOverdue = daysOverdueSince(dateOf(row.optionalText(4)), today);
+        line.daysOverdue = daysOverdueSince(storedDate(row.optionalText(4)), today);
         position.balanceCents += line.balanceCents;
         position.openPrincipalCents += line.openPrincipalCents;
         position.openInterestCents += row.whole(3);
@@ -44,7 +33,8 @@ PortfolioPosition portfolioPosition(Transaction &tx, const QString &organization
 
     // What moves with the day comes from the installments due up to the end
     // of the coming week: those with something left, and, where the loan
-    // charges lateness, the settled ones too (their charges may be unpaid).
+    // charges lateness, those settled after their due date (their charges
+    // may be unpaid; one settled by its due date accrued none).
     const QDate dueSoonEnd = today.addDays(dueSoonDays);
     const std::vector<SqlRow> rows = tx.all(
         u"SELECT i.loan_id, i.due_date, i.principal_cents, i.interest_cents, i.paid_principal_cents, "
@@ -54,7 +44,8 @@ PortfolioPosition portfolioPosition(Transaction &tx, const QString &organization
         "FROM loans l JOIN installments i ON i.loan_id = l.id AND i.archived = FALSE "
         "WHERE l.organization_id = ? AND l.state = 'open' AND i.due_date <= ? AND "
         "(i.paid_principal_cents + i.paid_interest_cents < i.principal_cents + i.interest_cents "
-        "OR (l.late_interest_enabled = TRUE AND i.due_date < ?))"_qs,
+        "OR (l.late_interest_enabled = TRUE AND i.due_date < ? "
+        "AND (i.settled_on IS NULL OR i.settled_on > i.due_date)))"_qs,
         {organizationId, dueSoonEnd.toString(Qt::ISODate), today.toString(Qt::ISODate)});
     std::set<QString> overdueLoans;
     std::set<QString> dueSoonLoans;
@@ -69,7 +60,7 @@ PortfolioPosition portfolioPosition(Transaction &tx, const QString &organization
         installment.paidPenaltyCents = row.whole(7);
         installment.waivedLateInterestCents = row.whole(8);
         installment.waivedPenaltyCents = row.whole(9);
-        installment.settledOn = dateOf(row.optionalText(10));
+        installment.settledOn = storedDate(row.optionalText(10));
         const LateTerms terms {row.flag(11), row.whole(12), row.whole(13), row.whole(14), row.optionalWhole(15)};
 
         const qint64 remaining = installment.remainingCents();

@@ -30,12 +30,14 @@ inline qint64 centsAt(const Json &object, const char *key)
                                                                                          : -1;
 }
 
-inline LedgerWorld openLedgerWorld(ServerHarness &server)
+// An organisation whose manager runs the whole road alone, with the flat
+// product of round figures and late charges, and enough cash in its
+// accounts for every loan of the tests; answers the product's id.
+inline QString openLendingPolicy(ServerHarness &server, CreditSeed &seed, const QString &organizationId,
+                                 const QString &managerToken)
 {
-    LedgerWorld world {openCreditWorld(server), {}, {}};
-    CreditSeed &seed = *world.credit.seed;
-    seed.setting(world.credit.organizationId, u"selfApproval"_qs, u"true"_qs);
-    seed.setting(world.credit.organizationId, u"dualControl"_qs, u"false"_qs);
+    seed.setting(organizationId, u"selfApproval"_qs, u"true"_qs);
+    seed.setting(organizationId, u"dualControl"_qs, u"false"_qs);
     ProductSeed flat;
     flat.name = u"Crédito Fixo"_qs;
     flat.interestMethod = u"flat"_qs;
@@ -43,16 +45,24 @@ inline LedgerWorld openLedgerWorld(ServerHarness &server)
     flat.annualRateBps = 500;
     flat.minMonths = 3;
     flat.maxMonths = 6;
-    world.flatProductId = seed.product(world.credit.token(u"manager"_qs), flat);
+    const QString productId = seed.product(managerToken, flat);
     onServerDatabase(server, [&](server::Transaction &tx) {
         tx.exec(u"UPDATE products SET late_interest_enabled = TRUE, late_interest_daily_bps = 10, "
                 "late_tolerance_days = 3, late_penalty_cents = 5000 WHERE id = ?"_qs,
-                {world.flatProductId});
-        // Enough cash for every loan of the tests.
+                {productId});
         tx.exec(u"UPDATE accounts SET balance_cents = balance_cents + 1000000000, "
                 "opening_balance_cents = opening_balance_cents + 1000000000 WHERE organization_id = ?"_qs,
-                {world.credit.organizationId});
+                {organizationId});
     });
+    return productId;
+}
+
+inline LedgerWorld openLedgerWorld(ServerHarness &server)
+{
+    LedgerWorld world {openCreditWorld(server), {}, {}};
+    CreditSeed &seed = *world.credit.seed;
+    world.flatProductId
+        = openLendingPolicy(server, seed, world.credit.organizationId, world.credit.token(u"manager"_qs));
     // A second manager (the analyst, promoted; signed in again so the new
     // session reads the new role) for what needs two managers.
     onServerDatabase(server, [&](server::Transaction &tx) {

@@ -33,11 +33,6 @@ QString iso(QDate day)
     return day.toString(Qt::ISODate);
 }
 
-QString monthText(QDate day)
-{
-    return day.toString(u"yyyy-MM"_qs);
-}
-
 Json itemOf(const Json &list, const char *key, const QString &label)
 {
     for (const Json &item : list) {
@@ -293,7 +288,7 @@ private slots:
     {
         FETCH_SERVER(m_servers, server);
         fixture(server);
-        for (const QString role : {u"manager"_qs, u"analyst"_qs, u"operator"_qs}) {
+        for (const QString &role : {u"manager"_qs, u"analyst"_qs, u"operator"_qs}) {
             const JsonReply reply = dashboard(server, server.signInAs(role));
             QVERIFY2(reply.status == 200, qPrintable(role + u": "_qs + QString::fromUtf8(reply.raw)));
             std::function<void(const Json &)> check = [&check](const Json &value) {

@@ -27,24 +27,7 @@ inline Lender openLender(ServerHarness &server, const QString &name)
     lender.institution = server.registerInstitution(name);
     lender.seed = std::make_unique<CreditSeed>(server);
     const QString organizationId = lender.organizationId();
-    lender.seed->setting(organizationId, u"selfApproval"_qs, u"true"_qs);
-    lender.seed->setting(organizationId, u"dualControl"_qs, u"false"_qs);
-    ProductSeed flat;
-    flat.name = u"Crédito Fixo"_qs;
-    flat.interestMethod = u"flat"_qs;
-    flat.ratePeriod = u"monthly"_qs;
-    flat.annualRateBps = 500;
-    flat.minMonths = 3;
-    flat.maxMonths = 6;
-    lender.productId = lender.seed->product(lender.token(), flat);
-    onServerDatabase(server, [&](server::Transaction &tx) {
-        tx.exec(u"UPDATE products SET late_interest_enabled = TRUE, late_interest_daily_bps = 10, "
-                "late_tolerance_days = 3, late_penalty_cents = 5000 WHERE id = ?"_qs,
-                {lender.productId});
-        tx.exec(u"UPDATE accounts SET balance_cents = balance_cents + 1000000000, "
-                "opening_balance_cents = opening_balance_cents + 1000000000 WHERE organization_id = ?"_qs,
-                {organizationId});
-    });
+    lender.productId = openLendingPolicy(server, *lender.seed, organizationId, lender.token());
     const Json accounts = lender.seed->rows(
         u"SELECT id FROM accounts WHERE organization_id = ? AND code = 'CX-SED'"_qs, {organizationId});
     lender.accountId = accounts.empty() ? QString() : textAt(accounts[0], "id");
@@ -72,6 +55,22 @@ inline QString lend(ServerHarness &server, const Lender &lender, const QString &
     if (reply.status != 201)
         qWarning("disbursement refused: %d %s", reply.status, reply.raw.constData());
     return textAt(reply.body, "id");
+}
+
+// The values of `key` in the rows of a list answer, whole numbers as text.
+inline QStringList column(const JsonReply &reply, const char *key)
+{
+    QStringList values;
+    if (reply.body.is_object() && reply.body["data"].is_array()) {
+        for (const Json &row : reply.body["data"])
+            values << (row[key].is_number_integer() ? QString::number(row[key].get<qint64>()) : textAt(row, key));
+    }
+    return values;
+}
+
+inline QString monthText(QDate day)
+{
+    return day.toString(u"yyyy-MM"_qs);
 }
 
 } // namespace testing_support

@@ -18,21 +18,6 @@ struct Fixture
     QDate lentOn;
 };
 
-QStringList column(const JsonReply &reply, const char *key)
-{
-    QStringList values;
-    if (reply.body.is_object() && reply.body["data"].is_array()) {
-        for (const Json &row : reply.body["data"])
-            values << (row[key].is_number_integer() ? QString::number(row[key].get<qint64>()) : textAt(row, key));
-    }
-    return values;
-}
-
-QString monthText(QDate day)
-{
-    return day.toString(u"yyyy-MM"_qs);
-}
-
 } // namespace
 
 class FinanceRoutesTest : public QObject
@@ -176,9 +161,9 @@ private slots:
     void otherRolesAreRefused()
     {
         FETCH_SERVER(m_servers, server);
-        for (const QString role : {u"operator"_qs, u"analyst"_qs}) {
+        for (const QString &role : {u"operator"_qs, u"analyst"_qs}) {
             const QString token = server.signInAs(role);
-            for (const QString path : {u"/accounts"_qs, u"/cash-entries"_qs, u"/journal"_qs, u"/accounting-periods"_qs,
+            for (const QString &path : {u"/accounts"_qs, u"/cash-entries"_qs, u"/journal"_qs, u"/accounting-periods"_qs,
                                        u"/sync-operations"_qs, u"/backup-archives"_qs}) {
                 const JsonReply reply = server.api("GET", path + u"?limit=50&offset=0&q="_qs, token);
                 QCOMPARE(reply.status, 403);
@@ -291,7 +276,7 @@ private slots:
              {"Idempotency-Key", ServerHarness::newUuid().toUtf8()}});
         QCOMPARE(reply.status, 400);
         QCOMPARE(server.api("GET", u"/accounting-periods"_qs, manager).body["total"], Json(0));
-        for (const QString path : {u"/cash-entries"_qs, u"/journal"_qs, u"/accounts"_qs, u"/accounting-periods"_qs}) {
+        for (const QString &path : {u"/cash-entries"_qs, u"/journal"_qs, u"/accounts"_qs, u"/accounting-periods"_qs}) {
             QCOMPARE(server.api("GET", path + u"?q=%01"_qs, manager).status, 400);
             const JsonReply huge = server.api("GET", path + u"?limit=99999999999&offset=-5&q="_qs + QString(u'x').repeated(5000),
                                               manager);

@@ -17,16 +17,6 @@ const QStringList kListKeys {
     u"businesses"_qs,     u"co-signers"_qs,        u"client-guarantors"_qs,
 };
 
-QStringList column(const JsonReply &reply, const char *key)
-{
-    QStringList values;
-    if (reply.body.is_object() && reply.body["data"].is_array()) {
-        for (const Json &row : reply.body["data"])
-            values << (row[key].is_number_integer() ? QString::number(row[key].get<qint64>()) : textAt(row, key));
-    }
-    return values;
-}
-
 } // namespace
 
 class ListRoutesTest : public QObject
@@ -82,7 +72,7 @@ private slots:
     {
         FETCH_SERVER(m_servers, server);
         const QString operatorToken = server.signInAs(u"operator"_qs);
-        for (const QString key : {u"field-visits"_qs, u"reconciliations"_qs, u"account-transfers"_qs,
+        for (const QString &key : {u"field-visits"_qs, u"reconciliations"_qs, u"account-transfers"_qs,
                                   u"retention-policies"_qs, u"aml-alerts"_qs}) {
             const JsonReply reply = listPage(server, operatorToken, key);
             QCOMPARE(reply.status, 200);
