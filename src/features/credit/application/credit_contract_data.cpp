@@ -45,7 +45,8 @@ QCoro::Task<CreditContractData> CreditContractData::load(Repository &repository,
                 data.schedule = std::move(*rows);
         }
     } catch (...) {
-        // The plan and the loan fall back below.
+        // The plan and the client fall back below; the contract itself refuses.
+        data.loanFailure = std::current_exception();
     }
 
     if (data.schedule.empty()) {

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <exception>
 #include <optional>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct CreditContractData
     Json client = Json::object();
     std::optional<Json> loan;
     std::vector<Json> schedule;
+    // Why the loan's own read failed, when it did. The data still holds the
+    // fallbacks, but a contract is not drawn for a loan that could not be read.
+    std::exception_ptr loanFailure;
 
     // Reads one after another: the loan's 360 view, its installments when
     // that view brought no schedule, and the client's 360 view. Never fails:

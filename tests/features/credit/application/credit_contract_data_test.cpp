@@ -98,6 +98,7 @@ void CreditContractDataTest::nothingAnswersStillGivesADocument()
     repository.fail(kInstallments, QStringLiteral("Sem ligação."), 0);
     const CreditContractData data = loadFrom(repository);
     QCOMPARE(data.loan, std::nullopt);
+    QVERIFY(data.loanFailure);   // a contract is not drawn over the fallbacks
     QVERIFY(data.schedule.empty());
     QCOMPARE(data.client, (Json{{"name", nullptr}, {"phone", nullptr}, {"document", nullptr}}));
 }
@@ -111,6 +112,7 @@ void CreditContractDataTest::scheduleWithANonObjectIsDropped()
     const CreditContractData data = loadFrom(repository);
     QCOMPARE(data.loan, std::optional<Json>(kLoan));
     QCOMPARE(data.schedule.size(), std::size_t(3));
+    QVERIFY(!data.loanFailure);
 }
 
 QTEST_GUILESS_MAIN(CreditContractDataTest)
