@@ -14,6 +14,8 @@
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/password_recovery_page.h"
 #include "features/settings/infrastructure/preferences_settings_store.h"
+#include "core/widgets/qt_file_service.h"
+#include "features/workspace/presentation/page/workspace_bodies.h"
 #include "features/workspace/presentation/page/workspace_page.h"
 
 #include <QTimer>
@@ -62,6 +64,10 @@ Root::Root(Connector connector, DialogService &dialogs, UrlLauncher &launcher, T
     if (!m_device.lifecycle) {
         m_ownLifecycle = std::make_unique<QtLifecycleSource>();
         m_device.lifecycle = m_ownLifecycle.get();
+    }
+    if (!m_device.files) {
+        m_ownFiles = std::make_unique<QtFileService>(m_dialogs, this);
+        m_device.files = m_ownFiles.get();
     }
     setObjectName(QStringLiteral("root"));
     auto *layout = new QVBoxLayout(this);
@@ -176,7 +182,8 @@ void Root::sync()
 WorkspacePage *Root::openWorkspace(AppSession &session)
 {
     WorkspacePageServices services{m_dialogs, *m_device.settingsStore, *m_device.clock, *m_device.lifecycle,
-                                   std::chrono::seconds(3), m_onThemeChange, {}};
+                                   std::chrono::seconds(3), m_onThemeChange,
+                                   workspaceBodyFactory(*m_device.files)};
     return new WorkspacePage(session, std::move(services), m_pages);
 }
 

@@ -12,6 +12,7 @@ class AppConnection;
 class AppSession;
 class Clock;
 class DialogService;
+class FileService;
 class KeyValueStore;
 class LifecycleSource;
 class SettingsLocalStore;
@@ -29,6 +30,8 @@ struct WorkspaceDevice
     SettingsLocalStore *settingsStore = nullptr;
     const Clock *clock = nullptr;
     LifecycleSource *lifecycle = nullptr;
+    // Where the reports are saved: the system's save dialog when left out.
+    FileService *files = nullptr;
     // Told of every workspace page the root opens (search, help and the
     // window's shortcuts attach themselves here).
     std::function<void(WorkspacePage &)> onWorkspaceOpened;
@@ -99,6 +102,7 @@ private:
     std::unique_ptr<SettingsLocalStore> m_ownSettingsStore;
     std::unique_ptr<Clock> m_ownClock;
     std::unique_ptr<LifecycleSource> m_ownLifecycle;
+    std::unique_ptr<FileService> m_ownFiles;
     SlidingPageStack *m_pages;
     std::unique_ptr<AppConnection> m_connection;
     bool m_started = false;

@@ -24,6 +24,12 @@
 #include "features/workspace/presentation/page/page_header.h"
 #include "features/workspace/presentation/page/route_bodies.h"
 #include "features/workspace/presentation/page/route_list.h"
+#include "features/workspace/presentation/page/workspace_bodies.h"
+#include "features/workspace/presentation/actions/client_actions.h"
+#include "features/workspace/presentation/actions/credit_actions.h"
+#include "features/workspace/presentation/chrome/user_access_form.h"
+#include "features/workspace/presentation/records/record_creation.h"
+#include "features/workspace/presentation/records/record_details.h"
 
 #include <QHBoxLayout>
 #include <algorithm>
@@ -67,6 +73,8 @@ WorkspacePage::WorkspacePage(WorkspaceSession &session, WorkspacePageServices se
     m_controller = m_binding.bindController(std::make_unique<WorkspaceController>(
         m_session, [this] { return m_searchBox ? m_searchBox->text() : QString(); }, m_services.pollInterval,
         m_services.clock.nowUtc().toLocalTime().date()));
+    m_credit = std::make_unique<CreditActions>(*this);
+    m_clients = std::make_unique<ClientActions>(*this);
 
     m_navigation = new RouteList(
         [this](QString route) {
@@ -170,6 +178,8 @@ WorkspacePage::WorkspacePage(WorkspaceSession &session, WorkspacePageServices se
 WorkspacePage::~WorkspacePage()
 {
     m_mounted = false;
+    // The screens hold the action objects, which go with the page's members.
+    delete m_screen.data();
     m_binding.dispose();
     if (m_institutionSettings)
         m_institutionSettings->dispose();
@@ -240,16 +250,7 @@ QCoro::Task<> WorkspacePage::feedback(QString message, bool success, QString tit
 
 QCoro::Task<> WorkspacePage::details(Json record, QString title)
 {
-    // A plain listing of the record's fields until the record detail dialog
-    // is mounted here.
-    QStringList lines;
-    if (record.is_object()) {
-        for (const auto &[key, value] : record.items())
-            lines << QString::fromStdString(key) + QStringLiteral(": ") + readValueText(value, QStringLiteral("—"));
-    }
-    const QPointer<QWidget> context = this;
-    co_await showFeedbackDialog(m_services.dialogs, context, lines.join(u'\n'), FeedbackKind::Info, std::nullopt,
-                                std::move(title));
+    co_await openRecordDetails(m_services.dialogs, QPointer<QWidget>(this), std::move(record), std::move(title));
 }
 
 QCoro::Task<> WorkspacePage::load()
@@ -266,10 +267,18 @@ void WorkspacePage::refresh(std::function<void()> change)
 
 QCoro::Task<> WorkspacePage::create()
 {
-    const QPointer<QWidget> context = this;
-    co_await showFeedbackDialog(m_services.dialogs, context,
-                                QStringLiteral("A criação de registos neste ecrã está em preparação."),
-                                FeedbackKind::Info, std::nullopt, pageTitle());
+    co_await createRecord(*this, *m_clients);
+}
+
+RowActionHooks WorkspacePage::rowActionHooks()
+{
+    return applicationRowActionHooks([this](Json user) { return editUser(*this, std::move(user)); });
+}
+
+void WorkspacePage::setBusy(bool busy)
+{
+    m_controller->setBusy(busy);
+    sync();
 }
 
 QCoro::Task<> WorkspacePage::select(QString route)
@@ -638,6 +647,8 @@ void WorkspacePage::syncBody()
     }
     else if (auto *riskError = qobject_cast<RiskErrorBody *>(m_screen.data()))
         riskError->setRetryEnabled(!m_controller->loading());
+    else
+        syncWorkspaceBody(m_screen.data(), *this);
 }
 
 QWidget *WorkspacePage::createBody(RouteBodyFamily family)

@@ -8,6 +8,7 @@
 #include "features/workspace/presentation/page/route_body_family.h"
 #include "features/workspace/presentation/page/workspace_page_services.h"
 #include "features/workspace/presentation/page/workspace_width.h"
+#include "features/workspace/presentation/records/row_action_runner.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -15,6 +16,8 @@
 #include <optional>
 
 class ApiActivityBar;
+class ClientActions;
+class CreditActions;
 class CenteredLoadingState;
 class InstitutionSettingsController;
 class PageHeader;
@@ -68,6 +71,15 @@ public:
     void setClientStatusFilter(QString label) override { m_clientStatusFilter = std::move(label); }
 
     WorkspaceController &controller() const { return *m_controller; }
+    // The action objects the page hands its screens.
+    CreditActions &creditActions() const { return *m_credit; }
+    ClientActions &clientActions() const { return *m_clients; }
+    // The row menus' hooks: the user access form, the clipboard, the
+    // institution's name.
+    RowActionHooks rowActionHooks();
+    // Sets the busy flag of a write that runs outside `mutate` (a retry of
+    // an unconfirmed write) and brings the page up to date.
+    void setBusy(bool busy);
     InstitutionSettingsController &institutionSettings() const { return *m_institutionSettings; }
     RouteAccess access() const;
     const std::optional<QStringList> &roleScope() const { return m_roleScope; }
@@ -132,6 +144,8 @@ private:
     ControllerBinding m_binding;
     WorkspaceController *m_controller = nullptr;
     std::unique_ptr<InstitutionSettingsController> m_institutionSettings;
+    std::unique_ptr<CreditActions> m_credit;
+    std::unique_ptr<ClientActions> m_clients;
     std::optional<QStringList> m_roleScope;
     QString m_organizationName;
     QString m_organizationId;
