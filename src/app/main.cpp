@@ -19,6 +19,8 @@
 #include "features/auth/presentation/login_page.h"
 #include "features/settings/application/appearance_cache.h"
 #include "features/settings/infrastructure/preferences_settings_store.h"
+#include "features/updates/application/update_checker.h"
+#include "features/updates/updates_module.h"
 
 #include <QApplication>
 #include <QDir>
@@ -81,6 +83,7 @@ int main(int argc, char *argv[])
     // Started before the window: its first steps wait for the keyring.
     Root::Connector connector = composition::connectStartedNow(options);
 
+    const UpdateChecker updateChecker = appUpdateChecker();
     std::unique_ptr<OrbalendApp> window;
     std::unique_ptr<WindowGeometryMemory> placement;
     buildWindow = [&] {
@@ -88,6 +91,7 @@ int main(int argc, char *argv[])
         WorkspaceDevice device;
         device.settingsStore = &settingsStore;
         device.clock = &clock;
+        device.updates = &updateChecker;
         window = std::make_unique<OrbalendApp>(std::move(connector), dialogs, launcher, std::move(device));
         // The window opens where the user left it.
         placement = std::make_unique<WindowGeometryMemory>(*preferences, *window);

@@ -15,6 +15,7 @@
 #include "features/auth/presentation/password_recovery_page.h"
 #include "features/settings/infrastructure/preferences_settings_store.h"
 #include "core/widgets/qt_file_service.h"
+#include "features/help/presentation/help_bubble.h"
 #include "features/workspace/presentation/page/workspace_bodies.h"
 #include "features/workspace/presentation/page/workspace_page.h"
 
@@ -184,7 +185,11 @@ WorkspacePage *Root::openWorkspace(AppSession &session)
     WorkspacePageServices services{m_dialogs, *m_device.settingsStore, *m_device.clock, *m_device.lifecycle,
                                    std::chrono::seconds(3), m_onThemeChange,
                                    workspaceBodyFactory(*m_device.files)};
-    return new WorkspacePage(session, std::move(services), m_pages);
+    services.updates = m_device.updates;
+    services.launcher = &m_launcher;
+    auto *page = new WorkspacePage(session, std::move(services), m_pages);
+    page->setHelpBubble(new HelpBubble(m_dialogs));
+    return page;
 }
 
 PageSlide Root::slideBetween(Showing from, Showing to)

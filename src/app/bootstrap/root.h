@@ -17,6 +17,7 @@ class KeyValueStore;
 class LifecycleSource;
 class SettingsLocalStore;
 class SlidingPageStack;
+class UpdateChecker;
 class UrlLauncher;
 class WorkspacePage;
 enum class PageSlide;
@@ -32,6 +33,9 @@ struct WorkspaceDevice
     LifecycleSource *lifecycle = nullptr;
     // Where the reports are saved: the system's save dialog when left out.
     FileService *files = nullptr;
+    // The side bar's update card and version line; none leaves them idle
+    // (tests, which must not reach the maker's catalogue).
+    const UpdateChecker *updates = nullptr;
     // Told of every workspace page the root opens (search, help and the
     // window's shortcuts attach themselves here).
     std::function<void(WorkspacePage &)> onWorkspaceOpened;

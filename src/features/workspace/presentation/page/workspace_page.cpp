@@ -21,9 +21,23 @@
 #include "features/workspace/domain/submodule_choice.h"
 #include "features/workspace/domain/workspace_sections.h"
 #include "features/workspace/presentation/page/leave_guard.h"
-#include "features/workspace/presentation/page/page_header.h"
 #include "features/workspace/presentation/page/route_bodies.h"
-#include "features/workspace/presentation/page/route_list.h"
+#include "features/notifications/application/workspace_notifications.h"
+#include "features/notifications/presentation/notification_bell.h"
+#include "features/notifications/presentation/show_notification_center.h"
+#include "features/search/presentation/open_search.h"
+#include "features/search/presentation/search_field.h"
+#include "features/help/presentation/help_bubble.h"
+#include "features/updates/presentation/update_card.h"
+#include "features/updates/updates_module.h"
+#include "features/workspace/presentation/chrome/account_menu_actions.h"
+#include "features/workspace/presentation/chrome/organization_switch.h"
+#include "features/workspace/presentation/chrome/side_bar.h"
+#include "features/workspace/presentation/chrome/theme_change.h"
+#include "features/workspace/presentation/chrome/top_bar_layout.h"
+#include "features/workspace/presentation/chrome/workspace_top_bar.h"
+#include "features/workspace/presentation/page/workspace_search_areas.h"
+#include "features/workspace/presentation/pending/pending_write_reading.h"
 #include "features/workspace/presentation/page/workspace_bodies.h"
 #include "features/workspace/presentation/actions/client_actions.h"
 #include "features/workspace/presentation/actions/credit_actions.h"
@@ -51,15 +65,6 @@ UserProfile profileOf(const WorkspaceSession &session)
     return UserProfile(session.profile().value_or(Json::object()));
 }
 
-// Every route key a workspace may show, in the manager's listing order, and
-// "portfolio", which only a scope grants.
-QStringList knownRoutes()
-{
-    QStringList routes = defaultRoutes(WorkspaceRole::Manager);
-    routes << QStringLiteral("portfolio");
-    return routes;
-}
-
 } // namespace
 
 WorkspacePage::WorkspacePage(WorkspaceSession &session, WorkspacePageServices services, QWidget *parent)
@@ -76,22 +81,71 @@ WorkspacePage::WorkspacePage(WorkspaceSession &session, WorkspacePageServices se
     m_credit = std::make_unique<CreditActions>(*this);
     m_clients = std::make_unique<ClientActions>(*this);
 
-    m_navigation = new RouteList(
-        [this](QString route) {
-            // In a drawer the choice first closes it.
-            if (!m_width.wide)
-                setDrawerOpen(false);
-            select(route);
-        },
-        this);
+    m_sideBar = new SideBar([this](const QString &route) { return canAccess(route); },
+                            SideBarCallbacks{
+                                [this](Area area) {
+                                    // In a drawer the choice first closes it.
+                                    if (!m_width.wide)
+                                        setDrawerOpen(false);
+                                    selectArea(area);
+                                },
+                                [this](const QString &label) {
+                                    if (!m_width.wide)
+                                        setDrawerOpen(false);
+                                    selectSubmodule(label);
+                                },
+                                [this] {
+                                    if (m_services.updates && m_services.launcher)
+                                        checkForUpdates(m_services.dialogs, QPointer<QWidget>(this), *m_services.updates,
+                                                        *m_services.launcher, makerWebsiteName());
+                                },
+                            },
+                            this);
+    if (m_services.updates && m_services.launcher)
+        m_sideBar->setUpdateCard(new UpdateCard(*m_services.updates, *m_services.launcher));
     m_drawerPanel = new QWidget(this);
     m_drawerPanel->setObjectName(QStringLiteral("workspaceDrawer"));
     m_drawerPanel->setAutoFillBackground(true);
     auto *drawerLayout = new QVBoxLayout(m_drawerPanel);
     drawerLayout->setContentsMargins(0, 0, 0, 0);
-    drawerLayout->addWidget(m_navigation);
+    drawerLayout->addWidget(m_sideBar);
 
-    m_header = new PageHeader({[this] { setDrawerOpen(!drawerOpen()); }, [this] { signOut(); }}, this);
+    m_notifications = std::make_unique<WorkspaceNotifications>(
+        *this,
+        NotificationListAccess{[this] { return m_notificationList; },
+                               [this](std::vector<Json> list) {
+                                   m_notificationList = std::move(list);
+                                   sync();
+                               }},
+        m_services.clock);
+    m_accountActions = std::make_unique<AccountMenuActions>(
+        *this, ProfileActions::GuestProfileUpdate{}, [this] { return profileOrganizationName(); },
+        OrganizationSwitchSteps{
+            directorySwitchSteps(*this, {}).listOrganizations,
+            // The page's own switch: the root then opens a fresh workspace.
+            [this](QString id) { return switchOrganization(std::move(id)); },
+            {},
+        });
+    m_topBar = new WorkspaceTopBar(
+        TopBarCallbacks{
+            [this](const QString &route) { select(route); },
+            [this] { openSearch(); },
+            [this] { setDrawerOpen(true); },
+            [this](const QString &value) { m_accountActions->run(value); },
+            [this](ThemeMode mode) {
+                changeTheme(mode, m_services.onThemeChange, QPointer<InstitutionSettingsController>(m_institutionSettings.get()));
+            },
+            [this] { return m_session.profile().value_or(Json::object()); },
+            [this] { return profileOrganizationName(); },
+        },
+        this);
+    auto *searchField = new WorkspaceSearchField;
+    connect(searchField, &WorkspaceSearchField::activated, this, &WorkspacePage::openSearch);
+    m_topBar->setSearchField(searchField);
+    m_bell = new NotificationBell;
+    connect(m_bell, &NotificationBell::clicked, this, [this] { openNotificationCenter(); });
+    m_topBar->setBell(m_bell);
+    m_openSearch = [this] { openSearchDialog(); };
     m_activityBar = new ApiActivityBar(apiActivity(), ActivityListener::defaultDelay, this);
     m_activityBar->setObjectName(QStringLiteral("workspaceActivityBar"));
 
@@ -142,7 +196,7 @@ WorkspacePage::WorkspacePage(WorkspaceSession &session, WorkspacePageServices se
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(m_header);
+    column->addWidget(m_topBar);
     column->addWidget(m_activityBar);
     column->addWidget(m_content, 1);
     auto *row = new QHBoxLayout(this);
@@ -152,7 +206,7 @@ WorkspacePage::WorkspacePage(WorkspaceSession &session, WorkspacePageServices se
     row->addLayout(column, 1);
 
     // Tab runs from the navigation through the search to the body.
-    setTabOrder(m_navigation, m_searchBox);
+    setTabOrder(m_sideBar, m_searchBox);
     setTabOrder(m_searchBox, searchButton);
 
     auto *searchShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), this);
@@ -419,6 +473,32 @@ void WorkspacePage::openSearch()
         m_openSearch();
 }
 
+QCoro::Task<> WorkspacePage::openSearchDialog()
+{
+    const QPointer<WorkspacePage> self = this;
+    co_await openWorkspaceSearch(*this, workspaceSearchAreas([this](const QString &route) { return canAccess(route); }),
+                                 [self](SearchAnswer answer) {
+                                     if (self)
+                                         self->openWithSearch(answer.path, answer.query);
+                                 });
+}
+
+QCoro::Task<> WorkspacePage::openWithSearch(QString route, QString text)
+{
+    const QPointer<WorkspacePage> self = this;
+    co_await select(route);
+    if (!self || m_controller->route() != route || !searchBoxShown())
+        co_return;
+    m_searchBox->setText(text);
+    m_controller->setOffset(0);
+    co_await load();
+}
+
+QCoro::Task<> WorkspacePage::openNotificationCenter()
+{
+    co_await showNotificationCenter(QPointer<QWidget>(window()), notificationCenterActions(*m_notifications));
+}
+
 void WorkspacePage::setHelpBubble(QWidget *bubble)
 {
     delete m_helpBubble.data();
@@ -540,7 +620,7 @@ void WorkspacePage::setDrawerOpen(bool open)
     m_drawerPanel->setVisible(open);
     if (open) {
         m_drawerPanel->raise();
-        m_navigation->setFocus();
+        m_sideBar->setFocus();
     }
 }
 
@@ -554,8 +634,12 @@ void WorkspacePage::resizeEvent(QResizeEvent *event)
     } else if (!m_width.wide) {
         m_drawerPanel->setGeometry(0, 0, kDrawerWidth, height());
     }
-    if (m_helpBubble)
+    if (auto *bubble = qobject_cast<HelpBubble *>(m_helpBubble.data()))
+        bubble->place();
+    else if (m_helpBubble)
         m_helpBubble->move(width() - m_helpBubble->width() - 24, height() - m_helpBubble->height() - 24);
+    if (m_topBar)
+        m_topBar->setWidths(TopBarWidths::of(event->size().width()));
 }
 
 void WorkspacePage::syncLayout()
@@ -572,7 +656,7 @@ void WorkspacePage::syncLayout()
         m_drawerPanel->setGeometry(0, 0, kDrawerWidth, height());
         m_drawerPanel->hide();
     }
-    m_header->setDrawerButtonVisible(!m_width.wide);
+    m_topBar->setWidths(TopBarWidths::of(width()));
 }
 
 void WorkspacePage::sync()
@@ -580,20 +664,20 @@ void WorkspacePage::sync()
     if (!m_mounted)
         return;
     const UserProfile profile = profileOf(m_session);
-    m_header->setTitle(pageTitle());
-    m_header->setAccount(profile.name(), workspaceRoleLabel(m_session.workspaceRole()),
-                         profile.organizationName().isEmpty() ? m_organizationName : profile.organizationName(),
-                         profile.isGuest());
-    m_header->setDrawerButtonVisible(!m_width.wide);
-
-    QList<QPair<QString, QString>> entries;
-    const auto allows = [this](const QString &key) { return canAccess(key); };
-    for (const QString &route : knownRoutes()) {
-        if (allows(route))
-            entries.append({route, ::pageTitle(route, allows)});
+    if (m_controller->notifications() != m_readNotifications) {
+        // A new read replaces the centre's marks.
+        m_readNotifications = m_controller->notifications();
+        m_notificationList = m_readNotifications;
     }
-    m_navigation->setRoutes(entries);
-    m_navigation->setCurrentRoute(m_controller->route());
+    m_topBar->setRoute(m_controller->route(), pageTitle());
+    m_topBar->setWidths(TopBarWidths::of(width()));
+    m_topBar->setBusy(m_controller->busy());
+    const QList<PendingWrite> &pending = m_controller->pending();
+    m_topBar->setPending(int(pending.size()), std::any_of(pending.begin(), pending.end(), isUrgentPending));
+    m_bell->setUnreadCount(m_notifications->unreadCount());
+    m_sideBar->refreshAccess();
+    m_sideBar->setRoute(m_controller->route());
+    m_sideBar->setUser(profile.name(), workspaceRoleLabel(m_session.workspaceRole()));
 
     m_searchRow->setVisible(searchBoxShown());
     m_activityBar->setActive(m_controller->refreshing() || m_controller->busy());

@@ -20,12 +20,15 @@ class ClientActions;
 class CreditActions;
 class CenteredLoadingState;
 class InstitutionSettingsController;
-class PageHeader;
+class AccountMenuActions;
+class NotificationBell;
+class SideBar;
+class WorkspaceNotifications;
+class WorkspaceTopBar;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
-class RouteList;
 class SavingIndicator;
 class WorkspaceController;
 
@@ -106,8 +109,19 @@ public:
     QCoro::Task<> selectArea(Area area);
     QCoro::Task<> selectSubmodule(QString label);
 
-    // Ctrl+K (Cmd+K on macOS) calls it; nothing until search is offered.
+    // Ctrl+K (Cmd+K on macOS) and the top bar's search call it; the page's
+    // own opener is the search dialog over the routes the role may open.
     void setSearchOpener(std::function<void()> openSearch) { m_openSearch = std::move(openSearch); }
+    // Opens the search dialog; its answer opens a route with the text in
+    // the search box.
+    QCoro::Task<> openSearchDialog();
+    // Opens `route` with `text` in its search box, searched.
+    QCoro::Task<> openWithSearch(QString route, QString text);
+    // Drops the notification centre down from the top bar.
+    QCoro::Task<> openNotificationCenter();
+    WorkspaceNotifications &notifications() const { return *m_notifications; }
+    WorkspaceTopBar *topBar() const { return m_topBar; }
+    SideBar *sideBar() const { return m_sideBar; }
     // The help bubble floats over the page; the page takes ownership.
     void setHelpBubble(QWidget *bubble);
 
@@ -154,9 +168,16 @@ private:
     std::function<void()> m_openSearch;
     WorkspaceWidth m_width;
 
-    RouteList *m_navigation = nullptr;
+    SideBar *m_sideBar = nullptr;
     QWidget *m_drawerPanel = nullptr;
-    PageHeader *m_header = nullptr;
+    WorkspaceTopBar *m_topBar = nullptr;
+    NotificationBell *m_bell = nullptr;
+    std::unique_ptr<AccountMenuActions> m_accountActions;
+    std::unique_ptr<WorkspaceNotifications> m_notifications;
+    // The notifications as the page holds them: the controller's latest
+    // read, replaced by the centre's marks until the next read.
+    std::vector<Json> m_notificationList;
+    std::vector<Json> m_readNotifications;
     ApiActivityBar *m_activityBar = nullptr;
     QWidget *m_content = nullptr;
     QScrollArea *m_scroll = nullptr;

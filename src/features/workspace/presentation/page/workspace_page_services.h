@@ -11,6 +11,8 @@ class DialogService;
 class LifecycleSource;
 class QWidget;
 class SettingsLocalStore;
+class UpdateChecker;
+class UrlLauncher;
 class WorkspaceHost;
 
 // Creates the screen of a route family, or answers null for a family whose
@@ -34,4 +36,7 @@ struct WorkspacePageServices
     // The screens of the route families; none gives every family its
     // preparing body.
     RouteBodyFactory bodyFactory;
+    // The side bar's update card and version line; none leaves them idle.
+    const UpdateChecker *updates = nullptr;
+    UrlLauncher *launcher = nullptr;
 };
