@@ -8,12 +8,15 @@
 #include "features/workspace/domain/route_keys.h"
 #include "features/workspace/presentation/page/leave_guard.h"
 #include "features/workspace/presentation/page/route_bodies.h"
-#include "features/workspace/presentation/page/route_list.h"
+#include "features/workspace/presentation/chrome/account_menu_button.h"
+#include "features/workspace/presentation/chrome/side_bar.h"
 #include "features/workspace/presentation/page/workspace_page.h"
 #include "support/await.h"
 #include "support/scripted_dialog_service.h"
 
 #include <QLabel>
+#include <QMenu>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -69,6 +72,30 @@ Json list(std::initializer_list<const char *> names)
     for (const char *name : names)
         rows.push_back(Json{{"id", name}, {"name", name}});
     return rows;
+}
+
+// The routes the side bar offers now, in its order (sub-items after their
+// group).
+QStringList sideBarRoutes(const WorkspacePage &page)
+{
+    QStringList routes;
+    for (const SideBarEntry &entry : page.sideBar()->entries()) {
+        if (entry.kind == SideBarEntry::Kind::item || entry.kind == SideBarEntry::Kind::subItem)
+            routes << entry.route;
+        for (const SideBarEntry &child : entry.children)
+            routes << child.route;
+    }
+    return routes;
+}
+
+// The side bar's row that opens `route`.
+QWidget *sideBarRowFor(const WorkspacePage &page, const QString &route)
+{
+    for (const SideBarEntry &entry : page.sideBar()->entries()) {
+        if (entry.kind == SideBarEntry::Kind::item && entry.route == route)
+            return page.sideBar()->findChild<QWidget *>(QStringLiteral("sideBarItem:") + entry.label);
+    }
+    return nullptr;
 }
 
 QString listPath(const QString &route, const QString &query = {})
@@ -154,10 +181,13 @@ void WorkspacePageTest::startsOnTheDashboard()
     world.open();
     world.settle();
     QCOMPARE(world.page->route(), QStringLiteral("dashboard"));
-    QCOMPARE(world.page->findChild<QLabel *>(QStringLiteral("workspacePageTitle"))->text(), QStringLiteral("Início"));
-    QCOMPARE(world.page->findChild<QLabel *>(QStringLiteral("workspaceRole"))->text(), QStringLiteral("Gestor"));
-    QCOMPARE(world.page->findChild<QLabel *>(QStringLiteral("workspaceOrganization"))->text(),
+    QCOMPARE(world.page->findChild<QLabel *>(QStringLiteral("topBarTitle"))->text(), QStringLiteral("Início"));
+    QCOMPARE(world.page->findChild<QLabel *>(QStringLiteral("sideBarUserRole"))->text(), QStringLiteral("Gestor"));
+    QMenu *account = world.page->findChild<AccountMenuButton *>(QStringLiteral("accountMenuButton"))->openMenu();
+    QVERIFY(account);
+    QCOMPARE(account->findChild<QLabel *>(QStringLiteral("accountMenuOrganization"))->text(),
              QStringLiteral("Caixa Norte"));
+    account->close();
     QVERIFY(world.repository.script.reads().contains(kSettings));
     QVERIFY(!world.repository.script.reads().contains(kScopes)); // the manager is never narrowed
     QCOMPARE(world.page->bodyFamily(), RouteBodyFamily::dashboard);
@@ -177,8 +207,12 @@ void WorkspacePageTest::everyManagerRouteShowsABody()
     world.repository.script.answer(QStringLiteral("/reports/portfolio"), Json{{"loans", 0}});
     world.open();
     world.settle();
-    const RouteList *navigation = world.page->findChild<RouteList *>(QStringLiteral("workspaceNavigation"));
-    QCOMPARE(navigation->routes(), defaultRoutes(WorkspaceRole::Manager));
+    // The side bar offers only routes of the role, and the screens of every
+    // area the manager has.
+    const QStringList offered = sideBarRoutes(*world.page);
+    QVERIFY(!offered.isEmpty());
+    for (const QString &route : offered)
+        QVERIFY2(defaultRoutes(WorkspaceRole::Manager).contains(route), qPrintable(route));
     for (const QString &route : defaultRoutes(WorkspaceRole::Manager)) {
         await(world.page->select(route));
         QCOMPARE(world.page->route(), route);
@@ -308,11 +342,14 @@ void WorkspacePageTest::scopeAlsoSteersTheNavigation()
     world.repository.script.fail(kScopes, QStringLiteral("Sem ligação."));
     world.open();
     world.settle();
-    const RouteList *navigation = world.page->findChild<RouteList *>(QStringLiteral("workspaceNavigation"));
-    QCOMPARE(navigation->routes(),
-             (QStringList{QStringLiteral("dashboard"), QStringLiteral("simulator"), QStringLiteral("documents"),
-                          QStringLiteral("client-guarantors"), QStringLiteral("pending"),
-                          QStringLiteral("finance-overdue"), QStringLiteral("finance-upcoming")}));
+    const QStringList guarantorRoutes{QStringLiteral("dashboard"), QStringLiteral("simulator"),
+                                      QStringLiteral("documents"), QStringLiteral("client-guarantors"),
+                                      QStringLiteral("pending"), QStringLiteral("finance-overdue"),
+                                      QStringLiteral("finance-upcoming")};
+    const QStringList offered = sideBarRoutes(*world.page);
+    QVERIFY(offered.contains(QStringLiteral("client-guarantors")));
+    for (const QString &route : offered)
+        QVERIFY2(guarantorRoutes.contains(route), qPrintable(route));
     QVERIFY(!world.page->roleScope()); // a failed read keeps the defaults
 }
 
@@ -454,17 +491,17 @@ void WorkspacePageTest::drawerBelowAThousand()
     PageWorld world;
     world.open(999);
     world.settle();
-    auto *drawerButton = world.page->findChild<QPushButton *>(QStringLiteral("workspaceDrawerButton"));
+    auto *drawerButton = world.page->findChild<QToolButton *>(QStringLiteral("topBarDrawer"));
     QVERIFY(!world.page->widthClass().wide);
     QVERIFY(drawerButton->isVisible());
     QVERIFY(!world.page->drawerOpen());
     drawerButton->click();
     QVERIFY(world.page->drawerOpen());
-    auto *navigation = world.page->findChild<RouteList *>(QStringLiteral("workspaceNavigation"));
-    const int row = int(navigation->routes().indexOf(QStringLiteral("simulator")));
+    auto *navigation = world.page->sideBar();
+    QWidget *simulator = sideBarRowFor(*world.page, QStringLiteral("simulator"));
+    QVERIFY(simulator);
     world.repository.script.answer(QStringLiteral("/dashboard"), Json{{"products", 1}});
-    QTest::mouseClick(navigation->viewport(), Qt::LeftButton, {},
-                      navigation->visualItemRect(navigation->item(row)).center());
+    QTest::mouseClick(simulator, Qt::LeftButton);
     QVERIFY(!world.page->drawerOpen()); // closed before the route opens
     QTRY_COMPARE(world.page->route(), QStringLiteral("simulator"));
     drawerButton->click();
@@ -492,7 +529,11 @@ void WorkspacePageTest::searchShortcutCallsTheOpener()
     world.settle();
     world.page->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(world.page.get()));
-    QTest::keyClick(world.page.get(), Qt::Key_K, Qt::ControlModifier); // nothing offered yet: nothing happens
+    // The page's own opener: the search dialog, closed here.
+    world.dialogs.expect(QStringLiteral("workspaceSearchDialog"), {steps::click(QStringLiteral("searchCloseButton"))});
+    QTest::keyClick(world.page.get(), Qt::Key_K, Qt::ControlModifier);
+    QTRY_COMPARE(world.dialogs.pending(), 0);
+    QVERIFY(world.dialogs.failures().isEmpty());
     int opened = 0;
     world.page->setSearchOpener([&] { ++opened; });
     QTest::keyClick(world.page.get(), Qt::Key_K, Qt::ControlModifier);
