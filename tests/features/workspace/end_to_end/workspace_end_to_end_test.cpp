@@ -4,18 +4,38 @@
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/route_access.h"
 #include "features/workspace/domain/route_keys.h"
-#include "features/workspace/presentation/page/route_list.h"
+#include "features/notifications/application/workspace_notifications.h"
+#include "features/notifications/domain/notification_state.h"
+#include "features/notifications/presentation/notification_bell.h"
+#include "features/workspace/presentation/chrome/account_menu_button.h"
+#include "features/workspace/presentation/chrome/side_bar.h"
 #include "features/workspace/presentation/page/workspace_page.h"
+#include "features/workspace/presentation/pending/pending_writes_view.h"
+#include "features/workspace/presentation/records/accounting_periods_body.h"
+#include "features/workspace/presentation/records/client_screen.h"
+#include "features/workspace/presentation/records/records_list.h"
+#include "features/workspace/presentation/records/records_table.h"
+#include "features/workspace/presentation/records/reports_summary.h"
 #include "app/bootstrap/session_test_rig.h"
+#include "server/resources/requests/credit_seed.h"
 #include "support/await.h"
 #include "support/server_pool.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRandomGenerator>
 #include <QUrlQuery>
 #include <QTest>
 
 using namespace testing_support;
 using Showing = Root::Showing;
+namespace steps = testing_support::dialog_steps;
 
 namespace {
 
@@ -51,10 +71,135 @@ bool openRoute(WorkspacePage &page, const QString &route)
         [&] { return !page.controller().loading() && !page.controller().refreshing(); }, startUpWait);
 }
 
-// The sentence of a route the server does not offer yet.
-bool missingOnTheServer(const QString &error)
+// The screen class the page mounts for a family it has a screen for.
+const char *screenClassOf(RouteBodyFamily family)
 {
-    return error.contains(QStringLiteral("ainda não está disponível no servidor"));
+    switch (family) {
+    case RouteBodyFamily::recordList:
+        return "RecordsList";
+    case RouteBodyFamily::clients:
+        return "ClientScreen";
+    case RouteBodyFamily::accountingPeriods:
+        return "AccountingPeriodsBody";
+    case RouteBodyFamily::reportsSummary:
+        return "ReportsSummary";
+    case RouteBodyFamily::pending:
+        return "PendingWritesView";
+    default:
+        return nullptr;
+    }
+}
+
+bool settled(WorkspacePage &page)
+{
+    return QTest::qWaitFor([&] { return !page.controller().loading() && !page.controller().refreshing() && !page.busy(); },
+                           startUpWait);
+}
+
+// Clicks the side bar's row of `entry` (a group's sub-item opens its group first).
+bool clickSideBar(WorkspacePage &page, const SideBarEntry &entry, const QString &group = {})
+{
+    QWidget *row = nullptr;
+    if (group.isEmpty()) {
+        row = page.sideBar()->findChild<QWidget *>(QStringLiteral("sideBarItem:") + entry.label);
+    } else {
+        row = page.sideBar()->findChild<QWidget *>(QStringLiteral("sideBarSubItem:") + group + u'/' + entry.label);
+        if (row && !row->isVisible()) {
+            QWidget *header = page.sideBar()->findChild<QWidget *>(QStringLiteral("sideBarGroup:") + group);
+            if (!header)
+                return false;
+            QTest::mouseClick(header, Qt::LeftButton);
+            QTest::qWait(50);
+            row = page.sideBar()->findChild<QWidget *>(QStringLiteral("sideBarSubItem:") + group + u'/' + entry.label);
+        }
+    }
+    if (!row)
+        return false;
+    QTest::mouseClick(row, Qt::LeftButton);
+    return true;
+}
+
+// The texts of the shown list's first column... of every cell, joined per row.
+QStringList shownRows(WorkspacePage &page)
+{
+    QStringList rows;
+    auto *table = page.findChild<RecordsTable *>();
+    if (!table || !table->isVisibleTo(&page))
+        return rows;
+    const QAbstractItemModel *model = table->view()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(row, column).data().toString();
+        rows << cells.join(u' ');
+    }
+    return rows;
+}
+
+bool anyContains(const QStringList &texts, const QString &part)
+{
+    for (const QString &text : texts) {
+        if (text.contains(part, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+std::vector<testing_support::ScriptedDialogService::Step> typing(const QList<QPair<QString, QString>> &answers)
+{
+    std::vector<testing_support::ScriptedDialogService::Step> result;
+    for (const auto &[key, text] : answers)
+        result.push_back(steps::type(key + QStringLiteral("Input"), text));
+    return result;
+}
+
+// The feedback dialog that ends a write, closed; `title` is what it said.
+void expectFeedback(testing_support::ScriptedDialogService &dialogs, QString *title)
+{
+    dialogs.expect(QStringLiteral("resultDialog"),
+                   {[title](QDialog &dialog) { *title = dialog.findChild<QLabel *>(QStringLiteral("resultTitleLabel"))->text(); },
+                    steps::click(QStringLiteral("resultCloseButton"))});
+}
+
+// A document number no other test uses.
+QString freshDocument()
+{
+    return QStringLiteral("1101") + QString::number(QRandomGenerator::global()->bounded(10000000, 99999999))
+           + QStringLiteral("C");
+}
+
+// The creation form of an individual client, filled with `name`.
+std::vector<testing_support::ScriptedDialogService::Step> individualForm(const QString &name)
+{
+    std::vector<testing_support::ScriptedDialogService::Step> form = typing({
+        {QStringLiteral("name"), name},
+        {QStringLiteral("email"), QStringLiteral("cliente.") + QString::number(QRandomGenerator::global()->bounded(100000, 999999))
+                                       + QStringLiteral("@exemplo.co.mz")},
+        {QStringLiteral("phone"), QStringLiteral("841234567")},
+        {QStringLiteral("document"), freshDocument()},
+        {QStringLiteral("documentIssuedAt"), QStringLiteral("2019-04-10")},
+        {QStringLiteral("documentIssuedPlace"), QStringLiteral("Maputo")},
+        {QStringLiteral("activity"), QStringLiteral("Comércio")},
+        {QStringLiteral("location"), QStringLiteral("Xipamanine")},
+        {QStringLiteral("birthDate"), QStringLiteral("1988-02-14")},
+        {QStringLiteral("address"), QStringLiteral("Av. de Angola, 12")},
+        {QStringLiteral("monthlyIncomeCents"), QStringLiteral("25.000,00")},
+        {QStringLiteral("dependents"), QStringLiteral("2")},
+    });
+    form.push_back(steps::choose(QStringLiteral("maritalStatusInput"), QStringLiteral("Casado")));
+    form.push_back(steps::choose(QStringLiteral("genderInput"), QStringLiteral("female")));
+    form.push_back(steps::click(QStringLiteral("recordFormSubmit")));
+    return form;
+}
+
+// Presses the client screen's add button, as a person would.
+bool pressAdd(WorkspacePage &page)
+{
+    auto *screen = qobject_cast<ClientScreen *>(page.body());
+    if (!screen || !screen->addButton()->isEnabled())
+        return false;
+    screen->addButton()->click();
+    return true;
 }
 
 // A new person invited as an operator by the manager holding
@@ -92,6 +237,14 @@ private slots:
     void operatorSeesOnlyTheOperatorSet_data() { addServerBackendRows(); }
     void operatorSeesOnlyTheOperatorSet();
     void organisationSwitchRebuildsTheWorkspace();
+    void clientsOfEveryKindFromTheCreationForms_data() { addServerBackendRows(); }
+    void clientsOfEveryKindFromTheCreationForms();
+    void committeeNoticeReachesTheAnalystsBell_data() { addServerBackendRows(); }
+    void committeeNoticeReachesTheAnalystsBell();
+    void lostAnswerIsSettledFromThePendingView_data() { addServerBackendRows(); }
+    void lostAnswerIsSettledFromThePendingView();
+    void searchFindsAClientTypedWithoutAccents_data() { addServerBackendRows(); }
+    void searchFindsAClientTypedWithoutAccents();
 
 private:
     ServerPool m_pool;
@@ -109,25 +262,31 @@ void WorkspaceEndToEndTest::managerOpensEveryRoute()
     QCOMPARE(page->route(), QStringLiteral("dashboard"));
 
     QStringList failed;
-    QStringList missing;
     for (const QString &route : defaultRoutes(WorkspaceRole::Manager)) {
         QVERIFY2(openRoute(*page, route), qPrintable(route));
         QCOMPARE(page->route(), route);
         QVERIFY2(page->body() && page->body()->isVisibleTo(page), qPrintable(route));
-        QCOMPARE(page->findChild<QLabel *>(QStringLiteral("workspacePageTitle"))->text(), page->pageTitle());
+        QCOMPARE(page->findChild<QLabel *>(QStringLiteral("topBarTitle"))->text(), page->pageTitle());
+        if (const char *screenClass = screenClassOf(page->bodyFamily()))
+            QVERIFY2(page->body()->inherits(screenClass), qPrintable(route));
         if (const std::optional<QString> error = page->controller().error())
-        {
-            if (missingOnTheServer(*error))
-                missing << route;
-            else
-                failed << route + QStringLiteral(": ") + *error;
-        }
+            failed << route + QStringLiteral(": ") + *error;
     }
     QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u'\n')));
-    QVERIFY(script.service.failures().isEmpty());
+
+    // A client of the demo data opens in its detail dialog from its row menu.
+    QVERIFY(openRoute(*page, QStringLiteral("clients")));
+    auto *clients = qobject_cast<ClientScreen *>(page->body());
+    QVERIFY(clients);
+    QVERIFY(!page->rows().empty());
+    QString detailTitle;
+    script.service.expect(QStringLiteral("recordDetails"),
+                          {[&detailTitle](QDialog &dialog) { detailTitle = dialog.windowTitle(); },
+                           steps::click(QStringLiteral("recordDetailsDone"))});
+    QVERIFY(await(clients->list()->runAction(QStringLiteral("details"), 0)).ok());
+    QVERIFY2(script.service.failures().isEmpty(), qPrintable(script.service.failures().join(u'\n')));
+    QCOMPARE(script.service.pending(), 0);
     QCOMPARE(run.root->currentPage(), page); // no sign-out on the way
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("Every body shown; routes the server does not offer yet: ") + missing.join(u", ")));
 }
 
 void WorkspaceEndToEndTest::operatorSeesOnlyTheOperatorSet()
@@ -146,17 +305,32 @@ void WorkspaceEndToEndTest::operatorSeesOnlyTheOperatorSet()
         if (!route.startsWith(u"home:"))
             screens << route;
     }
-    const auto *navigation = page->findChild<RouteList *>(QStringLiteral("workspaceNavigation"));
-    const QStringList listed = navigation->routes();
-    QCOMPARE(QSet<QString>(listed.begin(), listed.end()), QSet<QString>(screens.begin(), screens.end()));
-    QStringList missing;
+    // Every row of the side bar opens an operator's screen, which reads
+    // without an error.
+    const std::vector<SideBarEntry> entries = page->sideBar()->entries();
+    QStringList opened;
+    for (const SideBarEntry &entry : entries) {
+        std::vector<std::pair<SideBarEntry, QString>> rows;
+        if (entry.kind == SideBarEntry::Kind::item)
+            rows.push_back({entry, QString()});
+        for (const SideBarEntry &child : entry.children)
+            rows.push_back({child, entry.label});
+        for (const auto &[row, group] : rows) {
+            QVERIFY2(screens.contains(row.route), qPrintable(row.route));
+            QVERIFY2(clickSideBar(*page, row, group), qPrintable(row.label));
+            QTRY_COMPARE_WITH_TIMEOUT(page->route(), row.route, startUpWait);
+            QVERIFY(settled(*page));
+            const QString error = page->controller().error().value_or(QString());
+            QVERIFY2(error.isEmpty(), qPrintable(row.route + u' ' + error));
+            opened << row.route;
+        }
+    }
+    QVERIFY(opened.contains(QStringLiteral("clients")));
+    // The screens the side bar leaves to the top bar open too.
     for (const QString &route : screens) {
         QVERIFY2(openRoute(*page, route), qPrintable(route));
         const QString error = page->controller().error().value_or(QString());
-        if (missingOnTheServer(error))
-            missing << route;
-        else
-            QVERIFY2(error.isEmpty(), qPrintable(route + u' ' + error));
+        QVERIFY2(error.isEmpty(), qPrintable(route + u' ' + error));
     }
 
     // The page refuses the rest.
@@ -178,15 +352,11 @@ void WorkspaceEndToEndTest::operatorSeesOnlyTheOperatorSet()
     for (const QString &route : administration) {
         QVERIFY(!page->canAccess(route));
         const Outcome<Json> read = await(api.get(routeEndpoint(route, 0, QString(), QString())));
-        if (read.apiStatus() == 404 && missingOnTheServer(read.errorText()))
-            missing << route;
-        else if (read.apiStatus() != 403)
+        if (read.apiStatus() != 403)
             answered << route + QStringLiteral(" -> ") + QString::number(read.apiStatus());
     }
     QVERIFY2(answered.isEmpty(), qPrintable(answered.join(u'\n')));
     QVERIFY(script.service.failures().isEmpty());
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("Routes the server does not offer yet: ") + missing.join(u", ")));
 }
 
 void WorkspaceEndToEndTest::organisationSwitchRebuildsTheWorkspace()
@@ -232,11 +402,291 @@ void WorkspaceEndToEndTest::organisationSwitchRebuildsTheWorkspace()
     QVERIFY(secondPage);
     QCOMPARE(secondPage->route(), QStringLiteral("dashboard"));
     QCOMPARE(secondPage->profileOrganizationName(), targetName);
-    QCOMPARE(secondPage->findChild<QLabel *>(QStringLiteral("workspaceOrganization"))->text(), targetName);
+    QMenu *account = secondPage->findChild<AccountMenuButton *>(QStringLiteral("accountMenuButton"))->openMenu();
+    QVERIFY(account);
+    QCOMPARE(account->findChild<QLabel *>(QStringLiteral("accountMenuOrganization"))->text(), targetName);
+    account->close();
     QTRY_VERIFY_WITH_TIMEOUT(!secondPage->controller().loading(), startUpWait);
     const QString error = secondPage->controller().error().value_or(QString());
-    QVERIFY2(error.isEmpty() || missingOnTheServer(error), qPrintable(error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QVERIFY(script.service.failures().isEmpty());
+}
+
+void WorkspaceEndToEndTest::clientsOfEveryKindFromTheCreationForms()
+{
+    FETCH_SERVER(m_pool, harness);
+    const DemoCredentials manager = harness.demoUser(QStringLiteral("manager"));
+    TestDevice device;
+    DialogScript script;
+    AppRun run(connectOptions(configFor(harness), device), script.service);
+    WorkspacePage *page = signInToWorkspace(run, manager.email, manager.password);
+    QVERIFY(page);
+    const QString suffix = QString::number(QRandomGenerator::global()->bounded(1000, 9999));
+    const QString person = QStringLiteral("Ana Mussa ") + suffix;
+
+    // Each kind from its category of the client screen and its add button.
+    await(page->selectSubmodule(QStringLiteral("Indivíduos")));
+    QVERIFY(settled(*page));
+    QString title;
+    script.service.expect(QStringLiteral("recordForm"), individualForm(person));
+    expectFeedback(script.service, &title);
+    QVERIFY(pressAdd(*page));
+    QTRY_COMPARE_WITH_TIMEOUT(script.service.pending(), 0, startUpWait);
+    QVERIFY(settled(*page));
+    QVERIFY2(script.service.failures().isEmpty(), qPrintable(script.service.failures().join(u'\n')));
+    QCOMPARE(title, QStringLiteral("Operação confirmada"));
+    QVERIFY2(anyContains(shownRows(*page), person), qPrintable(shownRows(*page).join(u'\n')));
+
+    const QString company = QStringLiteral("Machamba Verde ") + suffix;
+    await(page->selectSubmodule(QStringLiteral("Empresas")));
+    QVERIFY(settled(*page));
+    std::vector<testing_support::ScriptedDialogService::Step> business = typing({
+        {QStringLiteral("legalName"), company + QStringLiteral(", Lda.")},
+        {QStringLiteral("tradingName"), company},
+        {QStringLiteral("registrationNumber"), QStringLiteral("1002") + suffix + QStringLiteral("7")},
+        {QStringLiteral("taxNumber"), QStringLiteral("4001") + suffix + QStringLiteral("6")},
+        {QStringLiteral("phone"), QStringLiteral("821234567")},
+        {QStringLiteral("address"), QStringLiteral("Av. Julius Nyerere, 120")},
+        {QStringLiteral("activity"), QStringLiteral("Agricultura")},
+        {QStringLiteral("representative"), QStringLiteral("Rui Tembe")},
+        {QStringLiteral("politicallyExposed"), QStringLiteral("não")},
+    });
+    business.push_back(steps::click(QStringLiteral("recordFormSubmit")));
+    script.service.expect(QStringLiteral("recordForm"), business);
+    expectFeedback(script.service, &title);
+    QVERIFY(pressAdd(*page));
+    QTRY_COMPARE_WITH_TIMEOUT(script.service.pending(), 0, startUpWait);
+    QVERIFY(settled(*page));
+    QVERIFY2(script.service.failures().isEmpty(), qPrintable(script.service.failures().join(u'\n')));
+    QCOMPARE(title, QStringLiteral("Operação confirmada"));
+    QVERIFY2(anyContains(shownRows(*page), company), qPrintable(shownRows(*page).join(u'\n')));
+
+    // A co-signer and a guarantor of the client just created.
+    const QList<QPair<QString, QString>> kinds{{QStringLiteral("Co-assinantes"), QStringLiteral("Joana Mussa ") + suffix},
+                                               {QStringLiteral("Fiadores"), QStringLiteral("Carlos Mussa ") + suffix}};
+    for (const auto &[category, name] : kinds) {
+        await(page->selectSubmodule(category));
+        QVERIFY(settled(*page));
+        std::vector<testing_support::ScriptedDialogService::Step> form = typing({
+            {QStringLiteral("name"), name},
+            {QStringLiteral("document"), freshDocument()},
+            {QStringLiteral("phone"), QStringLiteral("861234567")},
+            {QStringLiteral("birthDate"), QStringLiteral("1990-07-01")},
+            {QStringLiteral("relationship"), QStringLiteral("Irmão")},
+        });
+        form.push_back(steps::choose(QStringLiteral("genderInput"), QStringLiteral("male")));
+        form.insert(form.begin(), [](QDialog &dialog) {
+            auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("clientIdInput"));
+            QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
+        });
+        form.push_back(steps::click(QStringLiteral("recordFormSubmit")));
+        script.service.expect(QStringLiteral("recordForm"), form);
+        const QString owner = person.toUpper();
+        script.service.expect(QStringLiteral("recordPicker"), {[owner](QDialog &dialog) {
+                                  auto *edit = dialog.findChild<QLineEdit *>();
+                                  if (edit)
+                                      edit->setText(owner);
+                                  auto *list = dialog.findChild<QListWidget *>(QStringLiteral("pickerList"));
+                                  for (int wait = 0; wait < 300; ++wait) {
+                                      for (int row = 0; row < list->count(); ++row) {
+                                          if (list->isEnabled() && list->item(row)->text().contains(owner)) {
+                                              emit list->itemClicked(list->item(row));
+                                              return;
+                                          }
+                                      }
+                                      QTest::qWait(50);
+                                  }
+                              }});
+        expectFeedback(script.service, &title);
+        QVERIFY(pressAdd(*page));
+        QTRY_COMPARE_WITH_TIMEOUT(script.service.pending(), 0, startUpWait);
+        QVERIFY(settled(*page));
+        QVERIFY2(script.service.failures().isEmpty(), qPrintable(script.service.failures().join(u'\n')));
+        QCOMPARE(title, QStringLiteral("Operação confirmada"));
+        QVERIFY2(anyContains(shownRows(*page), name), qPrintable(category + u'\n' + shownRows(*page).join(u'\n')));
+    }
+}
+
+void WorkspaceEndToEndTest::committeeNoticeReachesTheAnalystsBell()
+{
+    FETCH_SERVER(m_pool, harness);
+    const QString managerToken = harness.signInAs(QStringLiteral("manager"));
+    const QString analystToken = harness.signInAs(QStringLiteral("analyst"));
+    const QString operatorToken = harness.signInAs(QStringLiteral("operator"));
+    CreditSeed seed(harness);
+    const QString productId = seed.product(managerToken);
+    const QString clientId = seed.client(managerToken, QStringLiteral("Amélia Cossa"));
+    QVERIFY(!productId.isEmpty() && !clientId.isEmpty());
+    Json body = Json::object();
+    body["clientId"] = clientId.toStdString();
+    body["productId"] = productId.toStdString();
+    body["amountCents"] = 5000000;
+    body["months"] = 12;
+    JsonReply reply = harness.api("POST", QStringLiteral("/requests"), operatorToken, body, ServerHarness::newUuid());
+    QCOMPARE(reply.status, 201);
+    Json request = reply.body;
+    for (const auto &[token, stage] : {std::pair{analystToken, "analysis"}, std::pair{managerToken, "committee"}}) {
+        Json move = Json::object();
+        move["stage"] = stage;
+        move["version"] = request["version"];
+        reply = harness.api("PATCH", QStringLiteral("/requests/") + QString::fromStdString(request["id"].get<std::string>())
+                                         + QStringLiteral("/stage"),
+                            token, move, ServerHarness::newUuid());
+        QVERIFY2(reply.status == 200, reply.raw.constData());
+        request = reply.body;
+    }
+    const std::string requestId = request["id"].get<std::string>();
+
+    const DemoCredentials analyst = harness.demoUser(QStringLiteral("analyst"));
+    TestDevice device;
+    DialogScript script;
+    AppRun run(connectOptions(configFor(harness), device), script.service);
+    WorkspacePage *page = signInToWorkspace(run, analyst.email, analyst.password);
+    QVERIFY(page);
+    auto *bell = page->findChild<NotificationBell *>();
+    QVERIFY(bell && bell->isVisibleTo(page));
+    // The centre's read: the bell counts the notice.
+    WorkspaceNotifications &notifications = page->notifications();
+    QVERIFY(await(notifications.loadCenter()).ok());
+    const auto noticeOf = [&]() -> std::optional<Json> {
+        for (const Json &item : notifications.current()) {
+            if (item.contains("record_id") && item["record_id"] == Json(requestId))
+                return item;
+        }
+        return std::nullopt;
+    };
+    std::optional<Json> notice = noticeOf();
+    QVERIFY(notice);
+    QCOMPARE((*notice)["title"], Json("Pedido em comité"));
+    QVERIFY(isUnreadNotification(*notice));
+    QCOMPARE(bell->unreadCount(), notifications.unreadCount());
+    QVERIFY(bell->unreadCount() >= 1);
+    const int unread = bell->unreadCount();
+
+    // The bell opens the centre over the page, which lists it.
+    bell->findChild<QToolButton *>(QStringLiteral("notificationBellButton"))->click();
+    QWidget *centre = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((centre = [] {
+                                 for (QWidget *widget : QApplication::topLevelWidgets()) {
+                                     if (widget->objectName() == u"notificationCenter" && widget->isVisible())
+                                         return widget;
+                                 }
+                                 return static_cast<QWidget *>(nullptr);
+                             }()) != nullptr,
+                             startUpWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!centre->findChildren<QWidget *>(QStringLiteral("notificationRow")).isEmpty(), startUpWait);
+    QTest::keyClick(centre, Qt::Key_Escape);
+
+    // Read, archived and restored; the bell follows.
+    QVERIFY(await(notifications.markRead(*notice)).ok());
+    QCOMPARE(bell->unreadCount(), unread - 1);
+    QVERIFY(await(notifications.loadCenter()).ok());
+    notice = noticeOf();
+    QVERIFY(notice && !(*notice)["read_at"].is_null());
+    QVERIFY(await(notifications.archive(*notice)).ok());
+    QVERIFY(await(notifications.loadCenter()).ok());
+    notice = noticeOf();
+    QVERIFY(notice && isArchivedNotification(*notice));
+    QVERIFY(await(notifications.restore(*notice)).ok());
+    QVERIFY(await(notifications.loadCenter()).ok());
+    notice = noticeOf();
+    QVERIFY(notice && (*notice)["archived_at"].is_null());
+    QCOMPARE(bell->unreadCount(), unread - 1);
+    QVERIFY(script.service.failures().isEmpty());
+}
+
+void WorkspaceEndToEndTest::lostAnswerIsSettledFromThePendingView()
+{
+    FETCH_SERVER(m_pool, harness);
+    const DemoCredentials manager = harness.demoUser(QStringLiteral("manager"));
+    TestDevice device;
+    DialogScript script;
+    AppRun run(connectOptions(configFor(harness), device), script.service);
+    WorkspacePage *page = signInToWorkspace(run, manager.email, manager.password);
+    QVERIFY(page);
+    await(page->selectSubmodule(QStringLiteral("Indivíduos")));
+    QVERIFY(settled(*page));
+
+    // The server runs the next client creation but its answer is lost.
+    Json fault = Json::object();
+    fault["kind"] = "drop";
+    fault["method"] = "POST";
+    fault["path"] = "/v1/clients";
+    QCOMPARE(harness.programFault(fault).status, 200);
+    const QString name = QStringLiteral("Zulmira Macuácua ") + QString::number(QRandomGenerator::global()->bounded(1000, 9999));
+    QString title;
+    script.service.expect(QStringLiteral("recordForm"), individualForm(name));
+    expectFeedback(script.service, &title);
+    QVERIFY(pressAdd(*page));
+    QTRY_COMPARE_WITH_TIMEOUT(script.service.pending(), 0, startUpWait);
+    QVERIFY(settled(*page));
+    QCOMPARE(title, QStringLiteral("Operação não confirmada"));
+    QTRY_COMPARE_WITH_TIMEOUT(page->controller().pending().size(), qsizetype(1), startUpWait);
+
+    // The pending view lists it; its retry settles it by its key.
+    QVERIFY(openRoute(*page, QStringLiteral("pending")));
+    auto *view = qobject_cast<PendingWritesView *>(page->body());
+    QVERIFY(view);
+    QCOMPARE(view->pending().size(), qsizetype(1));
+    QPushButton *retry = nullptr;
+    for (QPushButton *button : view->findChildren<QPushButton *>(QStringLiteral("pendingRetryButton"))) {
+        if (button->isVisibleTo(view))
+            retry = button;
+    }
+    QVERIFY(retry);
+    expectFeedback(script.service, &title);
+    retry->click();
+    QTRY_COMPARE_WITH_TIMEOUT(script.service.pending(), 0, startUpWait);
+    QVERIFY(settled(*page));
+    QCOMPARE(title, QStringLiteral("Resultado confirmado"));
+    QTRY_VERIFY_WITH_TIMEOUT(page->controller().pending().isEmpty(), startUpWait);
+    QVERIFY2(script.service.failures().isEmpty(), qPrintable(script.service.failures().join(u'\n')));
+
+    // Run once on the server, though nobody heard the first answer.
+    const JsonReply listed = harness.api("GET", QStringLiteral("/clients?limit=50&offset=0&q=")
+                                                    + QString::fromLatin1(QUrl::toPercentEncoding(name)),
+                                         harness.signInAs(QStringLiteral("manager")));
+    QCOMPARE(listed.status, 200);
+    QCOMPARE(listed.body["total"].get<qint64>(), qint64(1));
+}
+
+void WorkspaceEndToEndTest::searchFindsAClientTypedWithoutAccents()
+{
+    FETCH_SERVER(m_pool, harness);
+    const QString suffix = QString::number(QRandomGenerator::global()->bounded(1000, 9999));
+    CreditSeed seed(harness);
+    QVERIFY(!seed.client(harness.signInAs(QStringLiteral("manager")), QStringLiteral("Amélia Conceição ") + suffix).isEmpty());
+    const DemoCredentials manager = harness.demoUser(QStringLiteral("manager"));
+    TestDevice device;
+    DialogScript script;
+    AppRun run(connectOptions(configFor(harness), device), script.service);
+    WorkspacePage *page = signInToWorkspace(run, manager.email, manager.password);
+    QVERIFY(page);
+
+    // Ctrl+K opens the dialog; the name typed without accents finds her, and
+    // her row opens the clients with the text in the page's search box.
+    const QString typed = QStringLiteral("amelia conceicao ") + suffix;
+    script.service.expect(QStringLiteral("workspaceSearchDialog"),
+                          {steps::type(QStringLiteral("searchTextEdit"), typed), [suffix](QDialog &dialog) {
+                               for (int wait = 0; wait < 400; ++wait) {
+                                   for (QPushButton *row : dialog.findChildren<QPushButton *>(QStringLiteral("searchRow"))) {
+                                       if (row->isVisible() && row->text().contains(suffix)) {
+                                           row->click();
+                                           return;
+                                       }
+                                   }
+                                   QTest::qWait(50);
+                               }
+                           }});
+    page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page->window()));
+    QTest::keyClick(page, Qt::Key_K, Qt::ControlModifier);
+    QTRY_COMPARE_WITH_TIMEOUT(script.service.pending(), 0, startUpWait);
+    QVERIFY2(script.service.failures().isEmpty(), qPrintable(script.service.failures().join(u'\n')));
+    QTRY_COMPARE_WITH_TIMEOUT(page->route(), QStringLiteral("clients"), startUpWait);
+    QVERIFY(settled(*page));
+    QVERIFY(!page->findChild<QLineEdit *>(QStringLiteral("workspaceSearch"))->text().isEmpty());
+    QVERIFY2(anyContains(shownRows(*page), suffix), qPrintable(shownRows(*page).join(u'\n')));
 }
 
 QTEST_MAIN(WorkspaceEndToEndTest)
