@@ -17,11 +17,16 @@
 #include "features/workspace/presentation/records/records_table.h"
 #include "features/workspace/presentation/records/reports_summary.h"
 #include "app/bootstrap/session_test_rig.h"
+#include "app/brand/brand_notifiers.h"
+#include "app/theme/app_theme.h"
+#include "app/theme/widgets/active_theme.h"
 #include "server/resources/requests/credit_seed.h"
 #include "support/await.h"
 #include "support/server_pool.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QPainter>
 #include <QLabel>
 #include <QTableView>
 #include <QToolButton>
@@ -245,6 +250,9 @@ private slots:
     void lostAnswerIsSettledFromThePendingView();
     void searchFindsAClientTypedWithoutAccents_data() { addServerBackendRows(); }
     void searchFindsAClientTypedWithoutAccents();
+    // Pictures for the documentation, only when ORBALEND_WORKSPACE_SCREENSHOTS
+    // names a folder.
+    void workspaceScreenshots();
 
 private:
     ServerPool m_pool;
@@ -687,6 +695,86 @@ void WorkspaceEndToEndTest::searchFindsAClientTypedWithoutAccents()
     QVERIFY(settled(*page));
     QVERIFY(!page->findChild<QLineEdit *>(QStringLiteral("workspaceSearch"))->text().isEmpty());
     QVERIFY2(anyContains(shownRows(*page), suffix), qPrintable(shownRows(*page).join(u'\n')));
+}
+
+void WorkspaceEndToEndTest::workspaceScreenshots()
+{
+    const QString folderName = qEnvironmentVariable("ORBALEND_WORKSPACE_SCREENSHOTS");
+    if (folderName.isEmpty())
+        QSKIP("ORBALEND_WORKSPACE_SCREENSHOTS names no folder");
+    QDir folder(folderName);
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    ServerHarness &harness = m_pool.get(ServerBackend::Sqlite);
+    QVERIFY2(harness.isReady(), qPrintable(harness.failure()));
+    const DemoCredentials manager = harness.demoUser(QStringLiteral("manager"));
+    TestDevice device;
+    DialogScript script;
+    AppRun run(connectOptions(configFor(harness), device), script.service);
+    WorkspacePage *page = signInToWorkspace(run, manager.email, manager.password);
+    QVERIFY(page);
+    Root &root = *run.root;
+    const auto theme = [](bool dark) {
+        const BrandNotifiers &brand = brandNotifiers();
+        activeTheme().apply(buildAppTheme(dark, brand.brandPalette.value(), brand.brandVisuals.value()));
+        QTest::qWait(400);
+    };
+    const auto save = [&](const QPixmap &picture, const QString &name) {
+        QVERIFY2(picture.save(folder.filePath(name + QStringLiteral(".png"))), qPrintable(name));
+    };
+
+    QVERIFY(openRoute(*page, QStringLiteral("clients")));
+    for (const bool dark : {false, true}) {
+        theme(dark);
+        const QString shade = dark ? QStringLiteral("dark") : QStringLiteral("light");
+        for (const auto &[width, kind] : {std::pair{1440, "wide"}, std::pair{800, "narrow"}}) {
+            root.resize(width, 900);
+            QTest::qWait(400);
+            save(root.grab(), QStringLiteral("workspace-%1-%2").arg(QLatin1String(kind), shade));
+        }
+    }
+    theme(false);
+    root.resize(1440, 900);
+    QTest::qWait(300);
+
+    // The notification centre dropped down over the page.
+    page->findChild<NotificationBell *>()->findChild<QToolButton *>(QStringLiteral("notificationBellButton"))->click();
+    QWidget *centre = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((centre = [] {
+                                 for (QWidget *widget : QApplication::topLevelWidgets()) {
+                                     if (widget->objectName() == u"notificationCenter" && widget->isVisible())
+                                         return widget;
+                                 }
+                                 return static_cast<QWidget *>(nullptr);
+                             }()) != nullptr,
+                             startUpWait);
+    QTest::qWait(800);
+    QPixmap withCentre = root.grab();
+    {
+        QPainter painter(&withCentre);
+        painter.drawPixmap(centre->mapToGlobal(QPoint()) - root.mapToGlobal(QPoint()), centre->grab());
+    }
+    save(withCentre, QStringLiteral("workspace-notification-centre-light"));
+    QTest::keyClick(centre, Qt::Key_Escape);
+    QTest::qWait(300);
+
+    // The search dialog with a name typed, and a client's detail dialog.
+    script.service.expect(QStringLiteral("workspaceSearchDialog"),
+                          {steps::type(QStringLiteral("searchTextEdit"), QStringLiteral("maria")), [&](QDialog &dialog) {
+                               QTest::qWait(1500);
+                               save(dialog.grab(), QStringLiteral("workspace-search-dialog-light"));
+                           },
+                           steps::click(QStringLiteral("searchCloseButton"))});
+    QVERIFY(await(page->openSearchDialog()).ok());
+    auto *clients = qobject_cast<ClientScreen *>(page->body());
+    QVERIFY(clients && !page->rows().empty());
+    script.service.expect(QStringLiteral("recordDetails"),
+                          {[&](QDialog &dialog) {
+                               QTest::qWait(600);
+                               save(dialog.grab(), QStringLiteral("workspace-record-details-light"));
+                           },
+                           steps::click(QStringLiteral("recordDetailsDone"))});
+    QVERIFY(await(clients->list()->runAction(QStringLiteral("details"), 0)).ok());
+    QVERIFY2(script.service.failures().isEmpty(), qPrintable(script.service.failures().join(u'\n')));
 }
 
 QTEST_MAIN(WorkspaceEndToEndTest)
