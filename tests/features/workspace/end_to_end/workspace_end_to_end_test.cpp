@@ -101,22 +101,30 @@ bool settled(WorkspacePage &page)
                            startUpWait);
 }
 
+// The shown side bar row named `name` (rows replaced a moment ago wait
+// hidden for their deletion).
+QWidget *shownRow(WorkspacePage &page, const QString &name)
+{
+    for (QWidget *row : page.sideBar()->findChildren<QWidget *>(name)) {
+        if (row->isVisible())
+            return row;
+    }
+    return nullptr;
+}
+
 // Clicks the side bar's row of `entry` (a group's sub-item opens its group first).
 bool clickSideBar(WorkspacePage &page, const SideBarEntry &entry, const QString &group = {})
 {
-    QWidget *row = nullptr;
-    if (group.isEmpty()) {
-        row = page.sideBar()->findChild<QWidget *>(QStringLiteral("sideBarItem:") + entry.label);
-    } else {
-        row = page.sideBar()->findChild<QWidget *>(QStringLiteral("sideBarSubItem:") + group + u'/' + entry.label);
-        if (row && !row->isVisible()) {
-            QWidget *header = page.sideBar()->findChild<QWidget *>(QStringLiteral("sideBarGroup:") + group);
-            if (!header)
-                return false;
-            QTest::mouseClick(header, Qt::LeftButton);
-            QTest::qWait(50);
-            row = page.sideBar()->findChild<QWidget *>(QStringLiteral("sideBarSubItem:") + group + u'/' + entry.label);
-        }
+    const QString name = group.isEmpty() ? QStringLiteral("sideBarItem:") + entry.label
+                                         : QStringLiteral("sideBarSubItem:") + group + u'/' + entry.label;
+    QWidget *row = shownRow(page, name);
+    if (!row && !group.isEmpty()) {
+        QWidget *header = shownRow(page, QStringLiteral("sideBarGroup:") + group);
+        if (!header)
+            return false;
+        QTest::mouseClick(header, Qt::LeftButton);
+        QTest::qWaitFor([&] { return shownRow(page, name) != nullptr; }, 2000);
+        row = shownRow(page, name);
     }
     if (!row)
         return false;

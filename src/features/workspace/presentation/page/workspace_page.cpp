@@ -561,6 +561,7 @@ QCoro::Task<> WorkspacePage::loadRoleScope()
     if (!self || !scope)
         co_return;
     m_roleScope = scope;
+    m_sideBar->refreshAccess();
     sync();
     // A route the scope no longer allows gives way to the first one it does.
     if (!canAccess(m_controller->route()))
@@ -675,8 +676,8 @@ void WorkspacePage::sync()
     const QList<PendingWrite> &pending = m_controller->pending();
     m_topBar->setPending(int(pending.size()), std::any_of(pending.begin(), pending.end(), isUrgentPending));
     m_bell->setUnreadCount(m_notifications->unreadCount());
-    m_sideBar->refreshAccess();
-    m_sideBar->setRoute(m_controller->route());
+    if (m_sideBar->route() != m_controller->route())
+        m_sideBar->setRoute(m_controller->route());
     m_sideBar->setUser(profile.name(), workspaceRoleLabel(m_session.workspaceRole()));
 
     m_searchRow->setVisible(searchBoxShown());
