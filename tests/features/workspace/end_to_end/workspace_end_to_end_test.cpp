@@ -115,15 +115,16 @@ QWidget *shownRow(WorkspacePage &page, const QString &name)
 // Clicks the side bar's row of `entry` (a group's sub-item opens its group first).
 bool clickSideBar(WorkspacePage &page, const SideBarEntry &entry, const QString &group = {})
 {
-    const QString name = group.isEmpty() ? QStringLiteral("sideBarItem:") + entry.label
-                                         : QStringLiteral("sideBarSubItem:") + group + u'/' + entry.label;
+    const QString name = group.isEmpty() ? QString(QStringLiteral("sideBarItem:") + entry.label)
+                                         : QString(QStringLiteral("sideBarSubItem:") + group + u'/' + entry.label);
     QWidget *row = shownRow(page, name);
     if (!row && !group.isEmpty()) {
         QWidget *header = shownRow(page, QStringLiteral("sideBarGroup:") + group);
         if (!header)
             return false;
         QTest::mouseClick(header, Qt::LeftButton);
-        QTest::qWaitFor([&] { return shownRow(page, name) != nullptr; }, 2000);
+        if (!QTest::qWaitFor([&] { return shownRow(page, name) != nullptr; }, 2000))
+            return false;
         row = shownRow(page, name);
     }
     if (!row)
