@@ -14,6 +14,8 @@
 #include "support/await.h"
 #include "support/scripted_dialog_service.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -182,7 +184,8 @@ void WorkspacePageTest::startsOnTheDashboard()
     world.settle();
     QCOMPARE(world.page->route(), QStringLiteral("dashboard"));
     QCOMPARE(world.page->findChild<QLabel *>(QStringLiteral("topBarTitle"))->text(), QStringLiteral("Início"));
-    QCOMPARE(world.page->findChild<QLabel *>(QStringLiteral("sideBarUserRole"))->text(), QStringLiteral("Gestor"));
+    QCOMPARE(world.page->findChild<QLabel *>(QStringLiteral("sideBarUserRole"))->text(),
+             QStringLiteral("Gestor de Crédito"));
     QMenu *account = world.page->findChild<AccountMenuButton *>(QStringLiteral("accountMenuButton"))->openMenu();
     QVERIFY(account);
     QCOMPARE(account->findChild<QLabel *>(QStringLiteral("accountMenuOrganization"))->text(),
@@ -534,6 +537,10 @@ void WorkspacePageTest::searchShortcutCallsTheOpener()
     QTest::keyClick(world.page.get(), Qt::Key_K, Qt::ControlModifier);
     QTRY_COMPARE(world.dialogs.pending(), 0);
     QVERIFY(world.dialogs.failures().isEmpty());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY(!world.page->findChild<QDialog *>(QStringLiteral("workspaceSearchDialog")));
+    world.page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(world.page.get()));
     int opened = 0;
     world.page->setSearchOpener([&] { ++opened; });
     QTest::keyClick(world.page.get(), Qt::Key_K, Qt::ControlModifier);
