@@ -576,9 +576,10 @@ void WorkspaceEndToEndTest::committeeNoticeReachesTheAnalystsBell()
     QVERIFY(notice);
     QCOMPARE((*notice)["title"], Json("Pedido em comité"));
     QVERIFY(isUnreadNotification(*notice));
+    // The bell counts the page's list (the poll may put its own latest read
+    // in place of the centre's at any moment, so it is compared at once).
     QCOMPARE(bell->unreadCount(), notifications.unreadCount());
     QVERIFY(bell->unreadCount() >= 1);
-    const int unread = bell->unreadCount();
 
     // The bell opens the centre over the page, which lists it.
     bell->findChild<QToolButton *>(QStringLiteral("notificationBellButton"))->click();
@@ -596,7 +597,7 @@ void WorkspaceEndToEndTest::committeeNoticeReachesTheAnalystsBell()
 
     // Read, archived and restored; the bell follows.
     QVERIFY(await(notifications.markRead(*notice)).ok());
-    QCOMPARE(bell->unreadCount(), unread - 1);
+    QCOMPARE(bell->unreadCount(), notifications.unreadCount());
     QVERIFY(await(notifications.loadCenter()).ok());
     notice = noticeOf();
     QVERIFY(notice && !(*notice)["read_at"].is_null());
@@ -608,7 +609,9 @@ void WorkspaceEndToEndTest::committeeNoticeReachesTheAnalystsBell()
     QVERIFY(await(notifications.loadCenter()).ok());
     notice = noticeOf();
     QVERIFY(notice && (*notice)["archived_at"].is_null());
-    QCOMPARE(bell->unreadCount(), unread - 1);
+    QVERIFY(!(*notice)["read_at"].is_null());
+    QVERIFY(!isUnreadNotification(*notice));
+    QCOMPARE(bell->unreadCount(), notifications.unreadCount());
     QVERIFY(script.service.failures().isEmpty());
 }
 
