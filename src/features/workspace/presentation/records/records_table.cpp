@@ -40,6 +40,10 @@ void RecordsTable::setRows(std::vector<Json> rows, const QString &route, const Q
 {
     // The view would only schedule the old menus' deletion on a reset: gone
     // at once, no stale button answers for a row that moved.
+    // Released through the view, which would otherwise keep the deleted
+    // buttons as editors and touch them on its next layout.
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        m_view->setIndexWidget(m_model->index(row, m_model->actionsColumn()), nullptr);
     for (const QPointer<QToolButton> &button : std::as_const(m_buttons))
         delete button.data();
     m_buttons.clear();
