@@ -39,6 +39,21 @@ private:
         return reply.body.is_object() && reply.body.contains("total") ? reply.body["total"].get<qint64>() : -1;
     }
 
+    // A keyed POST of a business, sent without waiting for its answer.
+    static QNetworkReply *postBusiness(QNetworkAccessManager &network, const ServerHarness &server, const QString &token,
+                                       const QString &key, int number)
+    {
+        QUrl url = server.baseUrl();
+        url.setPath(url.path() + QStringLiteral("/businesses"));
+        QNetworkRequest request(url);
+        request.setSslConfiguration(server.sslConfiguration());
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        request.setRawHeader("Idempotency-Key", key.toUtf8());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json; charset=utf-8"));
+        request.setTransferTimeout(60000);
+        return network.post(request, QByteArray::fromStdString(businessBody(number).dump()));
+    }
+
     struct Sent
     {
         int number = 0;
@@ -67,18 +82,10 @@ private slots:
         int finished = 0;
         bool killed = false;
         bool restarted = false;
-        QUrl url = server.baseUrl();
-        url.setPath(url.path() + QStringLiteral("/businesses"));
         for (int i = 0; i < kBurst; ++i) {
             const QString key = ServerHarness::newUuid();
             sent[key].number = i;
-            QNetworkRequest request(url);
-            request.setSslConfiguration(server.sslConfiguration());
-            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-            request.setRawHeader("Idempotency-Key", key.toUtf8());
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json; charset=utf-8"));
-            request.setTransferTimeout(60000);
-            QNetworkReply *reply = network.post(request, QByteArray::fromStdString(businessBody(i).dump()));
+            QNetworkReply *reply = postBusiness(network, server, token, key, i);
             QObject::connect(reply, &QNetworkReply::finished, reply, [&, reply, key] {
                 reply->deleteLater();
                 if (killed)
@@ -131,19 +138,12 @@ private slots:
         constexpr int kCopies = 6;   // one connection each
         const QString key = ServerHarness::newUuid();
         QNetworkAccessManager network;
-        QUrl url = server.baseUrl();
-        url.setPath(url.path() + QStringLiteral("/businesses"));
         int finished = 0;
         int created = 0;
         int replayed = 0;
         std::set<std::string> ids;
         for (int i = 0; i < kCopies; ++i) {
-            QNetworkRequest request(url);
-            request.setSslConfiguration(server.sslConfiguration());
-            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-            request.setRawHeader("Idempotency-Key", key.toUtf8());
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json; charset=utf-8"));
-            QNetworkReply *reply = network.post(request, QByteArray::fromStdString(businessBody(7).dump()));
+            QNetworkReply *reply = postBusiness(network, server, token, key, 7);
             QObject::connect(reply, &QNetworkReply::finished, reply, [&, reply] {
                 reply->deleteLater();
                 ++finished;
@@ -178,18 +178,11 @@ private slots:
 
         constexpr int kRacing = 48;
         QNetworkAccessManager network;
-        QUrl url = server.baseUrl();
-        url.setPath(url.path() + QStringLiteral("/businesses"));
         int finished = 0;
         std::map<QString, Json> answered;   // by key
         for (int i = 0; i < kRacing; ++i) {
             const QString key = ServerHarness::newUuid();
-            QNetworkRequest request(url);
-            request.setSslConfiguration(server.sslConfiguration());
-            request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-            request.setRawHeader("Idempotency-Key", key.toUtf8());
-            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json; charset=utf-8"));
-            QNetworkReply *reply = network.post(request, QByteArray::fromStdString(businessBody(i).dump()));
+            QNetworkReply *reply = postBusiness(network, server, token, key, i);
             QObject::connect(reply, &QNetworkReply::finished, reply, [&, reply, key, i] {
                 reply->deleteLater();
                 ++finished;
