@@ -142,7 +142,8 @@ void WorkspaceEndToEndTest::operatorSeesOnlyTheOperatorSet()
     QCOMPARE(run.root->workspaceKey().section(u':', 1), QStringLiteral("operator"));
 
     QStringList screens;
-    for (const QString &route : page->access().routes()) {
+    const RouteAccess access = page->access();
+    for (const QString &route : access.routes()) {
         if (!route.startsWith(u"home:"))
             screens << route;
     }
@@ -167,14 +168,14 @@ void WorkspaceEndToEndTest::operatorSeesOnlyTheOperatorSet()
         QVERIFY(await(page->select(route)).ok());
         QCOMPARE(page->route(), before);
     }
-    // The server refuses the administration's lists to an operator asking
-    // directly. (Lists an operator's work needs, such as payments or the
-    // reduced list of users, it may answer.)
+    // The server refuses the manager's books and administration lists to an
+    // operator asking directly. (Lists every member may read, such as
+    // payments, roles or the reduced list of users, it answers.)
     Repository &api = run.root->connection()->session().api();
     QStringList answered;
-    const QStringList administration{QStringLiteral("roles"), QStringLiteral("sync-operations"),
-                                     QStringLiteral("backup-archives"), QStringLiteral("retention-policies"),
-                                     QStringLiteral("journal"), QStringLiteral("accounting-periods")};
+    const QStringList administration{QStringLiteral("sync-operations"), QStringLiteral("backup-archives"),
+                                     QStringLiteral("journal"), QStringLiteral("accounting-periods"),
+                                     QStringLiteral("accounts"), QStringLiteral("cash-entries")};
     for (const QString &route : administration) {
         QVERIFY(!page->canAccess(route));
         const Outcome<Json> read = await(api.get(routeEndpoint(route, 0, QString(), QString())));
