@@ -15,6 +15,7 @@
 # Before the rounds each side runs once unmeasured (BENCH_WARMUP, default 3s):
 # fresh files and tables, statements not yet prepared, no planner statistics.
 # Figures are printed, never judged. Use an optimised server without sanitizers.
+# BENCH_ONLY=sqlite or BENCH_ONLY=postgresql measures one database.
 #
 #   bench/server/keyed_writes_vs_raw.sh [path/to/orbalend-server]
 set -euo pipefail
@@ -24,6 +25,7 @@ server="${1:-${ORBALEND_SERVER_BINARY:-$root/build/release/server/orbalend-serve
 duration="${BENCH_DURATION:-10s}"
 rounds="${BENCH_ROUNDS:-3}"
 warmup="${BENCH_WARMUP:-3s}"
+only="${BENCH_ONLY:-}"
 seconds="${duration%s}"
 [ -x "$server" ] || { echo "no server program at $server" >&2; exit 1; }
 for tool in wrk curl jq python3 pgbench psql; do
@@ -45,7 +47,7 @@ cleanup() {
 }
 pg_stop=":"
 bench_postgres_url="${ORBALEND_BENCH_POSTGRES_URL:-}"
-if [ -z "$bench_postgres_url" ]; then
+if [ -z "$bench_postgres_url" ] && [ "$only" != sqlite ]; then
   # shellcheck source=scripts/test-postgres.sh
   source "$root/scripts/test-postgres.sh"
   start_test_postgres durable
@@ -160,6 +162,7 @@ print(f"{count / float(sys.argv[2]):.0f}")
 PY
 }
 
+if [ "$only" != postgresql ]; then
 echo "SQLite (WAL, synchronous=FULL), $duration each, $rounds rounds"
 start_server "$work/sqlite"
 keyed_writes 32 "$warmup" > /dev/null
@@ -175,6 +178,8 @@ for round in $(seq 1 "$rounds"); do
 done
 stop_server
 compare "keyed writes, 32 connections" "raw one-row commits, 1 thread" "${ours[@]}" -- "${floor[@]}"
+fi
+[ "$only" = sqlite ] && exit 0
 
 settings="$(psql -qAt "$bench_postgres_url" -c "SELECT 'fsync=' || current_setting('fsync') || ', synchronous_commit=' || current_setting('synchronous_commit')")"
 echo "PostgreSQL ($settings), $duration each, $rounds rounds"

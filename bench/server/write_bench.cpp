@@ -38,8 +38,8 @@ using Clock = std::chrono::steady_clock;
 //               (ORBALEND_TEST_POSTGRES_URL; skipped without it).
 // Beside each, the same keyed write done in process on the storage layer
 // (the statements of POST /v1/businesses: claim the key, insert, read back,
-// take the code, audit, record the outcome, one transaction), which shows
-// what storage allows without the HTTP side.
+// take the code with the audit row and record the outcome at COMMIT, one
+// transaction), which shows what storage allows without the HTTP side.
 // The PostgreSQL floor means durable writes only on a cluster that keeps
 // every commit on disk (scripts/test-postgres.sh: `start_test_postgres
 // durable`); the cluster's settings are printed beside the figures.
@@ -157,9 +157,10 @@ double storageKeyedWrites(server::Database &db, int threads)
         return [&] {
             const QString key = newId();
             db.write([&](Transaction &tx) {
+                tx.allowLateTexts();
                 if (!OperationStore::claim(tx, user, key, QStringLiteral("POST /v1/businesses x")))
                     throw std::runtime_error("the key was taken");
-                tx.inSavepoint([&](Transaction &effect) {
+                const Json answer = tx.inSavepoint([&](Transaction &effect) {
                     const QString id = newId();
                     const QString now = utcNowText();
                     effect.exec(QStringLiteral("INSERT INTO businesses (id, organization_id, created_at, updated_at, "
@@ -172,13 +173,16 @@ double storageKeyedWrites(server::Database &db, int threads)
                     effect.one(QStringLiteral("SELECT id, code, legal_name, created_at, version FROM businesses WHERE "
                                               "organization_id = ? AND (deleted_at IS NULL) AND id = ?"),
                                {organization, id});
-                    assignRecordCodeAudited(effect, QStringLiteral("businesses"), id, organization,
-                                            QStringLiteral("EMP"), QDate(2026, 12, 18),
-                                            AuditEntry{organization, QStringLiteral("create"), user,
-                                                       QStringLiteral("Ana"), id, QString(), Json::object(),
-                                                       QString()});
+                    Json answer = Json::object();
+                    answer["code"] = assignRecordCodeAtCommit(
+                                         effect, QStringLiteral("businesses"), id, organization, QStringLiteral("EMP"),
+                                         QDate(2026, 12, 18),
+                                         AuditEntry{organization, QStringLiteral("create"), user, QStringLiteral("Ana"),
+                                                    id, QString(), Json::object(), QString()})
+                                         .toStdString();
+                    return answer;
                 }, Transaction::SavepointEnd::LeftForCommit);
-                OperationStore::recordOutcome(tx, user, key, OperationState::Confirmed, 201, Json::object());
+                OperationStore::recordOutcome(tx, user, key, OperationState::Confirmed, 201, answer);
             });
             return true;
         };

@@ -51,7 +51,28 @@ struct KeyedOutcome
 {
     std::optional<Answer> answer;
     std::exception_ptr refusal;
+    std::shared_ptr<const Transaction::LateTexts> late;   // texts the answer holds as tokens until COMMIT
 };
+
+// The answer with the texts learnt at COMMIT in place of their tokens (the
+// stored outcome got them from the database in the same way). Late texts
+// are codes of ours, which need no escaping in JSON.
+Answer withLateTexts(Answer answer, const Transaction::LateTexts &late)
+{
+    if (late.empty() || !answer.isJson())
+        return answer;
+    std::string body = answer.body();
+    for (const auto &[token, text] : late) {
+        const std::string from = token.toStdString();
+        const std::string to = text.toStdString();
+        for (std::size_t at = body.find(from); at != std::string::npos; at = body.find(from, at + to.size()))
+            body.replace(at, from.size(), to);
+    }
+    Answer patched = Answer::jsonText(answer.status(), std::move(body));
+    for (const auto &[name, value] : answer.headers())
+        patched.setHeader(name, value);
+    return patched;
+}
 
 // The operation record of (user, key) as this transaction sees it, after
 // claiming the key when it was free. On PostgreSQL a second request with the
@@ -87,12 +108,13 @@ Answer runKeyedWrite(ApiContext &context, Request &request, const Caller &caller
     const QString fingerprint = requestFingerprint(request.method(), request.path(), request.json());
 
     KeyedOutcome outcome = context.db.write([&](Transaction &tx) -> KeyedOutcome {
+        tx.allowLateTexts();
         const std::optional<OperationRecord> existing = claimKey(tx, userId, key, fingerprint);
         switch (decideKeyedWrite(existing, fingerprint)) {
         case KeyedWriteDecision::Execute:
             break;
         case KeyedWriteDecision::Replay:
-            return {replayOf(*existing), nullptr};
+            return {replayOf(*existing), nullptr, nullptr};
         case KeyedWriteDecision::StillRunning:
             throw TooEarly();
         case KeyedWriteDecision::OtherRequest:
@@ -112,18 +134,20 @@ Answer runKeyedWrite(ApiContext &context, Request &request, const Caller &caller
                                           answer.status() < 400 ? OperationState::Confirmed
                                                                 : OperationState::Failed,
                                           answer.status(), answer.jsonBody());
-            return {std::move(answer), nullptr};
+            return {std::move(answer), nullptr, tx.lateTexts()};
         } catch (const HttpError &refusal) {
             if (!isDefinitiveRefusal(refusal.status()))
                 throw;
             // The savepoint took the effect back; the refusal itself is the outcome.
             OperationStore::recordOutcome(tx, userId, key, OperationState::Failed, refusal.status(),
                                           refusal.body());
-            return {std::nullopt, std::current_exception()};
+            return {std::nullopt, std::current_exception(), nullptr};
         }
     });
     if (outcome.refusal)
         std::rethrow_exception(outcome.refusal);
+    if (outcome.late)
+        return withLateTexts(std::move(*outcome.answer), *outcome.late);
     return std::move(*outcome.answer);
 }
 

@@ -195,16 +195,16 @@ Json createRecord(Transaction &tx, const Caller &caller, const WritableCollectio
     Json created = stored ? collection.spec.toJson(*stored) : Json::object();
 
     // The code counter's row is locked until COMMIT on PostgreSQL: taken
-    // after everything else this record needs.
+    // after everything else this record needs, with the COMMIT itself when
+    // the transaction allows it (nothing here reads the code but the answer).
     QString code;
-    if (coded && !collection.auditCreate.isEmpty()) {
-        code = assignRecordCodeAudited(tx, collection.spec.table, id, caller.organizationId(),
-                                       collection.codePrefix, institutionToday(),
-                                       AuditEntry{caller.organizationId(), collection.auditCreate, caller.userId(),
-                                                  caller.displayName(), id, QString(), Json::object(), QString()});
-    } else if (coded) {
-        code = assignRecordCode(tx, collection.spec.table, id, caller.organizationId(), collection.codePrefix,
-                                institutionToday());
+    if (coded) {
+        std::optional<AuditEntry> audit;
+        if (!collection.auditCreate.isEmpty())
+            audit = AuditEntry{caller.organizationId(), collection.auditCreate, caller.userId(), caller.displayName(),
+                               id, QString(), Json::object(), QString()};
+        code = assignRecordCodeAtCommit(tx, collection.spec.table, id, caller.organizationId(), collection.codePrefix,
+                                        institutionToday(), std::move(audit));
     } else if (!collection.auditCreate.isEmpty()) {
         writeAudit(tx, caller, collection.auditCreate, id, code);
     }

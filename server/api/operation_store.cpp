@@ -106,12 +106,15 @@ void OperationStore::insertPending(Transaction &tx, const QString &userId, const
 void OperationStore::recordOutcome(Transaction &tx, const QString &userId, const QString &key, OperationState state,
                                    int httpStatus, const Json &answer)
 {
-    // Last in the keyed write: it travels with COMMIT.
-    tx.execAtCommit(u"UPDATE operations SET state = ?, http_status = ?, answer = ?, updated_at = ? "
-            "WHERE user_id = ? AND idempotency_key = ?"_qs,
-            {operationStateText(state), httpStatus,
-             QString::fromStdString(answer.dump(-1, ' ', false, Json::error_handler_t::replace)), utcNowText(), userId,
-             key});
+    // Last in the keyed write: it travels with COMMIT, after the statements
+    // whose texts (codes) the answer may still hold as tokens.
+    SqlParams params{operationStateText(state), httpStatus};
+    const QString answerSql =
+        tx.lateTextSql(QString::fromStdString(answer.dump(-1, ' ', false, Json::error_handler_t::replace)), params);
+    params.insert(params.end(), {utcNowText(), userId, key});
+    tx.execAtCommit(u"UPDATE operations SET state = ?, http_status = ?, answer = "_qs + answerSql
+                        + u", updated_at = ? WHERE user_id = ? AND idempotency_key = ?"_qs,
+                    params);
 }
 
 void OperationStore::remove(Transaction &tx, const QString &userId, const QString &key)

@@ -28,10 +28,10 @@ QString nextRecordCode(Transaction &tx, const QString &organizationId, const QSt
 
 namespace {
 
-// Counter and record in one statement on PostgreSQL, the counter's value in
-// column 0 of its row; `tail` adds more of our own that reads the code from
-// "coded" (with its parameters).
-QString codedStatement(const QString &table, const QString &tail)
+// Counter and record in one statement on PostgreSQL, answering `answered`
+// of "coded" ("value": the counter's, or "code"); `tail` adds more of our
+// own that reads the code from "coded" (with its parameters).
+QString codedStatement(const QString &table, const QString &tail, const QString &answered = u"value"_qs)
 {
     return u"WITH counter AS (INSERT INTO code_counters (organization_id, prefix, year, value) VALUES (?, ?, ?, 1) "
            "ON CONFLICT (organization_id, prefix, year) DO UPDATE SET value = code_counters.value + 1 "
@@ -41,7 +41,12 @@ QString codedStatement(const QString &table, const QString &tail)
                   "lpad(counter.value::text, greatest(6, length(counter.value::text)), '0') "
                   "FROM counter WHERE "_qs
         + table + u".id = ? AND "_qs + table + u".organization_id = ? RETURNING "_qs + table
-        + u".code, counter.value)"_qs + tail + u" SELECT value FROM coded"_qs;
+        + u".code, counter.value)"_qs + tail + u" SELECT "_qs + answered + u" FROM coded"_qs;
+}
+
+QString auditedTail()
+{
+    return u", audited AS ("_qs + auditInsertSql(u"(SELECT code FROM coded)"_qs) + u")"_qs;
 }
 
 SqlParams codedParams(const QString &id, const QString &organizationId, const QString &prefix, QDate today)
@@ -77,10 +82,27 @@ QString assignRecordCodeAudited(Transaction &tx, const QString &table, const QSt
     SqlParams params = codedParams(id, organizationId, prefix, today);
     for (QVariant &value : auditParams(audit, false))
         params.push_back(std::move(value));
-    const std::optional<SqlRow> row = tx.one(
-        codedStatement(table, u", audited AS ("_qs + auditInsertSql(u"(SELECT code FROM coded)"_qs) + u")"_qs),
-        params);
+    const std::optional<SqlRow> row = tx.one(codedStatement(table, auditedTail()), params);
     return formatRecordCode(prefix, today.year(), row ? row->whole(0) : 1);
+}
+
+QString assignRecordCodeAtCommit(Transaction &tx, const QString &table, const QString &id,
+                                 const QString &organizationId, const QString &prefix, QDate today,
+                                 std::optional<AuditEntry> audit)
+{
+    if (!tx.isPostgres()) {
+        if (audit)
+            return assignRecordCodeAudited(tx, table, id, organizationId, prefix, today, std::move(*audit));
+        return assignRecordCode(tx, table, id, organizationId, prefix, today);
+    }
+    SqlParams params = codedParams(id, organizationId, prefix, today);
+    if (audit) {
+        for (QVariant &value : auditParams(*audit, false))
+            params.push_back(std::move(value));
+    }
+    return tx.textAtCommit(codedStatement(table, audit ? auditedTail() : QString(), u"code"_qs), params,
+                           u"SELECT code FROM "_qs + table + u" WHERE id = ? AND organization_id = ?"_qs,
+                           {id, organizationId});
 }
 
 QDate institutionToday()

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 
 // Human codes of records: PREFIX-YEAR-NNNNNN, one counter per
 // (organisation, prefix, year), moved on in the creating transaction so a
@@ -23,6 +24,14 @@ QString assignRecordCode(Transaction &tx, const QString &table, const QString &i
 // statement too (the counter's lock then waits for COMMIT alone).
 QString assignRecordCodeAudited(Transaction &tx, const QString &table, const QString &id,
                                 const QString &organizationId, const QString &prefix, QDate today, AuditEntry audit);
+// The same, audited when `audit` is given, for a code that no other
+// statement of the transaction reads: where the transaction allows late
+// texts (Transaction::textAtCommit) the counter is taken with COMMIT, so its
+// row is locked for the server's time only, and the answer is a token that
+// stands for the code until then.
+QString assignRecordCodeAtCommit(Transaction &tx, const QString &table, const QString &id,
+                                 const QString &organizationId, const QString &prefix, QDate today,
+                                 std::optional<AuditEntry> audit);
 // Today in the institution's time zone (Africa/Maputo).
 QDate institutionToday();
 

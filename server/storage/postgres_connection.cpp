@@ -230,8 +230,17 @@ qint64 PostgresConnection::run(const QString &sql, const SqlParams &params, std:
                               bound.lengths.data(), bound.formats.data(), 0);
     }
     check(result, sql);
+    if (rows)
+        appendRows(result, statement, *rows);
+    const char *changed = PQcmdTuples(result);
+    const qint64 affected = changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
+    PQclear(result);
+    return affected;
+}
 
-    if (rows && PQresultStatus(result) == PGRES_TUPLES_OK) {
+void PostgresConnection::appendRows(const PGresult *result, const Statement &statement, std::vector<SqlRow> &rows)
+{
+    if (PQresultStatus(result) == PGRES_TUPLES_OK) {
         const int columns = PQnfields(result);
         std::shared_ptr<const SqlColumns> names = statement.columns;
         std::vector<Oid> types = statement.types;
@@ -245,19 +254,15 @@ qint64 PostgresConnection::run(const QString &sql, const SqlParams &params, std:
             names = std::make_shared<const SqlColumns>(std::move(found));
         }
         const int total = PQntuples(result);
-        rows->reserve(rows->size() + std::size_t(total));
+        rows.reserve(rows.size() + std::size_t(total));
         for (int row = 0; row < total; ++row) {
             std::vector<SqlValue> values;
             values.reserve(std::size_t(columns));
             for (int column = 0; column < columns; ++column)
                 values.push_back(readValue(result, row, column, types[std::size_t(column)]));
-            rows->emplace_back(names, std::move(values));
+            rows.emplace_back(names, std::move(values));
         }
     }
-    const char *changed = PQcmdTuples(result);
-    const qint64 affected = changed && *changed ? std::strtoll(changed, nullptr, 10) : 0;
-    PQclear(result);
-    return affected;
 }
 
 void PostgresConnection::leavePipeline()
@@ -329,7 +334,7 @@ void PostgresConnection::commitWith(const std::vector<Deferred> &statements, Com
         if (found.name.empty()) {
             // Not preparable here: these run one by one, the commit after them.
             for (const Deferred &each : statements)
-                run(each.sql, each.params, nullptr);
+                run(each.sql, each.params, each.rows);
             prepared.clear();
             break;
         }
@@ -383,6 +388,8 @@ void PostgresConnection::commitWith(const std::vector<Deferred> &statements, Com
             failure = status == PGRES_PIPELINE_ABORTED ? "aborted" : PQresultErrorMessage(result);
             failedStep = i;
         }
+        if (status == PGRES_TUPLES_OK && i < prepared.size() && statements[i].rows)
+            appendRows(result, *prepared[i], *statements[i].rows);
         PQclear(result);
         PQclear(PQgetResult(m_conn));   // the null that ends each statement's results
     }

@@ -42,6 +42,8 @@ public:
 private:
     struct Statement;
     Statement &prepare(const QString &sql);
+    // Appends the rows of a result of `statement` to `rows`.
+    static void appendRows(const pg_result *result, const Statement &statement, std::vector<SqlRow> &rows);
     // Throws for a failed result (and frees it).
     void check(pg_result *result, const QString &sql);
     void reconnectWhenBroken();

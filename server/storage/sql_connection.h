@@ -48,9 +48,10 @@ public:
     // SAVEPOINT): PostgreSQL sends it together with that next statement, one
     // round trip for both, so its failure shows as that statement's.
     virtual void commandBeforeNext(const char *sql) { command(sql); }
-    // Runs `statements` (none of them reading rows) and then COMMIT; on
-    // PostgreSQL all in one round trip. Throws, with the transaction rolled
-    // back, when any of them or the COMMIT fails. Returns once the commit is
+    // Runs `statements` and then COMMIT; on PostgreSQL all in one round
+    // trip. A statement with `rows` gets its result rows there. Throws, with
+    // the transaction rolled back, when any of them or the COMMIT fails.
+    // Returns once the commit is
     // on disk either way; with CommitLocks::ReleasedBeforeFlush, PostgreSQL
     // lets the transaction's row locks go as soon as the commit is written,
     // without holding them through the disk flush (see postgres_connection.h).
@@ -58,6 +59,7 @@ public:
     {
         QString sql;
         SqlParams params;
+        std::vector<SqlRow> *rows = nullptr;
     };
     enum class CommitLocks { HeldUntilFlushed, ReleasedBeforeFlush };
     virtual void commitWith(const std::vector<Deferred> &statements,

@@ -1,5 +1,9 @@
 #include "server/storage/transaction.h"
 
+#include <QUuid>
+
+#include <algorithm>
+
 namespace server {
 
 namespace {
@@ -28,7 +32,7 @@ bool isNullParam(const QVariant &value)
 void SqlConnection::commitWith(const std::vector<Deferred> &statements, CommitLocks)
 {
     for (const Deferred &statement : statements)
-        run(statement.sql, statement.params, nullptr);
+        run(statement.sql, statement.params, statement.rows);
     command("COMMIT");
 }
 
@@ -57,10 +61,78 @@ void Transaction::execAtCommit(const QString &sql, const SqlParams &params)
 {
     // Only a transaction of its own can hold a statement back: inside a
     // commit group or a savepoint it runs now, where its failure belongs.
-    if (m_scope == Scope::Own && m_savepoints == 0)
+    if (m_scope == Scope::Own && m_savepoints == 0) {
         m_atCommit.push_back({sql, params});
-    else
+        m_atCommitDepths.push_back(0);
+    } else {
         exec(sql, params);
+    }
+}
+
+void Transaction::allowLateTexts()
+{
+    // A work joined to someone else's transaction answers before that
+    // transaction commits: its texts must be known now.
+    if (m_scope == Scope::Own && m_savepoints == 0 && isPostgres())
+        m_lateTextsAllowed = true;
+}
+
+QString Transaction::textAtCommit(const QString &sql, const SqlParams &params, const QString &readBack,
+                                  const SqlParams &readBackParams)
+{
+    if (!m_lateTextsAllowed) {
+        const std::optional<SqlRow> row = one(sql, params);
+        return row ? row->text(0) : QString();
+    }
+    LateText late;
+    late.token = u"late-text-"_qs + QUuid::createUuid().toString(QUuid::Id128);
+    late.readBack = readBack;
+    late.readBackParams = readBackParams;
+    late.depth = m_savepoints;
+    late.rows = std::make_unique<std::vector<SqlRow>>();
+    m_atCommit.push_back({sql, params, late.rows.get()});
+    m_atCommitDepths.push_back(m_savepoints);
+    m_lateTexts.push_back(std::move(late));
+    return m_lateTexts.back().token;
+}
+
+QString Transaction::lateTextSql(const QString &text, SqlParams &params) const
+{
+    QString sql = u"?"_qs;
+    params.push_back(text);
+    for (const LateText &late : m_lateTexts) {
+        if (!text.contains(late.token))
+            continue;
+        sql = u"replace("_qs + sql + u", ?, coalesce(("_qs + late.readBack + u"), ''))"_qs;
+        params.push_back(late.token);
+        params.insert(params.end(), late.readBackParams.begin(), late.readBackParams.end());
+    }
+    return sql;
+}
+
+void Transaction::dropHeldBackFrom(int depth)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_atCommit.size(); ++i) {
+        if (m_atCommitDepths[i] >= depth)
+            continue;
+        if (kept != i) {
+            m_atCommit[kept] = std::move(m_atCommit[i]);
+            m_atCommitDepths[kept] = m_atCommitDepths[i];
+        }
+        ++kept;
+    }
+    m_atCommit.resize(kept);
+    m_atCommitDepths.resize(kept);
+    std::erase_if(m_lateTexts, [&](const LateText &late) { return late.depth >= depth; });
+}
+
+void Transaction::passHeldBackTo(int depth)
+{
+    for (int &made : m_atCommitDepths)
+        made = std::min(made, depth);
+    for (LateText &late : m_lateTexts)
+        late.depth = std::min(late.depth, depth);
 }
 
 qint64 Transaction::exec(const QString &sql, const SqlParams &params)
@@ -107,6 +179,8 @@ void Transaction::commit()
         }
         throw;
     }
+    for (const LateText &late : m_lateTexts)
+        m_lateValues->emplace_back(late.token, late.rows->empty() ? QString() : late.rows->front().text(0));
 }
 
 void Transaction::rollback()
@@ -138,6 +212,7 @@ int Transaction::openSavepoint()
 void Transaction::endSavepoint(int depth, SavepointEnd end)
 {
     m_savepoints = depth - 1;
+    passHeldBackTo(depth - 1);
     if (end == SavepointEnd::LeftForCommit && isPostgres())
         return;
     m_connection.command(("RELEASE SAVEPOINT " + savepointName(depth)).c_str());
@@ -146,6 +221,7 @@ void Transaction::endSavepoint(int depth, SavepointEnd end)
 void Transaction::rollbackToSavepoint(int depth)
 {
     m_savepoints = depth - 1;
+    dropHeldBackFrom(depth);
     const std::string name = savepointName(depth);
     m_connection.command(("ROLLBACK TO SAVEPOINT " + name).c_str());
     m_connection.command(("RELEASE SAVEPOINT " + name).c_str());

@@ -5,6 +5,7 @@
 #include "server/storage/sql_row.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -42,6 +43,30 @@ public:
     // statements of a transaction (a row lock taken earlier is then held
     // for one round trip less).
     void execAtCommit(const QString &sql, const SqlParams &params = {});
+
+    // Texts a transaction learns only at COMMIT. On PostgreSQL, a statement
+    // that takes a hot row lock (a code counter) and answers one text that
+    // nothing needs before COMMIT can travel with it, so the lock is held
+    // for the server's time only, never across a round trip to us.
+    // textAtCommit() holds `sql` back even from inside a savepoint (a
+    // rollback of the savepoint drops it; its own failure fails the whole
+    // commit) and answers a token that stands for the text (first column
+    // of its first row) until then: lateTextSql() stores a text holding
+    // tokens with their values put in by the database, and lateTexts()
+    // gives the values once committed. `readBack` is a scalar query that
+    // reads the text inside the transaction once `sql` ran. It is held back
+    // only in a PostgreSQL transaction of its own whose maker called
+    // allowLateTexts() (and so puts the values into what it answers);
+    // anywhere else it runs now and answers the text itself.
+    void allowLateTexts();
+    QString textAtCommit(const QString &sql, const SqlParams &params, const QString &readBack,
+                         const SqlParams &readBackParams);
+    // SQL for `text` with the tokens in it replaced by their texts; appends
+    // its values to `params`.
+    QString lateTextSql(const QString &text, SqlParams &params) const;
+    // Token and text of each late text, filled by commit().
+    using LateTexts = std::vector<std::pair<QString, QString>>;
+    std::shared_ptr<const LateTexts> lateTexts() const { return m_lateValues; }
 
     // Runs `work` inside a SAVEPOINT: when it throws, only its own changes
     // are rolled back and the exception propagates; otherwise they stay in
@@ -111,7 +136,25 @@ private:
     bool m_open = false;
     int m_savepoints = 0;
     bool m_broken = false;
+    // Held-back statements made inside savepoint `depth` or deeper go with
+    // its rollback; those of a released one pass to its parent.
+    void dropHeldBackFrom(int depth);
+    void passHeldBackTo(int depth);
+
+    struct LateText
+    {
+        QString token;
+        QString readBack;
+        SqlParams readBackParams;
+        int depth = 0;
+        std::unique_ptr<std::vector<SqlRow>> rows;   // the statement's, at commit
+    };
+
     std::vector<SqlConnection::Deferred> m_atCommit;
+    std::vector<int> m_atCommitDepths;   // the savepoint depth each was made at
+    bool m_lateTextsAllowed = false;
+    std::vector<LateText> m_lateTexts;
+    std::shared_ptr<LateTexts> m_lateValues = std::make_shared<LateTexts>();
     SqlConnection::CommitLocks m_commitLocks = SqlConnection::CommitLocks::HeldUntilFlushed;
 };
 

@@ -56,6 +56,36 @@ QString createAudited(Database &db, const QString &id, bool thenFail = false)
     });
 }
 
+// A creation whose code is taken at COMMIT where the transaction allows it
+// (as a keyed write does): answers the code with its token replaced, and
+// stores "código <code>" as the record's trading name through the token.
+QString createAtCommit(Database &db, const QString &id, bool audited, bool thenFail = false)
+{
+    QString code;
+    std::shared_ptr<const Transaction::LateTexts> late;
+    db.write([&](Transaction &tx) {
+        tx.allowLateTexts();
+        insertBusiness(tx, id);
+        std::optional<AuditEntry> audit;
+        if (audited)
+            audit = AuditEntry{kOrganization, QStringLiteral("business.create"), QStringLiteral("user-1"),
+                               QStringLiteral("Ana Macuácua"), id, QString(), Json::object(), QString()};
+        code = assignRecordCodeAtCommit(tx, QStringLiteral("businesses"), id, kOrganization, QStringLiteral("EMP"),
+                                        kToday, std::move(audit));
+        SqlParams params;
+        const QString sql = tx.lateTextSql(QStringLiteral("código ") + code, params);
+        params.push_back(id);
+        tx.execAtCommit(QStringLiteral("UPDATE businesses SET trading_name = ") + sql + QStringLiteral(" WHERE id = ?"),
+                        params);
+        if (thenFail)
+            throw std::runtime_error("rolled back on purpose");
+        late = tx.lateTexts();
+    });
+    for (const auto &[token, text] : *late)
+        code.replace(token, text);
+    return code;
+}
+
 } // namespace
 
 class RecordCodesTest : public QObject
@@ -97,6 +127,42 @@ private slots:
             QCOMPARE(audit[1].text(4), QStringLiteral("Ana Macuácua"));
             QCOMPARE(audit[1].text(5), kOrganization);
             QCOMPARE(audit[1].text(6), QStringLiteral("{}"));
+        });
+    }
+
+    // Taken with COMMIT: the same codes, record and audit row, no gap after
+    // a rollback, and the code known to the later statements of the commit.
+    void takesTheCodeAtCommit_data() { storage_testing::addBackendRows(); }
+    void takesTheCodeAtCommit()
+    {
+        QFETCH(Backend, backend);
+        if (backend == Backend::Postgres && !storage_testing::postgresAvailable())
+            QSKIP("ORBALEND_TEST_POSTGRES_URL is not set");
+        FreshDatabase db(backend);
+        prepare(*db);
+
+        QCOMPARE(createAtCommit(*db, QStringLiteral("b-1"), true), QStringLiteral("EMP-2026-000001"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, createAtCommit(*db, QStringLiteral("b-x"), true, true));
+        QCOMPARE(createAtCommit(*db, QStringLiteral("b-2"), true), QStringLiteral("EMP-2026-000002"));
+        QCOMPARE(createAtCommit(*db, QStringLiteral("b-3"), false), QStringLiteral("EMP-2026-000003"));
+
+        db->read([](Transaction &tx) {
+            const std::vector<SqlRow> businesses =
+                tx.all(QStringLiteral("SELECT id, code, trading_name FROM businesses ORDER BY id"));
+            QCOMPARE(businesses.size(), std::size_t(3));
+            for (int i = 0; i < 3; ++i) {
+                const QString code = QStringLiteral("EMP-2026-00000%1").arg(i + 1);
+                QCOMPARE(businesses[i].text(1), code);
+                QCOMPARE(businesses[i].text(2), QStringLiteral("código ") + code);
+            }
+            const std::vector<SqlRow> audit =
+                tx.all(QStringLiteral("SELECT entity_id, entity_code, actor_name FROM audit_log ORDER BY entity_id"));
+            QCOMPARE(audit.size(), std::size_t(2));
+            QCOMPARE(audit[0].text(0), QStringLiteral("b-1"));
+            QCOMPARE(audit[0].text(1), QStringLiteral("EMP-2026-000001"));
+            QCOMPARE(audit[1].text(0), QStringLiteral("b-2"));
+            QCOMPARE(audit[1].text(1), QStringLiteral("EMP-2026-000002"));
+            QCOMPARE(audit[1].text(2), QStringLiteral("Ana Macuácua"));
         });
     }
 };

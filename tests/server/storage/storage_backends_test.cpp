@@ -175,6 +175,100 @@ private slots:
                  2);
     }
 
+    // A text learnt at commit: on PostgreSQL (where the transaction's maker
+    // allows it) its statement travels with COMMIT and a token stands for
+    // the text until then; elsewhere the statement runs at once.
+    void lateTextsAreLearntAtCommit_data()
+    {
+        using storage_testing::Backend;
+        QTest::addColumn<Backend>("backend");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<bool>("held");   // whether the statement waits for COMMIT
+        QTest::newRow("sqlite") << Backend::Sqlite << true << false;
+        QTest::newRow("postgresql") << Backend::Postgres << true << true;
+        QTest::newRow("postgresql, not allowed") << Backend::Postgres << false << false;
+    }
+    void lateTextsAreLearntAtCommit()
+    {
+        QFETCH(bool, allowed);
+        QFETCH(bool, held);
+        FRESH_DATABASE(db);
+        createTable(*db);
+        const auto noteOf = [&](const char *name) {
+            return db->read([&](Transaction &tx) {
+                return tx.one(QStringLiteral("SELECT note FROM items WHERE name = ?"), {QString::fromUtf8(name)})->text(0);
+            });
+        };
+        const QString readBack = QStringLiteral("SELECT note FROM items WHERE name = ?");
+        std::shared_ptr<const Transaction::LateTexts> late;
+        QString token;
+        db->write([&](Transaction &tx) {
+            if (allowed)
+                tx.allowLateTexts();
+            tx.exec(QStringLiteral("INSERT INTO items (name) VALUES ('a'), ('b'), ('c'), ('d')"));
+            token = tx.textAtCommit(QStringLiteral("UPDATE items SET note = ? WHERE name = 'a' RETURNING note"),
+                                   {QStringLiteral("texto de a")}, readBack, {QStringLiteral("a")});
+            // Not there yet when held back: nothing may read it before COMMIT.
+            QCOMPARE(tx.one(readBack, {QStringLiteral("a")})->isNull(0), held);
+            // A savepoint rolled back takes its held-back statement with it…
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, tx.inSavepoint([&](Transaction &inner) {
+                inner.textAtCommit(QStringLiteral("UPDATE items SET note = 'perdido' WHERE name = 'b' RETURNING note"),
+                                   {}, readBack, {QStringLiteral("b")});
+                throw std::runtime_error("rolled back on purpose");
+            }));
+            // …one released keeps it, even when a later savepoint of the same depth rolls back.
+            tx.inSavepoint([&](Transaction &inner) {
+                inner.textAtCommit(QStringLiteral("UPDATE items SET note = 'guardado' WHERE name = 'c' RETURNING note"),
+                                   {}, readBack, {QStringLiteral("c")});
+            });
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, tx.inSavepoint([&](Transaction &) {
+                throw std::runtime_error("rolled back on purpose");
+            }));
+            SqlParams params;
+            const QString text = QStringLiteral("«%1» e «%1»").arg(token);
+            const QString sql = tx.lateTextSql(text, params);
+            params.push_back(QStringLiteral("d"));
+            tx.execAtCommit(QStringLiteral("UPDATE items SET note = ") + sql + QStringLiteral(" WHERE name = ?"), params);
+            late = tx.lateTexts();
+        });
+        QCOMPARE(token.startsWith(QStringLiteral("late-text-")), held);
+        QCOMPARE(noteOf("a"), QStringLiteral("texto de a"));
+        QVERIFY(noteOf("b").isNull());
+        QCOMPARE(noteOf("c"), QStringLiteral("guardado"));
+        QCOMPARE(noteOf("d"), QStringLiteral("«texto de a» e «texto de a»"));
+        if (held) {
+            QCOMPARE(late->size(), std::size_t(2));
+            QCOMPARE(late->front(), std::make_pair(token, QStringLiteral("texto de a")));
+        } else {
+            QVERIFY(late->empty());
+        }
+
+        // A held-back statement that fails fails the commit: nothing of the work stays.
+        QVERIFY_THROWS_EXCEPTION(UniqueViolation, db->write([&](Transaction &tx) {
+            if (allowed)
+                tx.allowLateTexts();
+            tx.exec(QStringLiteral("INSERT INTO items (name) VALUES ('e')"));
+            tx.inSavepoint([&](Transaction &inner) {
+                inner.textAtCommit(QStringLiteral("UPDATE items SET name = 'a' WHERE name = 'e' RETURNING name"), {},
+                                   readBack, {QStringLiteral("a")});
+            });
+        }));
+        QCOMPARE(db->read([](Transaction &tx) { return tx.one(QStringLiteral("SELECT COUNT(*) FROM items"))->whole(0); }),
+                 4);
+
+        // A work joined to an open transaction answers before that commits:
+        // its texts are known at once.
+        db->write([&](Transaction &) {
+            db->write([&](Transaction &nested) {
+                nested.allowLateTexts();
+                QCOMPARE(nested.textAtCommit(QStringLiteral("UPDATE items SET note = 'já' WHERE name = 'b' RETURNING note"),
+                                             {}, readBack, {QStringLiteral("b")}),
+                         QStringLiteral("já"));
+            });
+        });
+        QCOMPARE(noteOf("b"), QStringLiteral("já"));
+    }
+
     // PostgreSQL lets a write's row locks go before its commit is flushed;
     // the write still returns only once the WAL is on disk past its commit.
     void aWriteReturnsOnceItsCommitIsFlushed()

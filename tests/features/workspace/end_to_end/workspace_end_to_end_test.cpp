@@ -318,7 +318,8 @@ void WorkspaceEndToEndTest::operatorSeesOnlyTheOperatorSet()
     QCOMPARE(run.root->workspaceKey().section(u':', 1), QStringLiteral("operator"));
 
     QStringList screens;
-    for (const QString &route : page->access().routes()) {
+    const RouteAccess access = page->access();
+    for (const QString &route : access.routes()) {
         if (!route.startsWith(u"home:"))
             screens << route;
     }
@@ -358,13 +359,14 @@ void WorkspaceEndToEndTest::operatorSeesOnlyTheOperatorSet()
         QVERIFY(await(page->select(route)).ok());
         QCOMPARE(page->route(), before);
     }
-    // The server refuses the administration's lists to an operator asking
-    // directly. (Lists an operator's work needs, such as payments or the
-    // reduced list of users, it may answer.)
+    // The server refuses the manager's books and administration lists to an
+    // operator asking directly. (Lists every member may read, such as
+    // payments, roles or the reduced list of users, it answers.)
     Repository &api = run.root->connection()->session().api();
     QStringList answered;
     const QStringList administration{QStringLiteral("sync-operations"), QStringLiteral("backup-archives"),
-                                     QStringLiteral("journal"), QStringLiteral("accounting-periods")};
+                                     QStringLiteral("journal"), QStringLiteral("accounting-periods"),
+                                     QStringLiteral("accounts"), QStringLiteral("cash-entries")};
     for (const QString &route : administration) {
         QVERIFY(!page->canAccess(route));
         const Outcome<Json> read = await(api.get(routeEndpoint(route, 0, QString(), QString())));
@@ -372,14 +374,6 @@ void WorkspaceEndToEndTest::operatorSeesOnlyTheOperatorSet()
             answered << route + QStringLiteral(" -> ") + QString::number(read.apiStatus());
     }
     QVERIFY2(answered.isEmpty(), qPrintable(answered.join(u'\n')));
-    // The role catalogue and the retention policies are the administration's
-    // too, though the server reads them to every member.
-    for (const QString &route : {QStringLiteral("roles"), QStringLiteral("retention-policies")}) {
-        QVERIFY(!page->canAccess(route));
-        const Outcome<Json> read = await(api.get(routeEndpoint(route, 0, QString(), QString())));
-        QEXPECT_FAIL("", "the server reads this list to every member", Continue);
-        QVERIFY2(read.apiStatus() == 403, qPrintable(route));
-    }
     QVERIFY(script.service.failures().isEmpty());
 }
 

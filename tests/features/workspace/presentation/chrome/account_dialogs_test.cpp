@@ -377,13 +377,9 @@ void AccountDialogsTest::organizationSwitchThroughTheDirectory()
     host.scriptedSession().setProfile(Json::parse(R"({"id": "u1", "organizationId": "o1"})"));
     host.repository.answer(QStringLiteral("/organizations/mine"),
                            Json::parse(R"([{"id": "o1", "name": "Caixa Norte"}, {"id": "o2", "name": "Caixa Sul"}])"));
-    int afterSwitches = 0;
-    const auto after = [&afterSwitches]() -> QCoro::Task<> {
-        ++afterSwitches;
-        co_return;
-    };
+    OrganizationScript page;
     host.dialogService.expect(QStringLiteral("organizationSwitchDialog"), {click(QStringLiteral("organizationOption1"))});
-    QVERIFY(await(selectOrganization(host, directorySwitchSteps(host, after))).ok());
+    QVERIFY(await(selectOrganization(host, directorySwitchSteps(host, [&page] { return page.after(); }))).ok());
     QCOMPARE(host.dialogService.failures(), QStringList());
     const QList<ScriptedRepository::Write> writes = host.repository.writes();
     QCOMPARE(writes.size(), 1);
@@ -391,7 +387,7 @@ void AccountDialogsTest::organizationSwitchThroughTheDirectory()
     QCOMPARE(writes.first().path, QStringLiteral("/organizations/select"));
     QCOMPARE(writes.first().body, Json::parse(R"({"organizationId": "o2"})"));
     QCOMPARE(host.scriptedSession().verifies, 1);
-    QCOMPARE(afterSwitches, 1);
+    QCOMPARE(page.afterSwitches, 1);
     QVERIFY(host.feedbacks.isEmpty());
 }
 
