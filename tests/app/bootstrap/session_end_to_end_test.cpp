@@ -79,7 +79,7 @@ void SessionEndToEndTest::managerSignsInAndARestartNeedsNoPassword()
         QTRY_COMPARE_WITH_TIMEOUT(run.root->showing(), Showing::SignIn, startUpWait);
         signInThroughPage(*run.root, manager.email, manager.password);
         QTRY_COMPARE_WITH_TIMEOUT(run.root->showing(), Showing::Workspace, startUpWait);
-        QCOMPARE(labelText(*run.root, QStringLiteral("workspaceRole")), QStringLiteral("Gestor"));
+        QCOMPARE(labelText(*run.root, QStringLiteral("sideBarUserRole")), QStringLiteral("Gestor de Crédito"));
         QVERIFY(run.root->workspaceKey().endsWith(QLatin1String(":manager")));
     }
     QVERIFY(dialogs.failures().isEmpty());
@@ -91,10 +91,10 @@ void SessionEndToEndTest::managerSignsInAndARestartNeedsNoPassword()
     // The next start opens the workspace without asking for the password.
     AppRun restart(connectOptions(configFor(harness), device), dialogs);
     QTRY_COMPARE_WITH_TIMEOUT(restart.root->showing(), Showing::Workspace, startUpWait);
-    QCOMPARE(labelText(*restart.root, QStringLiteral("workspaceRole")), QStringLiteral("Gestor"));
+    QCOMPARE(labelText(*restart.root, QStringLiteral("sideBarUserRole")), QStringLiteral("Gestor de Crédito"));
 
     // Signing out ends it for the next start too.
-    restart.root->currentPage()->findChild<QPushButton *>(QStringLiteral("workspaceSignOut"))->click();
+    signOutThroughAccountMenu(*restart.root);
     QTRY_COMPARE_WITH_TIMEOUT(restart.root->showing(), Showing::SignIn, startUpWait);
     QVERIFY(device.secrets.entries().isEmpty());
     QVERIFY(dialogs.failures().isEmpty());
@@ -151,9 +151,9 @@ void SessionEndToEndTest::firstUserRegistersANewInstitution()
     run.root->currentPage()->findChild<QPushButton *>(QStringLiteral("loginFirstUserButton"))->click();
 
     QTRY_COMPARE_WITH_TIMEOUT(run.root->showing(), Showing::Workspace, startUpWait);
-    QCOMPARE(labelText(*run.root, QStringLiteral("workspaceUserName")), QStringLiteral("Graça Mondlane"));
-    QCOMPARE(labelText(*run.root, QStringLiteral("workspaceRole")), QStringLiteral("Gestor"));
-    QCOMPARE(labelText(*run.root, QStringLiteral("workspaceOrganization")), QStringLiteral("Caixa Nova de Nampula"));
+    QCOMPARE(labelText(*run.root, QStringLiteral("sideBarUserName")), QStringLiteral("Graça Mondlane"));
+    QCOMPARE(labelText(*run.root, QStringLiteral("sideBarUserRole")), QStringLiteral("Gestor de Crédito"));
+    QCOMPARE(accountMenuText(*run.root, QStringLiteral("accountMenuOrganization")), QStringLiteral("Caixa Nova de Nampula"));
     QTRY_COMPARE_WITH_TIMEOUT(titles.size(), 1, startUpWait);
     QCOMPARE(titles, QStringList{QStringLiteral("Acesso criado")});
     QVERIFY2(dialogs.failures().isEmpty(), qPrintable(dialogs.failures().join(u'\n')));
@@ -221,7 +221,7 @@ void SessionEndToEndTest::recoveryLinkSetsTheNewPasswordOfItsOwnUser()
     // And the new password works on the sign-in page that follows.
     signInThroughPage(*run.root, forgetful.email, QStringLiteral("nova-senha-segura"));
     QTRY_COMPARE_WITH_TIMEOUT(run.root->showing(), Showing::Workspace, startUpWait);
-    QCOMPARE(labelText(*run.root, QStringLiteral("workspaceOrganization")), QStringLiteral("Caixa da Recuperação"));
+    QCOMPARE(accountMenuText(*run.root, QStringLiteral("accountMenuOrganization")), QStringLiteral("Caixa da Recuperação"));
     QVERIFY2(dialogs.failures().isEmpty(), qPrintable(dialogs.failures().join(u'\n')));
 }
 
@@ -269,8 +269,8 @@ void SessionEndToEndTest::roleChangeOpensAFreshWorkspace()
     QCOMPARE(run.root->workspaceKey(), north.userId + QStringLiteral(":operator"));
     QVERIFY(run.root->currentPage() != managerPage.data());
     QTRY_VERIFY(managerPage.isNull());
-    QCOMPARE(labelText(*run.root, QStringLiteral("workspaceRole")), QStringLiteral("Operador"));
-    QCOMPARE(labelText(*run.root, QStringLiteral("workspaceOrganization")), QStringLiteral("Caixa do Sul"));
+    QCOMPARE(labelText(*run.root, QStringLiteral("sideBarUserRole")), QStringLiteral("Operador de Crédito"));
+    QCOMPARE(accountMenuText(*run.root, QStringLiteral("accountMenuOrganization")), QStringLiteral("Caixa do Sul"));
     QVERIFY(script.service.failures().isEmpty());
 }
 
@@ -287,15 +287,16 @@ void SessionEndToEndTest::guestModeOpensTheReadOnlyWorkspace()
     run.root->currentPage()->findChild<QPushButton *>(QStringLiteral("loginGuestButton"))->click();
     QCOMPARE(run.root->showing(), Showing::Workspace);
     QCOMPARE(run.root->currentPage()->objectName(), QStringLiteral("workspacePage"));
-    QCOMPARE(run.root->currentPage()->findChild<QPushButton *>(QStringLiteral("workspaceSignOut"))->text(),
-             QStringLiteral("Entrar"));
-    QCOMPARE(labelText(*run.root, QStringLiteral("workspaceUserName")), QStringLiteral("Visitante"));
+    // A guest has no password to change.
+    QVERIFY(!accountMenuOffers(*run.root, QStringLiteral("password")));
+    QVERIFY(accountMenuOffers(*run.root, QStringLiteral("logout")));
+    QCOMPARE(labelText(*run.root, QStringLiteral("sideBarUserName")), QStringLiteral("Visitante"));
     AppSession &session = run.root->connection()->session();
     const auto write = await(session.api().write(QStringLiteral("POST"), QStringLiteral("/clients"), Json::object()));
     QCOMPARE(write.apiStatus(), 403);
     QVERIFY(device.secrets.entries().isEmpty());
 
-    run.root->currentPage()->findChild<QPushButton *>(QStringLiteral("workspaceSignOut"))->click();
+    signOutThroughAccountMenu(*run.root);
     QTRY_COMPARE(run.root->showing(), Showing::SignIn);
     QVERIFY(dialogs.failures().isEmpty());
 }
@@ -320,8 +321,8 @@ void SessionEndToEndTest::unreachableServerOpensTheStoredProfile()
 
     AppRun offline(connectOptions(config, device), dialogs);
     QTRY_COMPARE_WITH_TIMEOUT(offline.root->showing(), Showing::Workspace, startUpWait);
-    QCOMPARE(labelText(*offline.root, QStringLiteral("workspaceOrganization")), QStringLiteral("Caixa Sem Rede"));
-    QCOMPARE(labelText(*offline.root, QStringLiteral("workspaceRole")), QStringLiteral("Gestor"));
+    QCOMPARE(accountMenuText(*offline.root, QStringLiteral("accountMenuOrganization")), QStringLiteral("Caixa Sem Rede"));
+    QCOMPARE(labelText(*offline.root, QStringLiteral("sideBarUserRole")), QStringLiteral("Gestor de Crédito"));
     QVERIFY(dialogs.failures().isEmpty());
 }
 

@@ -1,5 +1,10 @@
 #include "session_test_rig.h"
 
+#include "features/workspace/presentation/chrome/account_menu_button.h"
+
+#include <QAction>
+#include <QMenu>
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -69,6 +74,48 @@ QString labelText(Root &root, const QString &objectName)
 {
     const auto *label = root.currentPage() ? root.currentPage()->findChild<QLabel *>(objectName) : nullptr;
     return label ? label->text() : QStringLiteral("<no label %1>").arg(objectName);
+}
+
+namespace {
+
+QMenu *openAccountMenu(Root &root)
+{
+    auto *button = root.currentPage() ? root.currentPage()->findChild<AccountMenuButton *>(QStringLiteral("accountMenuButton"))
+                                      : nullptr;
+    return button ? button->openMenu() : nullptr;
+}
+
+} // namespace
+
+QString accountMenuText(Root &root, const QString &objectName)
+{
+    QMenu *menu = openAccountMenu(root);
+    if (!menu)
+        return QStringLiteral("<no account menu>");
+    const auto *label = menu->findChild<QLabel *>(objectName);
+    const QString text = label ? label->text() : QStringLiteral("<no label %1>").arg(objectName);
+    menu->close();
+    return text;
+}
+
+bool accountMenuOffers(Root &root, const QString &value)
+{
+    QMenu *menu = openAccountMenu(root);
+    if (!menu)
+        return false;
+    const bool offered = menu->findChild<QAction *>(QStringLiteral("accountMenu_") + value) != nullptr;
+    menu->close();
+    return offered;
+}
+
+void signOutThroughAccountMenu(Root &root)
+{
+    QMenu *menu = openAccountMenu(root);
+    QAction *logout = menu ? menu->findChild<QAction *>(QStringLiteral("accountMenu_logout")) : nullptr;
+    if (logout)
+        logout->trigger();
+    if (menu)
+        menu->close();
 }
 
 QUrl followVerificationLink(testing_support::ServerHarness &server, const QString &link)

@@ -60,6 +60,13 @@ void signInThroughPage(Root &root, const QString &email, const QString &password
 
 // The text of the label with this object name on the current page.
 QString labelText(Root &root, const QString &objectName);
+// The text of the label `objectName` in the workspace's account menu, read
+// with the menu open.
+QString accountMenuText(Root &root, const QString &objectName);
+// Whether the account menu offers the entry `value` ("password", "logout"...).
+bool accountMenuOffers(Root &root, const QString &value);
+// Chooses "Terminar sessão" in the workspace's account menu.
+void signOutThroughAccountMenu(Root &root);
 
 // The address the service's verification link sends the application to.
 QUrl followVerificationLink(testing_support::ServerHarness &server, const QString &link);

@@ -786,8 +786,12 @@ void WorkspaceEndToEndTest::workspaceScreenshots()
 
     // The search dialog with a name typed, and a client's detail dialog.
     script.service.expect(QStringLiteral("workspaceSearchDialog"),
-                          {steps::type(QStringLiteral("searchTextEdit"), QStringLiteral("maria")), [&](QDialog &dialog) {
-                               QTest::qWait(1500);
+                          {[](QDialog &dialog) {
+                               if (auto *clients = dialog.findChild<QPushButton *>(QStringLiteral("searchScope_clients")))
+                                   clients->click();
+                           },
+                           steps::type(QStringLiteral("searchTextEdit"), QStringLiteral("amelia")), [&](QDialog &dialog) {
+                               QTest::qWait(2000);
                                save(dialog.grab(), QStringLiteral("workspace-search-dialog-light"));
                            },
                            steps::click(QStringLiteral("searchCloseButton"))});
