@@ -790,7 +790,7 @@ void WorkspaceEndToEndTest::workspaceScreenshots()
                                if (auto *clients = dialog.findChild<QPushButton *>(QStringLiteral("searchScope_clients")))
                                    clients->click();
                            },
-                           steps::type(QStringLiteral("searchTextEdit"), QStringLiteral("amelia")), [&](QDialog &dialog) {
+                           steps::type(QStringLiteral("searchTextEdit"), QStringLiteral("macuacua")), [&](QDialog &dialog) {
                                QTest::qWait(2000);
                                save(dialog.grab(), QStringLiteral("workspace-search-dialog-light"));
                            },
