@@ -589,24 +589,6 @@ QCoro::Task<> WorkspacePage::switchOrganization(QString organizationId)
         emit organizationSwitched();
 }
 
-QCoro::Task<> WorkspacePage::signOut()
-{
-    const QPointer<WorkspacePage> self = this;
-    std::exception_ptr failure;
-    try {
-        co_await m_session.logout();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // Signed out either way; a failure only means the server did not hear it.
-    if (self && failure) {
-        try {
-            co_await feedback(feedbackMessage(failure), false, QStringLiteral("Sessão terminada neste computador"));
-        } catch (...) {
-        }
-    }
-}
-
 // ---- layout and sync --------------------------------------------------------------
 
 bool WorkspacePage::drawerOpen() const

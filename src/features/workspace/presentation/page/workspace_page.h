@@ -149,7 +149,6 @@ private:
     QCoro::Task<> initializeInstitutionSettings();
     QCoro::Task<> resolveOrganizationName();
     QCoro::Task<> loadRoleScope();
-    QCoro::Task<> signOut();
     QCoro::Task<> runSelect(QString route);
     void openSearch();
 
