@@ -3,6 +3,7 @@
 #include "core/domain/errors.h"
 #include "doc/pdf_fonts.h"
 
+#include <QFontInfo>
 #include <QGuiApplication>
 
 namespace doc {
@@ -48,6 +49,15 @@ QString checkedFontFamily()
     return pdfFontFamily();
 }
 
+// The resolution Qt resolves fonts at when no device is named: a font of
+// 720 points is ten times that many pixels high.
+qreal defaultDotsPerInch()
+{
+    QFont probe;
+    probe.setPointSizeF(720);
+    return QFontInfo(probe).pixelSize() / 10.0;
+}
+
 } // namespace
 
 Measure::Measure() : m_device(std::make_unique<ResolutionDevice>()), m_family(checkedFontFamily()) {}
@@ -68,8 +78,11 @@ QFont Measure::font(const TextStyle &style) const
     font.setKerning(true);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoFontMerging));
-    if (style.letterSpacing != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, toDevice(style.letterSpacing));
+    if (style.letterSpacing != 0) {
+        // Qt takes absolute spacing in pixels at its default resolution and
+        // scales it to the device's own, so the points go in at that resolution.
+        font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing * defaultDotsPerInch() / 72.0);
+    }
     return QFont(font, m_device.get());
 }
 
