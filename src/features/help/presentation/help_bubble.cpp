@@ -40,7 +40,25 @@ HelpBubble::HelpBubble(DialogService &dialogs, QWidget *parent) : QWidget(parent
     m_stack->addWidget(m_handle);
     if (parent)
         parent->installEventFilter(this);
+    // The card's fill and icons are painted in the theme's colours: a switch
+    // between light and dark draws them anew.
+    connect(&activeTheme(), &ActiveTheme::changed, this, &HelpBubble::restyle);
     setExpanded(true);
+}
+
+void HelpBubble::restyle()
+{
+    QWidget *oldCard = m_card;
+    QWidget *oldHandle = m_handle;
+    m_card = makeCard();
+    m_handle = makeHandle();
+    m_stack->addWidget(m_card);
+    m_stack->addWidget(m_handle);
+    setExpanded(m_expanded);
+    m_stack->removeWidget(oldCard);
+    m_stack->removeWidget(oldHandle);
+    delete oldCard;
+    delete oldHandle;
 }
 
 int HelpBubble::cardWidthFor(int windowWidth)

@@ -41,6 +41,7 @@ protected:
 
 private:
     void openHelpCentre();
+    void restyle();
     QWidget *makeCard();
     QWidget *makeHandle();
 

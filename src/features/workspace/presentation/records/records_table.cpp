@@ -29,8 +29,13 @@ RecordsTable::RecordsTable(QWidget *parent)
     m_view->horizontalHeader()->setFixedHeight(52);
     m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_view->horizontalHeader()->setStretchLastSection(false);
-    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Data columns share the card's width, never narrower than a readable
+    // column: a page of many columns scrolls sideways instead.
+    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_view->horizontalHeader()->setMinimumSectionSize(140);
     m_view->horizontalHeader()->setDefaultSectionSize(180);
+    // The chevron is the menu button's own icon; no second arrow.
+    setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
@@ -48,6 +53,10 @@ void RecordsTable::setRows(std::vector<Json> rows, const QString &route, const Q
         delete button.data();
     m_buttons.clear();
     m_model->setRows(std::move(rows));
+    // The columns may have changed with the rows: every one stretches again
+    // but the actions column.
+    m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_view->horizontalHeader()->setSectionResizeMode(m_model->actionsColumn(), QHeaderView::Fixed);
     m_view->horizontalHeader()->resizeSection(m_model->actionsColumn(), 88);
     buildMenus(route, role);
 }
