@@ -85,6 +85,14 @@ void SessionService::announce()
         emit changed();
 }
 
+void SessionService::mergeGuestProfile(const Json &changes)
+{
+    if (!isGuest() || !changes.is_object())
+        return;
+    for (const auto &[key, value] : changes.items())
+        (*m_profile)[key] = value;
+}
+
 bool SessionService::isGuest() const
 {
     return m_profile && readTrue(*m_profile, "guest");

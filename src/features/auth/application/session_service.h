@@ -39,6 +39,9 @@ public:
     QCoro::Task<> updatePassword(QString password);
     QCoro::Task<> changePassword(QString currentPassword, QString newPassword);
     void enterGuest();
+    // A guest's profile edits live on this device for the session only: the
+    // keys of `changes` replace the guest profile's. Nothing for a signed-in user.
+    void mergeGuestProfile(const Json &changes);
     // Stops following the gateway and closes the HTTP client; nothing is
     // announced afterwards.
     void dispose();

@@ -26,6 +26,8 @@ QCoro::Task<> AppSession::verify() { return m_service.verify(); }
 
 QCoro::Task<> AppSession::logout() { return m_service.logout(); }
 
+void AppSession::mergeGuestProfile(const Json &changes) { m_service.mergeGuestProfile(changes); }
+
 QCoro::Task<> AppSession::changePassword(QString currentPassword, QString newPassword)
 {
     return m_service.changePassword(std::move(currentPassword), std::move(newPassword));

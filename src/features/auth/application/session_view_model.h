@@ -27,6 +27,9 @@ public:
     virtual QCoro::Task<> verify() = 0;
     virtual QCoro::Task<> logout() = 0;
     virtual QCoro::Task<> changePassword(QString currentPassword, QString newPassword) = 0;
+    // Keeps a guest's profile edits in memory for this session; a session
+    // that has no guest profile ignores it.
+    virtual void mergeGuestProfile(const Json &) {}
 
     // None while signed out.
     WorkspaceRole workspaceRole() const;
@@ -55,6 +58,7 @@ public:
     QCoro::Task<> verify() override;
     QCoro::Task<> logout() override;
     QCoro::Task<> changePassword(QString currentPassword, QString newPassword) override;
+    void mergeGuestProfile(const Json &changes) override;
     QCoro::Task<> login(QString email, QString password);
     QCoro::Task<> registerInstitution(QString managerName, QString managerEmail, QString password,
                                       QString organizationName);

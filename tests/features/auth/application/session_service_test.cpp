@@ -238,11 +238,25 @@ void SessionServiceTest::guestModeIsLocalAndReadOnly()
     QCOMPARE(write.apiStatus(), 403);
     QVERIFY(await(rig.service.verify()).ok());
 
+    // A guest's profile edits stay on this device, in memory; a signed-in
+    // user's profile changes only through the server.
+    AppSession session(rig.service);
+    session.mergeGuestProfile(Json{{"name", "Visitante Teste"}, {"phone", "+258840000000"}});
+    QCOMPARE(rig.service.profile()->value("name", std::string()), std::string("Visitante Teste"));
+    QCOMPARE(rig.service.profile()->value("phone", std::string()), std::string("+258840000000"));
+    QCOMPARE(rig.service.profile()->value("guest", false), true);
+    QVERIFY(rig.transport.sent.isEmpty());
+
     QVERIFY(await(rig.service.logout()).ok());
     QVERIFY(!rig.gateway.calls.contains(QStringLiteral("logout()")));
     QVERIFY(rig.transport.sent.isEmpty());
     QVERIFY(!rig.service.profile());
     QCOMPARE(&rig.service.activeRepository(), static_cast<Repository *>(&rig.api));
+
+    rig.signIn(meAnswer(userId, "Gestor"));
+    const Json signedIn = *rig.service.profile();
+    session.mergeGuestProfile(Json{{"name", "Outro Nome"}});
+    QCOMPARE(*rig.service.profile(), signedIn);
 }
 
 void SessionServiceTest::failedSignOutStillSignsOut()

@@ -119,7 +119,8 @@ WorkspacePage::WorkspacePage(WorkspaceSession &session, WorkspacePageServices se
                                }},
         m_services.clock);
     m_accountActions = std::make_unique<AccountMenuActions>(
-        *this, ProfileActions::GuestProfileUpdate{}, [this] { return profileOrganizationName(); },
+        *this, [this](Json changes) { session().mergeGuestProfile(changes); },
+        [this] { return profileOrganizationName(); },
         OrganizationSwitchSteps{
             directorySwitchSteps(*this, {}).listOrganizations,
             // The page's own switch: the root then opens a fresh workspace.
