@@ -119,7 +119,7 @@ WorkspacePage::WorkspacePage(WorkspaceSession &session, WorkspacePageServices se
                                }},
         m_services.clock);
     m_accountActions = std::make_unique<AccountMenuActions>(
-        *this, [this](Json changes) { session().mergeGuestProfile(changes); },
+        *this, [this](Json changes) { this->session().mergeGuestProfile(changes); },
         [this] { return profileOrganizationName(); },
         OrganizationSwitchSteps{
             directorySwitchSteps(*this, {}).listOrganizations,
