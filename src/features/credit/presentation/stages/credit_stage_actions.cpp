@@ -177,7 +177,7 @@ QCoro::Task<> CreditStageActions::reverseResolution(CreditCase creditCase)
         co_return;
     }
     const std::optional<Json> values = co_await form(dialogs, screen, m_view.repository(),
-                                                     QStringLiteral("Reverter encerramento"), reversalFields());
+                                                     QStringLiteral("Reverter encerramento"), resolutionReversalFields());
     if (!values || !screen)
         co_return;
     ConfirmOptions options;

@@ -143,7 +143,7 @@ QList<Field> cancellationFields()
             requiredText(QStringLiteral("reason"), QStringLiteral("Motivo"))};
 }
 
-QList<Field> reversalFields()
+QList<Field> resolutionReversalFields()
 {
     return {requiredText(QStringLiteral("reason"), QStringLiteral("Motivo da reversão"))};
 }

@@ -51,7 +51,7 @@ QList<Field> stepBackFields();
 // optional external reference.
 QList<Field> repaymentFields(const CreditCase &creditCase);
 QList<Field> cancellationFields();
-QList<Field> reversalFields();
+QList<Field> resolutionReversalFields();
 
 // The warning before a loan is closed, naming its code, client and balance.
 QString cancellationMessage(const CreditCase &creditCase);
