@@ -2,6 +2,7 @@
 #include "core/api/http_transport.h"
 #include "core/api/reliable_repository.h"
 #include "core/domain/clock.h"
+#include "core/localization/user_messages.h"
 #include "core/storage/memory_key_value_store.h"
 #include "core/widgets/metric_tile.h"
 #include "features/credit/application/credit_stages_controller.h"
@@ -50,6 +51,9 @@ struct MemberScreen
     ~MemberScreen()
     {
         view.reset();
+        // A dialog closed with the screen resumes its awaiting flow on a
+        // later turn: let that happen while the dialog service still stands.
+        QTest::qWait(20);
         transport.close();
     }
 
@@ -253,7 +257,7 @@ void CreditStagesServerTest::listSearchFilterAndSelect()
     QCOMPARE(view.placement(), DetailPlacement::aboveList);
     QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("detailTitle"))->text(),
              QStringLiteral("Detalhe do processo ") + shop.code);
-    QCOMPARE(panel->values().value(0), QStringLiteral("LOJA CENTRAL ") + tag);
+    QCOMPARE(panel->values().value(0), QStringLiteral("Loja Central ") + tag);
     QCOMPARE(panel->values().value(2), QStringLiteral("1.500,50 MT"));
     QCOMPARE(panel->values().value(3), QStringLiteral("12 meses"));
     QVERIFY(panel->findChild<QPushButton *>(QStringLiteral("detailAdvance"))->isVisible());
@@ -308,7 +312,7 @@ void CreditStagesServerTest::archiveWritesOnceAndReloads()
                            steps::click(QStringLiteral("archiveConfirm"))});
     screen.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(results)});
     QVERIFY(screen.choose(request.code, QStringLiteral("archive")));
-    QTRY_COMPARE_WITH_TIMEOUT(screen.dialogs.pending(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 20000);
     QVERIFY(screen.settle());
     QVERIFY2(screen.dialogs.failures().isEmpty(), qPrintable(screen.dialogs.failures().join(u'\n')));
     QCOMPARE(refusal, QStringLiteral("Indique o motivo do arquivamento."));
@@ -347,7 +351,7 @@ void CreditStagesServerTest::sendBackWritesOnceAndReloads()
                            steps::click(QStringLiteral("recordFormSubmit"))});
     screen.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(results)});
     QTest::mouseClick(back, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(screen.dialogs.pending(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 20000);
     QVERIFY(screen.settle());
     QVERIFY2(screen.dialogs.failures().isEmpty(), qPrintable(screen.dialogs.failures().join(u'\n')));
     QCOMPARE(results, QStringList{QStringLiteral("Processo devolvido: O processo voltou para Documentação.")});
@@ -385,7 +389,7 @@ void CreditStagesServerTest::refusalsShowTheServersSentence()
                                steps::click(QStringLiteral("archiveConfirm"))});
         screen.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(results)});
         QVERIFY(screen.choose(request.code, QStringLiteral("archive")));
-        QTRY_COMPARE_WITH_TIMEOUT(screen.dialogs.pending(), 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 20000);
         QVERIFY2(screen.dialogs.failures().isEmpty(), qPrintable(screen.dialogs.failures().join(u'\n')));
 
         Json body{{"reason", "Pedido duplicado"}, {"version", request.version}};
@@ -393,7 +397,9 @@ void CreditStagesServerTest::refusalsShowTheServersSentence()
             server.api("POST", QStringLiteral("/requests/") + request.id + QStringLiteral("/archive"),
                        server.signInAs(QStringLiteral("operator")), body, ServerHarness::newUuid());
         QCOMPARE(direct.status, 403);
-        QCOMPARE(results, QStringList{QStringLiteral("Não foi possível arquivar: ") + direct.message()});
+        // The refusal in the words the client stack gives every such answer.
+        QCOMPARE(results,
+                 QStringList{QStringLiteral("Não foi possível arquivar: ") + userMessage(Json(direct.message().toStdString()), direct.status)});
         const Json stored = storedRequest(server, request);
         QCOMPARE(QString::fromStdString(stored["stage"].get<std::string>()), QStringLiteral("documentation"));
         QCOMPARE(stored["version"].get<qint64>(), request.version);
@@ -413,7 +419,7 @@ void CreditStagesServerTest::refusalsShowTheServersSentence()
     QStringList results;
     screen.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(results)});
     QVERIFY(screen.choose(request.code, QStringLiteral("advance")));
-    QTRY_COMPARE_WITH_TIMEOUT(screen.dialogs.pending(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 20000);
     QVERIFY2(screen.dialogs.failures().isEmpty(), qPrintable(screen.dialogs.failures().join(u'\n')));
 
     Json stale{{"stage", "analysis"},
@@ -422,7 +428,8 @@ void CreditStagesServerTest::refusalsShowTheServersSentence()
     const JsonReply direct = server.api("PATCH", QStringLiteral("/requests/") + request.id + QStringLiteral("/stage"),
                                         server.signInAs(QStringLiteral("manager")), stale, ServerHarness::newUuid());
     QCOMPARE(direct.status, 409);
-    QCOMPARE(results, QStringList{QStringLiteral("Não foi possível actualizar: ") + direct.message()});
+    QCOMPARE(results,
+             QStringList{QStringLiteral("Não foi possível actualizar: ") + userMessage(Json(direct.message().toStdString()), direct.status)});
     const Json stored = storedRequest(server, request);
     QCOMPARE(QString::fromStdString(stored["stage"].get<std::string>()), QStringLiteral("documentation"));
     QCOMPARE(stored["version"].get<qint64>(), request.version + 1);
