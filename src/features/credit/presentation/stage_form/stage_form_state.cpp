@@ -346,16 +346,16 @@ void StageFormState::termsFailed(int generation, const QString &failure)
         m_termsMessage = QStringLiteral("Não foi possível carregar as condições: ") + failure;
 }
 
-StageFormState::Submission StageFormState::collect(const QStringList &guaranteeSummaries,
-                                                   const Json &guaranteeItems) const
+StageFormState::Submission StageFormState::collect(const QString &guaranteesText,
+                                                   const QString &guaranteeItemsText) const
 {
     Submission submission;
     submission.choices = m_choices;
     for (auto text = m_texts.cbegin(); text != m_texts.cend(); ++text)
         submission.texts[text.key()] = text.value().trimmed();
     if (isFinancialAnalysis()) {
-        submission.texts[QStringLiteral("guarantees")] = guaranteeSummaries.join(QLatin1Char('\n'));
-        submission.texts[QStringLiteral("guaranteeItems")] = QString::fromStdString(guaranteeItems.dump());
+        submission.texts[QStringLiteral("guarantees")] = guaranteesText;
+        submission.texts[QStringLiteral("guaranteeItems")] = guaranteeItemsText;
     }
     return submission;
 }

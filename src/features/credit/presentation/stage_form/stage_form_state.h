@@ -66,6 +66,9 @@ public:
     void chooseProcess(const QString &key);
     void chooseClient(const QString &key);
     void chooseAuthorizer(const QString &key);
+    const QString &processKey() const { return m_processKey; }
+    const QString &clientKey() const { return m_clientKey; }
+    const QString &authorizerKey() const { return m_authorizerKey; }
     // The picker's own label ("Processo / contrato").
     QString processPickerLabel() const;
 
@@ -112,14 +115,14 @@ public:
     const std::optional<QString> &termsMessage() const { return m_termsMessage; }
 
     // The values handed to the credit commands: trimmed texts and the
-    // choices; on the financial analysis the guarantees as summary lines
-    // ("guarantees") and as a JSON list ("guaranteeItems").
+    // choices; on the financial analysis the guarantee editor's summary
+    // lines ("guarantees") and JSON list ("guaranteeItems").
     struct Submission
     {
         QMap<QString, QString> choices;
         QMap<QString, QString> texts;
     };
-    Submission collect(const QStringList &guaranteeSummaries, const Json &guaranteeItems) const;
+    Submission collect(const QString &guaranteesText, const QString &guaranteeItemsText) const;
 
 private:
     StageFormInputs m_inputs;
