@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -186,7 +187,9 @@ QWidget *StageFormDialog::buildField(const StageField &field, QWidget *parent)
         column->addWidget(floating);
         // Only the user's choice reaches the state; sync() moves the combo
         // quietly.
-        connect(combo, &QComboBox::activated, this, [this, combo, key = field.key](int index) {
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, key = field.key](int index) {
+            if (m_syncing || index < 0)
+                return;
             m_state.setChoice(key, combo->itemData(index).toString());
             sync();
         });
@@ -311,6 +314,7 @@ void StageFormDialog::chooseProcess(const QString &key)
 
 void StageFormDialog::sync()
 {
+    const QScopedValueRollback syncing(m_syncing, true);
     for (const StageField &field : m_state.fields()) {
         const FieldWidgets &widgets = m_widgets.value(field.key);
         if (!widgets.cell)

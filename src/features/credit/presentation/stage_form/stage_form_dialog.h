@@ -87,4 +87,5 @@ private:
     StageTermsSummary *m_terms = nullptr;
     GuaranteeListEditor *m_guarantees = nullptr;
     bool m_closing = false;
+    bool m_syncing = false;
 };
