@@ -1,0 +1,91 @@
+#include "features/settings/presentation/panels/settings_panel_frame.h"
+
+#include "app/theme/icon_painting.h"
+#include "core/widgets/widget_palette.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+const IconGlyph kInfoIcon = fluentRegular(0xF4A3);
+const IconGlyph kErrorIcon = fluentRegular(0xF3F1);
+
+QLabel *plainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+SettingsPanelFrame::SettingsPanelFrame(const QString &title, const QString &description, QWidget *parent)
+    : SettingsPanel(parent)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    m_header = new QVBoxLayout;
+    m_header->setSpacing(4);
+    m_title = plainLabel(title, this);
+    m_title->setObjectName(QStringLiteral("settingsPanelTitle"));
+    QFont font = m_title->font();
+    font.setWeight(QFont::DemiBold);
+    font.setPixelSize(17);
+    m_title->setFont(font);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->addWidget(m_title, 1);
+    m_header->addLayout(titleRow);
+    if (!description.isEmpty()) {
+        m_description = plainLabel(description, this);
+        m_description->setObjectName(QStringLiteral("settingsPanelDescription"));
+        m_description->setForegroundRole(QPalette::PlaceholderText);
+        m_header->addWidget(m_description);
+    }
+    column->addLayout(m_header);
+    m_body = new QVBoxLayout;
+    m_body->setSpacing(12);
+    column->addLayout(m_body);
+}
+
+QString SettingsPanelFrame::title() const
+{
+    return m_title->text();
+}
+
+QString SettingsPanelFrame::description() const
+{
+    return m_description ? m_description->text() : QString();
+}
+
+void SettingsPanelFrame::setAction(QWidget *action)
+{
+    auto *titleRow = static_cast<QHBoxLayout *>(m_header->itemAt(0)->layout());
+    titleRow->addWidget(action);
+}
+
+QWidget *settingsNotice(const QString &text, bool error, QWidget *parent)
+{
+    const QPalette palette = QApplication::palette();
+    const QColor tint = error ? widget_palette::error(palette) : widget_palette::primary(palette);
+    auto *box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("settingsNotice"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("#settingsNotice { background-color: rgba(%1, %2, %3, 20); border-radius: 12px; }")
+                           .arg(tint.red())
+                           .arg(tint.green())
+                           .arg(tint.blue()));
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(14, 12, 14, 12);
+    auto *icon = new QLabel(box);
+    icon->setPixmap(iconForGlyph(error ? kErrorIcon : kInfoIcon, tint).pixmap(20, 20));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto *label = plainLabel(text, box);
+    label->setObjectName(QStringLiteral("settingsNoticeText"));
+    row->addWidget(label, 1);
+    return box;
+}
