@@ -6,6 +6,7 @@
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/panels/settings_message_text.h"
 #include "features/settings/presentation/records/settings_record_editor.h"
+#include "features/settings/presentation/settings_text_label.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -16,6 +17,13 @@
 
 namespace {
 
+QLabel *namedLabel(QWidget *parent, const QString &name)
+{
+    QLabel *label = settingsTextLabel(QString(), parent);
+    label->setObjectName(name);
+    return label;
+}
+
 const IconGlyph kMailIcon = fluentRegular(0xF506);
 const IconGlyph kChevronDown = fluentRegular(0xF2A4);
 const IconGlyph kChevronUp = fluentRegular(0xF2B7);
@@ -24,15 +32,6 @@ const QStringList kFields = {QStringLiteral("event"), QStringLiteral("channel"),
                              QStringLiteral("active")};
 const QStringList kLabels = {QStringLiteral("Evento"), QStringLiteral("Canal"), QStringLiteral("Mensagem"),
                              QStringLiteral("Activo")};
-
-QLabel *plainLabel(QWidget *parent, const QString &name)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace
 
@@ -51,11 +50,11 @@ SettingsMessageCard::SettingsMessageCard(QWidget *parent) : QWidget(parent)
     header->addWidget(icon);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    m_title = plainLabel(this, QStringLiteral("messageTitle"));
+    m_title = namedLabel(this, QStringLiteral("messageTitle"));
     QFont bold = m_title->font();
     bold.setWeight(QFont::DemiBold);
     m_title->setFont(bold);
-    m_subtitle = plainLabel(this, QStringLiteral("messageSubtitle"));
+    m_subtitle = namedLabel(this, QStringLiteral("messageSubtitle"));
     m_subtitle->setForegroundRole(QPalette::PlaceholderText);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
@@ -72,7 +71,7 @@ SettingsMessageCard::SettingsMessageCard(QWidget *parent) : QWidget(parent)
     m_content = new QWidget(this);
     auto *contentColumn = new QVBoxLayout(m_content);
     contentColumn->setContentsMargins(30, 6, 0, 4);
-    m_body = plainLabel(m_content, QStringLiteral("messageBody"));
+    m_body = namedLabel(m_content, QStringLiteral("messageBody"));
     m_body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     contentColumn->addWidget(m_body);
     auto *buttons = new QWidget(m_content);

@@ -2,6 +2,7 @@
 
 #include "app/theme/icon_painting.h"
 #include "core/widgets/widget_palette.h"
+#include "features/settings/presentation/settings_text_label.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -13,14 +14,6 @@ namespace {
 const IconGlyph kInfoIcon = fluentRegular(0xF4A3);
 const IconGlyph kErrorIcon = fluentRegular(0xF3F1);
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 SettingsPanelFrame::SettingsPanelFrame(const QString &title, const QString &description, QWidget *parent)
@@ -31,7 +24,7 @@ SettingsPanelFrame::SettingsPanelFrame(const QString &title, const QString &desc
     column->setSpacing(12);
     m_header = new QVBoxLayout;
     m_header->setSpacing(4);
-    m_title = plainLabel(title, this);
+    m_title = settingsTextLabel(title, this);
     m_title->setObjectName(QStringLiteral("settingsPanelTitle"));
     QFont font = m_title->font();
     font.setWeight(QFont::DemiBold);
@@ -41,7 +34,7 @@ SettingsPanelFrame::SettingsPanelFrame(const QString &title, const QString &desc
     titleRow->addWidget(m_title, 1);
     m_header->addLayout(titleRow);
     if (!description.isEmpty()) {
-        m_description = plainLabel(description, this);
+        m_description = settingsTextLabel(description, this);
         m_description->setObjectName(QStringLiteral("settingsPanelDescription"));
         m_description->setForegroundRole(QPalette::PlaceholderText);
         m_header->addWidget(m_description);
@@ -84,7 +77,7 @@ QWidget *settingsNotice(const QString &text, bool error, QWidget *parent)
     auto *icon = new QLabel(box);
     icon->setPixmap(iconForGlyph(error ? kErrorIcon : kInfoIcon, tint).pixmap(20, 20));
     row->addWidget(icon, 0, Qt::AlignTop);
-    auto *label = plainLabel(text, box);
+    auto *label = settingsTextLabel(text, box);
     label->setObjectName(QStringLiteral("settingsNoticeText"));
     row->addWidget(label, 1);
     return box;

@@ -6,6 +6,7 @@
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/panels/settings_data_table.h"
 #include "features/settings/presentation/records/settings_record_editor.h"
+#include "features/settings/presentation/settings_text_label.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -34,10 +35,8 @@ SettingsRecordsPanel::SettingsRecordsPanel(SettingsScreenContext &context, QStri
       m_headers(std::move(headers)), m_fields(std::move(fields))
 {
     setObjectName(m_listKey + QStringLiteral("Panel"));
-    m_empty = new QLabel(QStringLiteral("Ainda não existem registos. Adicione o primeiro para começar."), this);
+    m_empty = settingsTextLabel(QStringLiteral("Ainda não existem registos. Adicione o primeiro para começar."), this);
     m_empty->setObjectName(m_listKey + QStringLiteral("Empty"));
-    m_empty->setTextFormat(Qt::PlainText);
-    m_empty->setWordWrap(true);
     bodyLayout()->addWidget(m_empty);
 
     m_table = new SettingsDataTable(m_headers + QStringList{QStringLiteral("Acções")}, this);

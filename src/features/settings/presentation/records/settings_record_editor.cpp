@@ -8,6 +8,7 @@
 #include "core/widgets/operation_feedback.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/records/setting_key_label.h"
+#include "features/settings/presentation/settings_text_label.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,14 +37,6 @@ QList<QWidget *> editorActions()
     apply->setObjectName(QStringLiteral("recordEditorApply"));
     apply->setDefault(true);
     return {cancel, apply};
-}
-
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
 }
 
 } // namespace
@@ -78,7 +71,7 @@ QWidget *SettingsRecordEditor::buildInput(const QString &field, const QString &l
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    column->addWidget(plainLabel(label, box));
+    column->addWidget(settingsTextLabel(label, box));
 
     const QStringList choices = recordFieldChoices(m_listKey, field, draft);
     if (!choices.isEmpty()) {
@@ -130,12 +123,12 @@ QWidget *SettingsRecordEditor::buildInput(const QString &field, const QString &l
     }
     const QString help = recordFieldHelp(field, readOnly);
     if (!help.isEmpty()) {
-        auto *helpLabel = plainLabel(help, box);
+        auto *helpLabel = settingsTextLabel(help, box);
         helpLabel->setObjectName(field + QStringLiteral("RecordHelp"));
         helpLabel->setForegroundRole(QPalette::PlaceholderText);
         column->addWidget(helpLabel);
     }
-    auto *error = plainLabel(QString(), box);
+    auto *error = settingsTextLabel(QString(), box);
     error->setObjectName(field + QStringLiteral("RecordError"));
     QPalette palette = error->palette();
     palette.setColor(QPalette::WindowText, QColor(0xFF, 0x3B, 0x30));
@@ -197,10 +190,9 @@ QCoro::Task<> editSettingsRecord(DialogService &dialogs, QPointer<InstitutionSet
     if (current != listAtOpening) {
         // The position given at opening may now name another record: writing
         // there would change the wrong one.
-        co_await showFeedbackDialog(dialogs, owner,
-                                    QStringLiteral("A lista foi alterada enquanto o registo era editado. "
-                                                   "Abra o registo novamente para aplicar as alterações."),
-                                    std::nullopt, false);
+        const QString message = QStringLiteral("A lista foi alterada enquanto o registo era editado. "
+                                               "Abra o registo novamente para aplicar as alterações.");
+        co_await showFeedbackDialog(dialogs, owner, message, std::nullopt, false);
         co_return;
     }
     applyRecordValues(current, position, fields, values);

@@ -525,6 +525,36 @@ private slots:
         QCOMPARE(notified.count(), 0);
     }
 
+    // Regression: a list replaced while the editor was open (a load or an
+    // import finishing) must not take the edit at a position that may now
+    // name another record.
+    void anEditOfAListReplacedMeanwhileIsNotWritten()
+    {
+        Rig rig;
+        SettingsPanel *panel = rig.panel(u"identity"_s, u"signersPanel"_s);
+        QString told;
+        auto replaceTheList = [&](QDialog &) {
+            Json &signers = rig.draft()["signers"];
+            signers.erase(signers.begin());
+            rig.controller.emitChanged();
+        };
+        rig.dialogs.expect(u"settingsRecordEditor"_s,
+                           {typeText(u"nameRecordInput"_s, u"Ana Cossa"_s), replaceTheList,
+                            steps::click(u"recordEditorApply"_s)});
+        rig.dialogs.expect(u"resultDialog"_s, {[&](QDialog &dialog) {
+                                                   told = dialog.findChild<QLabel *>(u"resultMessageLabel"_s)->text();
+                                               },
+                                               steps::click(u"resultCloseButton"_s)});
+        tableOf(panel, u"signersTable"_s)->buttonAt(1, 3)->click();
+        QTRY_COMPARE(rig.dialogs.pending(), 0);
+        QTRY_VERIFY(!told.isEmpty());
+        QCOMPARE(told, u"A lista foi alterada enquanto o registo era editado. Abra o registo novamente para aplicar "
+                       "as alterações."_s);
+        QCOMPARE(rig.draft()["signers"].size(), std::size_t(4));
+        for (const Json &signer : rig.draft()["signers"])
+            QCOMPARE(signer.at("name"), Json("Gestor da instituição"));
+    }
+
     void consultationMakesTheButtonsInert()
     {
         Rig rig(false);
