@@ -20,14 +20,14 @@ QString auditTimeText(const QString &at)
 }
 
 SettingsAuditPanel::SettingsAuditPanel(SettingsScreenContext &context, QWidget *parent)
-    : SettingsPanelFrame(QStringLiteral("Histórico de alterações"),
+    : SettingsSpecialPanel(QStringLiteral("Histórico de alterações"),
                          QStringLiteral("Histórico de consulta das alterações guardadas. Os eventos remotos são "
                                         "preservados pelo serviço central."),
                          parent),
       m_context(context)
 {
     setObjectName(QStringLiteral("auditPanel"));
-    m_empty = settingsNotice(QStringLiteral("Nenhuma alteração guardada. O primeiro registo será criado ao guardar."),
+    m_empty = specialPanelNotice(QStringLiteral("Nenhuma alteração guardada. O primeiro registo será criado ao guardar."),
                              false, this);
     m_empty->setObjectName(QStringLiteral("auditEmpty"));
     bodyLayout()->addWidget(m_empty);

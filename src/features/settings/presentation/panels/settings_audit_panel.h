@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/presentation/panels/settings_panel_frame.h"
+#include "features/settings/presentation/panels/settings_special_panel.h"
 
 #include "core/domain/json.h"
 
@@ -13,7 +13,7 @@ class SettingsDataTable;
 // holds and asks for its details.
 //
 // Object names: "auditTable", and the notice "auditEmpty" while there is none.
-class SettingsAuditPanel final : public SettingsPanelFrame
+class SettingsAuditPanel final : public SettingsSpecialPanel
 {
     Q_OBJECT
 

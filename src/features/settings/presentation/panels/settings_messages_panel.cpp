@@ -134,7 +134,7 @@ QString SettingsMessageCard::renderedBody() const
 }
 
 SettingsMessagesPanel::SettingsMessagesPanel(SettingsScreenContext &context, QWidget *parent)
-    : SettingsPanelFrame(QStringLiteral("Eventos e mensagens"),
+    : SettingsSpecialPanel(QStringLiteral("Eventos e mensagens"),
                          QStringLiteral("Variáveis: {cliente}, {referencia}, {valor}, {instituicao}. Os testes "
                                         "apresentam a mensagem sem efectuar envios."),
                          parent),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/presentation/panels/settings_panel_frame.h"
+#include "features/settings/presentation/panels/settings_special_panel.h"
 
 #include "core/domain/json.h"
 
@@ -46,7 +46,7 @@ private:
 };
 
 // The message templates of the draft's "messages" list, one card each.
-class SettingsMessagesPanel final : public SettingsPanelFrame
+class SettingsMessagesPanel final : public SettingsSpecialPanel
 {
     Q_OBJECT
 

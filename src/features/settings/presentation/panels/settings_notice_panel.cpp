@@ -1,6 +1,6 @@
 #include "features/settings/presentation/panels/settings_notice_panel.h"
 
-#include "features/settings/presentation/panels/settings_panel_frame.h"
+#include "features/settings/presentation/panels/settings_special_panel.h"
 
 #include <QVBoxLayout>
 
@@ -9,5 +9,5 @@ SettingsNoticePanel::SettingsNoticePanel(const QString &text, QWidget *parent) :
     setObjectName(QStringLiteral("settingsNoticePanel"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(settingsNotice(text, false, this));
+    layout->addWidget(specialPanelNotice(text, false, this));
 }

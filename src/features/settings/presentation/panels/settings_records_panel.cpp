@@ -31,7 +31,7 @@ bool isWideField(const QString &field)
 
 SettingsRecordsPanel::SettingsRecordsPanel(SettingsScreenContext &context, QString listKey, const QString &title,
                                            QStringList headers, QStringList fields, bool allowAdd, QWidget *parent)
-    : SettingsPanelFrame(title, QString(), parent), m_context(context), m_listKey(std::move(listKey)),
+    : SettingsSpecialPanel(title, QString(), parent), m_context(context), m_listKey(std::move(listKey)),
       m_headers(std::move(headers)), m_fields(std::move(fields))
 {
     setObjectName(m_listKey + QStringLiteral("Panel"));

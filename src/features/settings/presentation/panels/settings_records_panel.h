@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/presentation/panels/settings_panel_frame.h"
+#include "features/settings/presentation/panels/settings_special_panel.h"
 
 #include <QStringList>
 
@@ -14,7 +14,7 @@ class SettingsDataTable;
 // only through the record editor, which writes into the draft.
 //
 // Object names: listKey + "Table", listKey + "Empty", listKey + "Add".
-class SettingsRecordsPanel final : public SettingsPanelFrame
+class SettingsRecordsPanel final : public SettingsSpecialPanel
 {
     Q_OBJECT
 

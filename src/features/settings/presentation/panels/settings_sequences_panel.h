@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/presentation/panels/settings_panel_frame.h"
+#include "features/settings/presentation/panels/settings_special_panel.h"
 
 #include <functional>
 
@@ -8,7 +8,7 @@ class SettingsDataTable;
 
 // The numbering sequences of the draft with the number each gives next, and
 // an edit button per sequence. Object name of the table: "sequencesTable".
-class SettingsSequencesPanel final : public SettingsPanelFrame
+class SettingsSequencesPanel final : public SettingsSpecialPanel
 {
     Q_OBJECT
 

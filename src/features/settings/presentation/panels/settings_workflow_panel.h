@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/presentation/panels/settings_panel_frame.h"
+#include "features/settings/presentation/panels/settings_special_panel.h"
 
 #include <vector>
 
@@ -12,7 +12,7 @@ class StatusPill;
 // required, each with a button that opens the stage in the record editor.
 //
 // Object names: "workflowBadges", "workflowTable".
-class SettingsWorkflowPanel final : public SettingsPanelFrame
+class SettingsWorkflowPanel final : public SettingsSpecialPanel
 {
     Q_OBJECT
 

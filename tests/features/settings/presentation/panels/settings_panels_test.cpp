@@ -8,7 +8,7 @@
 #include "features/settings/presentation/panels/settings_message_text.h"
 #include "features/settings/presentation/panels/settings_messages_panel.h"
 #include "features/settings/presentation/panels/settings_notice_panel.h"
-#include "features/settings/presentation/panels/settings_panel_frame.h"
+#include "features/settings/presentation/panels/settings_special_panel.h"
 #include "features/settings/presentation/panels/settings_reset_card.h"
 #include "features/settings/presentation/panels/settings_special_panels.h"
 #include "features/settings/presentation/panels/settings_workflow_panel.h"
@@ -193,7 +193,7 @@ private slots:
         Rig rig;
         QStringList shown;
         for (SettingsPanel *panel : rig.panels(category)) {
-            if (auto *framed = qobject_cast<SettingsPanelFrame *>(panel))
+            if (auto *framed = qobject_cast<SettingsSpecialPanel *>(panel))
                 shown << framed->title();
             else if (auto *notice = qobject_cast<SettingsNoticePanel *>(panel))
                 shown << notice->text();

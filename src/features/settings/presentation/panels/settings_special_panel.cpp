@@ -1,4 +1,4 @@
-#include "features/settings/presentation/panels/settings_panel_frame.h"
+#include "features/settings/presentation/panels/settings_special_panel.h"
 
 #include "app/theme/icon_painting.h"
 #include "core/widgets/widget_palette.h"
@@ -16,7 +16,7 @@ const IconGlyph kErrorIcon = fluentRegular(0xF3F1);
 
 } // namespace
 
-SettingsPanelFrame::SettingsPanelFrame(const QString &title, const QString &description, QWidget *parent)
+SettingsSpecialPanel::SettingsSpecialPanel(const QString &title, const QString &description, QWidget *parent)
     : SettingsPanel(parent)
 {
     auto *column = new QVBoxLayout(this);
@@ -45,30 +45,30 @@ SettingsPanelFrame::SettingsPanelFrame(const QString &title, const QString &desc
     column->addLayout(m_body);
 }
 
-QString SettingsPanelFrame::title() const
+QString SettingsSpecialPanel::title() const
 {
     return m_title->text();
 }
 
-QString SettingsPanelFrame::description() const
+QString SettingsSpecialPanel::description() const
 {
     return m_description ? m_description->text() : QString();
 }
 
-void SettingsPanelFrame::setAction(QWidget *action)
+void SettingsSpecialPanel::setAction(QWidget *action)
 {
     auto *titleRow = static_cast<QHBoxLayout *>(m_header->itemAt(0)->layout());
     titleRow->addWidget(action);
 }
 
-QWidget *settingsNotice(const QString &text, bool error, QWidget *parent)
+QWidget *specialPanelNotice(const QString &text, bool error, QWidget *parent)
 {
     const QPalette palette = QApplication::palette();
     const QColor tint = error ? widget_palette::error(palette) : widget_palette::primary(palette);
     auto *box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("settingsNotice"));
+    box->setObjectName(QStringLiteral("specialPanelNotice"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#settingsNotice { background-color: rgba(%1, %2, %3, 20); border-radius: 12px; }")
+    box->setStyleSheet(QStringLiteral("#specialPanelNotice { background-color: rgba(%1, %2, %3, 20); border-radius: 12px; }")
                            .arg(tint.red())
                            .arg(tint.green())
                            .arg(tint.blue()));

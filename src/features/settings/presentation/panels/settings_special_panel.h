@@ -7,12 +7,12 @@ class QVBoxLayout;
 
 // The frame of a special panel: the title with an optional action on its
 // line, an optional description in the secondary text colour, then the body.
-class SettingsPanelFrame : public SettingsPanel
+class SettingsSpecialPanel : public SettingsPanel
 {
     Q_OBJECT
 
 public:
-    SettingsPanelFrame(const QString &title, const QString &description, QWidget *parent);
+    SettingsSpecialPanel(const QString &title, const QString &description, QWidget *parent);
 
     QString title() const;
     QString description() const;
@@ -31,4 +31,4 @@ private:
 
 // A full-width box with an information icon and a text (an error icon and
 // the error tint when `error`).
-QWidget *settingsNotice(const QString &text, bool error = false, QWidget *parent = nullptr);
+QWidget *specialPanelNotice(const QString &text, bool error = false, QWidget *parent = nullptr);

@@ -1,4 +1,4 @@
-#include "features/settings/presentation/records/setting_money_text.h"
+#include "features/settings/presentation/records/record_limit_text.h"
 
 #include "core/domain/json_reading.h"
 #include "core/domain/money.h"
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-QString settingMoneyText(const Json &value)
+QString recordLimitText(const Json &value)
 {
     const QString text = settingValueText(value);
     const std::optional<double> number = readNumber(toJson(text));
@@ -17,7 +17,7 @@ QString settingMoneyText(const Json &value)
     return cents ? moneyAmount(*cents) : text;
 }
 
-std::optional<Json> settingMoneyValue(const QString &text)
+std::optional<Json> recordLimitValue(const QString &text)
 {
     const std::optional<double> number = moneyValue(text);
     if (!number)

@@ -4,4 +4,4 @@
 
 // The human label of a settings key: the schema field's label, else the label
 // of a structured key, else the key itself.
-QString settingKeyLabel(const QString &key);
+QString recordListLabel(const QString &key);

@@ -1,10 +1,10 @@
-#include "features/settings/presentation/records/setting_key_label.h"
+#include "features/settings/presentation/records/record_list_label.h"
 
 #include "features/settings/domain/settings_schema.h"
 
 #include <QHash>
 
-QString settingKeyLabel(const QString &key)
+QString recordListLabel(const QString &key)
 {
     if (const SettingField *field = findSettingField(key))
         return field->label;
