@@ -1,11 +1,10 @@
 #include "features/settings/presentation/fields/setting_editor_rules.h"
 
+#include "core/domain/json_reading.h"
 #include "core/domain/money.h"
 #include "features/settings/domain/setting_validation.h"
 
-#include <QRegularExpression>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -18,19 +17,10 @@ Json numberValue(double number)
     return Json(number);
 }
 
-// A plain decimal number: optional sign, digits, optional fraction or
-// exponent; blanks around it allowed. Infinity and NaN are refused.
+// A plain decimal number (dot as decimal point), read as records are read.
 std::optional<double> plainNumber(const QString &text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    const QString trimmed = text.trimmed();
-    if (!pattern.match(trimmed).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double number = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
-    return number;
+    return readNumber(toJson(text));
 }
 
 } // namespace
@@ -110,13 +100,8 @@ Json typedSettingValue(const SettingField &field, const QString &text)
     if (field.isNumber()) {
         QString number = text.trimmed();
         number.replace(QLatin1Char(','), QLatin1Char('.'));
-        static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
-        if (whole.match(number).hasMatch()) {
-            bool ok = false;
-            const qint64 integer = number.toLongLong(&ok);
-            if (ok)
-                return Json(integer);
-        }
+        if (const std::optional<qint64> integer = readWhole(toJson(number)))
+            return Json(*integer);
         if (const std::optional<double> fraction = plainNumber(number))
             return Json(*fraction);
         return Json(text.toStdString());

@@ -23,27 +23,7 @@ QString draftText(const SettingsScreenRig &rig, const char *key)
     return readText(rig.controller.draft(), key);
 }
 
-// A preview panel in a window, synced on every notification as the screen does.
-struct ShownPreview
-{
-    ShownPreview(SettingsScreenRig &rig, SettingsPanel *made) : panel(made)
-    {
-        panel->setParent(&window);
-        window.resize(720, 600);
-        panel->resize(720, 600);
-        QObject::connect(&rig.controller, &InstitutionSettingsController::changed, panel, &SettingsPanel::sync);
-        window.show();
-    }
-
-    template<typename T>
-    T *find(const QString &name) const
-    {
-        return panel->findChild<T *>(name);
-    }
-
-    QWidget window;
-    SettingsPanel *panel;
-};
+using ShownPreview = ShownPanel<SettingsPanel>;
 
 } // namespace
 

@@ -9,6 +9,9 @@
 #include "support/scripted_file_service.h"
 #include "support/scripted_repository.h"
 
+#include <QApplication>
+#include <QWidget>
+
 // What a settings panel stands on in a test: a controller over the default
 // settings (nothing is read or written: the editors never reach the server),
 // scripted dialogs and the screen's context.
@@ -32,4 +35,29 @@ struct SettingsScreenRig
     testing_support::ScriptedFileService files;
     bool submitted = false;
     SettingsScreenContext context;
+};
+
+// A panel shown in a window and kept up to date as the settings screen keeps
+// it: sync() on every notification of the controller.
+template<typename Panel>
+struct ShownPanel
+{
+    ShownPanel(SettingsScreenRig &rig, Panel *made, int width = 900) : panel(made)
+    {
+        panel->setParent(&window);
+        window.resize(width, 800);
+        panel->resize(width, 800);
+        QObject::connect(&rig.controller, &InstitutionSettingsController::changed, panel, &SettingsPanel::sync);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+
+    template<typename T>
+    T *find(const QString &name) const
+    {
+        return panel->template findChild<T *>(name);
+    }
+
+    QWidget window;
+    Panel *panel;
 };

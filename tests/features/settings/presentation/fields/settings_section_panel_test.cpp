@@ -52,29 +52,12 @@ QString appliedText(const char *key)
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QStringLiteral("(not text)");
 }
 
-// A section panel shown in a window, kept up to date as the screen keeps it:
-// sync() on every notification of the controller.
-struct ShownPanel
+struct ShownSection : ShownPanel<SettingsSectionPanel>
 {
-    ShownPanel(SettingsScreenRig &rig, const QString &key, int width = 900)
+    ShownSection(SettingsScreenRig &rig, const QString &key, int width = 900)
+        : ShownPanel(rig, new SettingsSectionPanel(sectionWith(key), rig.context), width)
     {
-        window.resize(width, 800);
-        panel = new SettingsSectionPanel(sectionWith(key), rig.context, &window);
-        panel->resize(width, 800);
-        QObject::connect(&rig.controller, &InstitutionSettingsController::changed, panel,
-                         &SettingsSectionPanel::sync);
-        window.show();
-        QApplication::setActiveWindow(&window);
     }
-
-    template<typename T>
-    T *find(const QString &name) const
-    {
-        return panel->findChild<T *>(name);
-    }
-
-    QWidget window;
-    SettingsSectionPanel *panel;
 };
 
 } // namespace
@@ -89,7 +72,7 @@ private slots:
     void oneEditorPerFieldInSchemaOrder()
     {
         SettingsScreenRig rig;
-        ShownPanel shown(rig, QStringLiteral("tradeName"));
+        ShownSection shown(rig, QStringLiteral("tradeName"));
         const SettingsSection &section = sectionWith(QStringLiteral("tradeName"));
         QCOMPARE(shown.panel->editors().size(), qsizetype(section.fields.size()));
         for (qsizetype index = 0; index < shown.panel->editors().size(); ++index) {
@@ -107,7 +90,7 @@ private slots:
     void typingTheTradeNamePublishesEachKeystroke()
     {
         SettingsScreenRig rig;
-        ShownPanel shown(rig, QStringLiteral("tradeName"));
+        ShownSection shown(rig, QStringLiteral("tradeName"));
         auto *edit = shown.find<QLineEdit>(QStringLiteral("tradeNameInput"));
         edit->setFocus();
         QTRY_VERIFY(edit->hasFocus());
@@ -145,7 +128,7 @@ private slots:
     void syncShowsTheDraftInFieldsWithoutFocus()
     {
         SettingsScreenRig rig;
-        ShownPanel shown(rig, QStringLiteral("tradeName"));
+        ShownSection shown(rig, QStringLiteral("tradeName"));
         rig.controller.set(QStringLiteral("legalName"), Json("Caixa Norte, SA"));
         rig.controller.set(QStringLiteral("founded"), Json(1998));
         QCOMPARE(shown.find<QLineEdit>(QStringLiteral("legalNameInput"))->text(), QStringLiteral("Caixa Norte, SA"));
@@ -157,7 +140,7 @@ private slots:
     void aMoneyFieldShowsAndStoresAmounts()
     {
         SettingsScreenRig rig;
-        ShownPanel shown(rig, QStringLiteral("minimumCredit"));
+        ShownSection shown(rig, QStringLiteral("minimumCredit"));
         auto *edit = shown.find<QLineEdit>(QStringLiteral("minimumCreditInput"));
         QCOMPARE(edit->text(), QStringLiteral("1.000,00"));
         edit->setFocus();
@@ -172,7 +155,7 @@ private slots:
     {
         SettingsScreenRig rig(false);
         const QString before = draftText(rig, "tradeName");
-        ShownPanel shown(rig, QStringLiteral("tradeName"));
+        ShownSection shown(rig, QStringLiteral("tradeName"));
         auto *edit = shown.find<QLineEdit>(QStringLiteral("tradeNameInput"));
         QVERIFY(!edit->isEnabled());
         QVERIFY(!shown.find<QComboBox>(QStringLiteral("institutionTypeInput"))->isEnabled());
@@ -189,7 +172,7 @@ private slots:
     {
         SettingsScreenRig rig;
         rig.controller.set(QStringLiteral("tradeName"), Json(""));
-        ShownPanel shown(rig, QStringLiteral("tradeName"));
+        ShownSection shown(rig, QStringLiteral("tradeName"));
         auto *message = shown.find<QLabel>(QStringLiteral("tradeNameError"));
         QVERIFY(message->isHidden());
 
@@ -221,7 +204,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, columns);
         SettingsScreenRig rig;
-        ShownPanel shown(rig, QStringLiteral("tradeName"), width);
+        ShownSection shown(rig, QStringLiteral("tradeName"), width);
         QTRY_COMPARE(shown.panel->columns(), columns);
         // Resizing keeps the editors and their focus.
         auto *edit = shown.find<QLineEdit>(QStringLiteral("tradeNameInput"));
@@ -236,7 +219,7 @@ private slots:
     void aPaletteChoiceShowsItsColours()
     {
         SettingsScreenRig rig;
-        ShownPanel shown(rig, QStringLiteral("palette"));
+        ShownSection shown(rig, QStringLiteral("palette"));
         auto *palette = shown.find<QComboBox>(QStringLiteral("paletteInput"));
         const int revision = rig.controller.revision();
         const int grafite = palette->findText(QStringLiteral("Apple · Grafite"));
@@ -252,7 +235,7 @@ private slots:
     void aPickedColourIsStoredWithItsSideEffects()
     {
         SettingsScreenRig rig;
-        ShownPanel shown(rig, QStringLiteral("primaryColor"));
+        ShownSection shown(rig, QStringLiteral("primaryColor"));
         auto *primary = shown.find<ColorPickerField>(QStringLiteral("primaryColorInput"));
         emit primary->changed(QStringLiteral("#123456"));
         QCOMPARE(draftText(rig, "primaryColor"), QStringLiteral("#123456"));
@@ -266,9 +249,9 @@ private slots:
         SettingsScreenRig rig;
         rig.controller.set(QStringLiteral("sidebarIconColor"), Json("#FF0000"));
         rig.controller.set(QStringLiteral("sidebarColor"), Json("#FF0000"));
-        ShownPanel iconShown(rig, QStringLiteral("sidebarIconColor"));
+        ShownSection iconShown(rig, QStringLiteral("sidebarIconColor"));
         QVERIFY(iconShown.find<ColorPickerField>(QStringLiteral("sidebarIconColorInput"))->isClearVisible());
-        ShownPanel colorShown(rig, QStringLiteral("sidebarColor"));
+        ShownSection colorShown(rig, QStringLiteral("sidebarColor"));
         QVERIFY(!colorShown.find<ColorPickerField>(QStringLiteral("sidebarColorInput"))->isClearVisible());
     }
 
@@ -277,7 +260,7 @@ private slots:
         SettingsScreenRig rig;
         rig.controller.set(QStringLiteral("sidebarIconColors"),
                            Json(" Clientes = #FF3B30 ;Cobranças; =#000000; Simulador="));
-        ShownPanel shown(rig, QStringLiteral("sidebarIconColors"));
+        ShownSection shown(rig, QStringLiteral("sidebarIconColors"));
         auto *editor = shown.find<IconColorsEditor>(QStringLiteral("sidebarIconColorsInput"));
         QVERIFY(editor);
         QCOMPARE(editor->rows(), (QList<IconColorRow>{{QStringLiteral("Clientes"), QStringLiteral("#FF3B30")},
@@ -305,7 +288,7 @@ private slots:
     void aDateIsPickedIntoTheDraft()
     {
         SettingsScreenRig rig;
-        ShownPanel shown(rig, QStringLiteral("activityStartDate"));
+        ShownSection shown(rig, QStringLiteral("activityStartDate"));
         const int revision = rig.controller.revision();
         rig.dialogs.expect(QStringLiteral("datePicker"),
                            {[](QDialog &dialog) {
@@ -321,10 +304,29 @@ private slots:
         QVERIFY2(rig.dialogs.failures().isEmpty(), qPrintable(rig.dialogs.failures().join(u'\n')));
     }
 
+    // The screen went away while the calendar was up: the pick is dropped.
+    void aDatePickedAfterTheScreenClosedIsDropped()
+    {
+        SettingsScreenRig rig;
+        auto shown = std::make_unique<ShownSection>(rig, QStringLiteral("activityStartDate"));
+        rig.dialogs.expect(QStringLiteral("datePicker"),
+                           {[&shown](QDialog &dialog) {
+                                shown.reset();
+                                dialog.findChild<QCalendarWidget *>(QStringLiteral("datePickerCalendar"))
+                                    ->setSelectedDate(QDate(2024, 5, 3));
+                            },
+                            dialog_steps::click(QStringLiteral("datePickerSelect"))});
+        QTest::keyClick(shown->find<QLineEdit>(QStringLiteral("activityStartDateInput")), Qt::Key_Space);
+        QTRY_COMPARE(rig.dialogs.pending(), 0);
+        QTRY_VERIFY(!shown);
+        QCoreApplication::processEvents();
+        QCOMPARE(draftText(rig, "activityStartDate"), QString());
+    }
+
     void aCancelledDatePickerChangesNothing()
     {
         SettingsScreenRig rig;
-        ShownPanel shown(rig, QStringLiteral("activityStartDate"));
+        ShownSection shown(rig, QStringLiteral("activityStartDate"));
         const int revision = rig.controller.revision();
         rig.dialogs.expect(QStringLiteral("datePicker"), {dialog_steps::click(QStringLiteral("datePickerCancel"))});
         QTest::keyClick(shown.find<QLineEdit>(QStringLiteral("activityStartDateInput")), Qt::Key_Space);
