@@ -31,6 +31,11 @@ public:
     // The rows as shown.
     QList<IconColorRow> rows() const { return parseIconColorRows(m_text); }
 
+    // The stored text as rows, and rows as stored (parseIconColorRows,
+    // formatIconColorRows).
+    static QList<IconColorRow> parse(const QString &text) { return parseIconColorRows(text); }
+    static QString format(const QList<IconColorRow> &rows) { return formatIconColorRows(rows); }
+
     // A row stands on one line from this width; below it the menu stands
     // above the colour and the remove button.
     static bool isOneLine(int width) { return width >= 460; }

@@ -1,5 +1,6 @@
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/presentation/fields/icon_color_rows.h"
+#include "features/settings/presentation/fields/icon_colors_editor.h"
 #include "features/settings/presentation/fields/palette_presets.h"
 
 #include <QTest>
@@ -140,6 +141,22 @@ private slots:
         QFETCH(QString, label);
         const QStringList menu{QStringLiteral("Início"), QStringLiteral("Clientes"), QStringLiteral("Simulador")};
         QCOMPARE(nextIconColorRow(rows, menu), (IconColorRow{label, QStringLiteral("#007AFF")}));
+    }
+
+    void aRowStandsOnOneLineFrom460_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("narrow") << 320 << false;
+        QTest::newRow("just below") << 459 << false;
+        QTest::newRow("460") << 460 << true;
+        QTest::newRow("wide") << 900 << true;
+    }
+    void aRowStandsOnOneLineFrom460()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, oneLine);
+        QCOMPARE(IconColorsEditor::isOneLine(width), oneLine);
     }
 };
 

@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -121,6 +122,25 @@ private slots:
         QVERIFY(edit->hasFocus());
         QCOMPARE(shown.find<QLineEdit>(QStringLiteral("tradeNameInput")), edit);
         QCOMPARE(rig.controller.revision(), revision);
+    }
+
+    void typingInAMultiLineFieldKeepsTheCursor()
+    {
+        SettingsScreenRig rig;
+        ShownSection shown(rig, QStringLiteral("legalText"));
+        auto *edit = shown.find<QPlainTextEdit>(QStringLiteral("legalTextInput"));
+        QVERIFY(edit);
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Linha"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, QStringLiteral("dois"));
+        QCOMPARE(draftText(rig, "legalText"), QStringLiteral("Linha\ndois"));
+        QCOMPARE(edit->textCursor().position(), 10);
+        shown.panel->sync();
+        QCOMPARE(edit->toPlainText(), QStringLiteral("Linha\ndois"));
+        QCOMPARE(edit->textCursor().position(), 10);
     }
 
     // A draft changed from elsewhere shows in the fields that are not being
