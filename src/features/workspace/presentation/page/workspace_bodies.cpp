@@ -1,6 +1,8 @@
 #include "features/workspace/presentation/page/workspace_bodies.h"
 
 #include "features/workspace/application/workspace_controller.h"
+#include "features/auth/application/session_view_model.h"
+#include "features/workspace/presentation/page/settings_route_body.h"
 #include "features/workspace/presentation/page/workspace_page.h"
 #include "features/workspace/presentation/pending/pending_writes_view.h"
 #include "features/workspace/presentation/records/accounting_periods_body.h"
@@ -32,7 +34,7 @@ void followPager(QWidget *screen, WorkspacePage &page)
 
 RouteBodyFactory workspaceBodyFactory(FileService &files, std::function<QDate()> today)
 {
-    return [&files, today = std::move(today)](RouteBodyFamily family, const QString &, WorkspaceHost &host)
+    return [&files, today = std::move(today)](RouteBodyFamily family, const QString &route, WorkspaceHost &host)
                -> QWidget * {
         auto *page = dynamic_cast<WorkspacePage *>(&host);
         if (!page)
@@ -51,6 +53,10 @@ RouteBodyFactory workspaceBodyFactory(FileService &files, std::function<QDate()>
         case RouteBodyFamily::reportsSummary:
             screen = new ReportsSummary(host, files);
             break;
+        case RouteBodyFamily::settings:
+            // The settings screen follows the page's settings controller itself.
+            return new SettingsRouteBody(page->institutionSettings(), page->dialogs(), files, page->session().manager(),
+                                         routeBodyArgument(route, family) == u"general");
         case RouteBodyFamily::pending: {
             const QPointer<WorkspacePage> target = page;
             screen = new PendingWritesView(host, [target](bool busy) {
