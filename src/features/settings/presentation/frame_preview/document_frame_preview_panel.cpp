@@ -36,6 +36,7 @@ DocumentFramePreviewPanel::DocumentFramePreviewPanel(SettingsScreenContext &cont
     }
     layout->addWidget(chips);
     layout->addWidget(m_page);
+    layout->addStretch();
 
     connect(m_export, &QPushButton::clicked, this, [this] { m_transfer->exportDocument(m_documentKind); });
     sync();
