@@ -36,17 +36,34 @@ QString textOf(const Json &value)
     return value.is_null() ? QString() : readValueText(value);
 }
 
-QPushButton *doneButton(const QString &objectName)
+// A dialog that only shows: its one action, "Concluir", closes it.
+struct ReadOnlyDialog
+{
+    QString title;
+    QString subtitle;
+    Glyph icon;
+    int maxWidth;
+    QString name;   // object names: the dialog's, and name + "Done" for its button
+};
+
+PremiumDialog *readOnlyDialog(const ReadOnlyDialog &look, QWidget *body, QWidget *parent)
 {
     auto *done = new QPushButton(QStringLiteral("Concluir"));
-    done->setObjectName(objectName);
+    done->setObjectName(look.name + QStringLiteral("Done"));
     done->setDefault(true);
-    return done;
+    const QIcon icon = glyphIcon(look.icon, QApplication::palette().color(QPalette::Highlight), 20);
+    auto *dialog = new PremiumDialog(look.title, body, {done}, icon, look.subtitle, look.maxWidth, parent);
+    dialog->setObjectName(look.name + QStringLiteral("Dialog"));
+    QObject::connect(done, &QPushButton::clicked, dialog, &QDialog::accept);
+    return dialog;
 }
 
-QIcon accentIcon(Glyph glyph)
+QWidget *dialogBody(QVBoxLayout **layout)
 {
-    return glyphIcon(glyph, QApplication::palette().color(QPalette::Highlight), 20);
+    auto *body = new QWidget;
+    *layout = new QVBoxLayout(body);
+    (*layout)->setContentsMargins(0, 0, 0, 0);
+    return body;
 }
 
 // The text of a settings file, refused as the user will read it.
@@ -252,9 +269,8 @@ QCoro::Task<> SettingsTransfer::messageTest(Json record)
     DialogService &dialogs = m_dialogs;
     const QString channel = textOf(fieldOf(record, "channel"));
 
-    auto *body = new QWidget;
-    auto *layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *layout = nullptr;
+    QWidget *body = dialogBody(&layout);
     auto *fields = new DetailFields(
         {{QStringLiteral("Destinatária de exemplo"), sampleClientName()}, {QStringLiteral("Canal"), channel}});
     fields->setObjectName(QStringLiteral("messageTestFields"));
@@ -267,13 +283,11 @@ QCoro::Task<> SettingsTransfer::messageTest(Json record)
     rendered->setProperty("noticeBox", true);
     layout->addWidget(rendered);
 
-    QPushButton *done = doneButton(QStringLiteral("messageTestDone"));
-    OwnedDialog<PremiumDialog> dialog(new PremiumDialog(
-        textOf(fieldOf(record, "event")), body, {done}, accentIcon(Glyph::Mail),
-        QStringLiteral("Pré-visualização · ") + channel + QStringLiteral(" · Nenhuma mensagem será enviada"), 640,
-        m_screen->window()));
-    dialog->setObjectName(QStringLiteral("messageTestDialog"));
-    QObject::connect(done, &QPushButton::clicked, dialog.get(), &QDialog::accept);
+    const ReadOnlyDialog look{
+        textOf(fieldOf(record, "event")),
+        QStringLiteral("Pré-visualização · ") + channel + QStringLiteral(" · Nenhuma mensagem será enviada"),
+        Glyph::Mail, 640, QStringLiteral("messageTest")};
+    OwnedDialog<PremiumDialog> dialog(readOnlyDialog(look, body, m_screen->window()));
     co_await dialogs.run(dialog.get());
 }
 
@@ -284,9 +298,8 @@ QCoro::Task<> SettingsTransfer::auditDetails(Json entry)
     DialogService &dialogs = m_dialogs;
     const QString module = textOf(fieldOf(entry, "module"));
 
-    auto *body = new QWidget;
-    auto *layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
+    QVBoxLayout *layout = nullptr;
+    QWidget *body = dialogBody(&layout);
     auto *fields = new DetailFields({{QStringLiteral("Responsável"), textOf(fieldOf(entry, "actor"))},
                                      {QStringLiteral("Data / hora"), textOf(fieldOf(entry, "at"))},
                                      {QStringLiteral("Operação"), textOf(fieldOf(entry, "action"))},
@@ -309,12 +322,9 @@ QCoro::Task<> SettingsTransfer::auditDetails(Json entry)
         }
     }
 
-    QPushButton *done = doneButton(QStringLiteral("auditDetailsDone"));
-    OwnedDialog<PremiumDialog> dialog(new PremiumDialog(QStringLiteral("Detalhes da alteração"), body, {done},
-                                                        accentIcon(Glyph::Calendar),
-                                                        module.isEmpty() ? QStringLiteral("Alteração") : module, 720,
-                                                        m_screen->window()));
-    dialog->setObjectName(QStringLiteral("auditDetailsDialog"));
-    QObject::connect(done, &QPushButton::clicked, dialog.get(), &QDialog::accept);
+    const ReadOnlyDialog look{QStringLiteral("Detalhes da alteração"),
+                              module.isEmpty() ? QStringLiteral("Alteração") : module, Glyph::Calendar, 720,
+                              QStringLiteral("auditDetails")};
+    OwnedDialog<PremiumDialog> dialog(readOnlyDialog(look, body, m_screen->window()));
     co_await dialogs.run(dialog.get());
 }

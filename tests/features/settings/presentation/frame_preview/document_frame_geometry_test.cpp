@@ -1,5 +1,6 @@
 #include "features/settings/presentation/frame_preview/document_frame_geometry.h"
 
+#include "features/settings/application/settings_maps.h"
 #include "features/settings/domain/default_settings.h"
 
 #include <QTest>
@@ -10,12 +11,10 @@ using namespace document_frame;
 
 namespace {
 
+// The defaults with `changes` laid over them.
 Json settingsWith(const Json &changes)
 {
-    Json settings = defaultSettings();
-    for (const auto &item : changes.items())
-        settings[item.key()] = item.value();
-    return settings;
+    return normalizeSettings(changes);
 }
 
 } // namespace

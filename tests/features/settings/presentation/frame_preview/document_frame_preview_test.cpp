@@ -1,20 +1,14 @@
 #include "features/settings/presentation/frame_preview/document_frame_page.h"
 #include "features/settings/presentation/frame_preview/document_frame_preview_panel.h"
 #include "features/settings/presentation/settings_panel.h"
+#include "features/settings/presentation/offline_settings_screen.h"
 
 #include "app/brand/brand_notifiers.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/theme_fonts.h"
 #include "app/theme/widgets/active_theme.h"
-#include "core/domain/clock.h"
 #include "core/domain/json_reading.h"
-#include "core/storage/memory_key_value_store.h"
 #include "core/widgets/chip_button.h"
-#include "features/settings/application/settings_controller.h"
-#include "features/settings/infrastructure/preferences_settings_store.h"
-#include "support/scripted_dialog_service.h"
-#include "support/scripted_file_service.h"
-#include "support/scripted_repository.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -39,15 +33,11 @@ std::string pngData(QSize size, QColor color)
     return bytes.toBase64().toStdString();
 }
 
-// A settings screen's context over a controller that never reaches a
-// server: the preview reads the draft only.
-struct Rig
+// The preview panel on a screen that never reaches a server: it reads the
+// draft only.
+struct Rig : OfflineSettingsScreen
 {
-    Rig()
-        : store(preferences), clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0), Qt::UTC)),
-          controller(QStringLiteral("Ana Gestora"), QStringLiteral("Caixa Norte"), repository,
-                     QStringLiteral("org-1:user-1"), store, clock),
-          context{controller, dialogs, files, true}, panel(new DocumentFramePreviewPanel(context, &host))
+    Rig() : panel(new DocumentFramePreviewPanel(context, &host))
     {
         panel->setToday(QDate(2026, 3, 5));
         QObject::connect(&controller, &InstitutionSettingsController::changed, panel, &SettingsPanel::sync);
@@ -55,15 +45,6 @@ struct Rig
         panel->resize(620, 980);
     }
 
-    ScriptedRepository repository;
-    MemoryKeyValueStore preferences;
-    PreferencesSettingsStore store;
-    FixedClock clock;
-    InstitutionSettingsController controller;
-    ScriptedDialogService dialogs;
-    ScriptedFileService files;
-    SettingsScreenContext context;
-    QWidget host;
     DocumentFramePreviewPanel *panel;
 };
 

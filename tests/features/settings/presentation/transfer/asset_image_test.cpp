@@ -1,4 +1,5 @@
 #include "features/settings/presentation/transfer/asset_image.h"
+#include "written_file.h"
 
 #include "core/domain/errors.h"
 #include "core/domain/json_reading.h"
@@ -12,16 +13,11 @@
 
 namespace {
 
-QByteArray encodedPicture(const char *format, QSize size, int quality = -1)
+QByteArray encodedPicture(const char *format, QSize size)
 {
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(QColor(0x0B, 0x6E, 0x4F));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, format, quality);
-    return bytes;
+    return crafted_images::encoded(format, size);
 }
+
 
 // Noise does not compress: its PNG grows past the JPEG it came from.
 QByteArray noiseJpeg(QSize size)
@@ -82,13 +78,7 @@ private slots:
         QFETCH(QSize, stored);
 
         QTemporaryDir folder;
-        const QString path = folder.filePath(fileName);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-
-        const Json entry = readAssetImageFile(path, slot);
+        const Json entry = readAssetImageFile(writtenFile(folder, fileName, bytes), slot);
         QCOMPARE(readValueText(entry.at("name")), fileName);
         const QByteArray png = QByteArray::fromBase64(QByteArray::fromStdString(entry.at("data").get<std::string>()));
         QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
@@ -126,12 +116,7 @@ private slots:
         QFETCH(QString, message);
 
         QTemporaryDir folder;
-        const QString path = folder.filePath(fileName);
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
-
+        const QString path = writtenFile(folder, fileName, bytes);
         try {
             readAssetImageFile(path, QStringLiteral("logo"));
             QFAIL("the picture was accepted");

@@ -1,18 +1,12 @@
+#include "features/settings/presentation/offline_settings_screen.h"
 #include "features/settings/presentation/settings_panel.h"
 #include "features/settings/presentation/transfer/sample_message.h"
 #include "features/settings/presentation/transfer/settings_transfer.h"
 
-#include "core/domain/clock.h"
-#include "core/storage/memory_key_value_store.h"
 #include "core/widgets/detail_fields.h"
 #include "core/widgets/expansion_tile.h"
-#include "features/settings/application/settings_controller.h"
 #include "features/settings/domain/default_settings.h"
-#include "features/settings/infrastructure/preferences_settings_store.h"
 #include "support/await.h"
-#include "support/scripted_dialog_service.h"
-#include "support/scripted_file_service.h"
-#include "support/scripted_repository.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,27 +18,11 @@ Q_DECLARE_METATYPE(Json)
 
 namespace {
 
-// A screen over a controller that never reaches a server: these dialogs
-// only read.
-struct Rig
+// These dialogs only read: a screen that never reaches a server will do.
+struct Rig : OfflineSettingsScreen
 {
-    Rig()
-        : store(preferences), clock(QDateTime(QDate(2026, 3, 5), QTime(9, 0), Qt::UTC)),
-          controller(QStringLiteral("Ana Gestora"), QStringLiteral("Caixa Norte"), repository,
-                     QStringLiteral("org-1:user-1"), store, clock),
-          context{controller, dialogs, files, true}, transfer(context, &host)
-    {
-    }
+    Rig() : transfer(context, &host) {}
 
-    ScriptedRepository repository;
-    MemoryKeyValueStore preferences;
-    PreferencesSettingsStore store;
-    FixedClock clock;
-    InstitutionSettingsController controller;
-    ScriptedDialogService dialogs;
-    ScriptedFileService files;
-    SettingsScreenContext context;
-    QWidget host;
     SettingsTransfer transfer;
 };
 

@@ -1,4 +1,5 @@
-#include "settings_member_client.h"
+#include "features/settings/settings_member_client.h"
+#include "written_file.h"
 
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/presentation/settings_panel.h"
@@ -9,6 +10,7 @@
 #include "core/domain/json_reading.h"
 #include "core/widgets/detail_fields.h"
 #include "support/await.h"
+#include "support/crafted_images.h"
 #include "support/scripted_dialog_service.h"
 #include "support/scripted_file_service.h"
 #include "support/server_pool.h"
@@ -38,25 +40,6 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString writeFile(const QTemporaryDir &folder, const QString &name, const QByteArray &bytes)
-{
-    const QString path = folder.filePath(name);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-    return path;
-}
-
-QByteArray pictureFile(const char *format, QSize size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    picture.fill(QColor(0x8E, 0x24, 0xAA));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, format);
-    return bytes;
-}
 
 // The settings file with `settings` over nothing else.
 QByteArray settingsFile(const Json &settings)
@@ -171,7 +154,7 @@ private slots:
         const int revisionBefore = controller.revision();
 
         QTemporaryDir folder;
-        const QString path = writeFile(folder, QStringLiteral("definicoes.json"), bytes);
+        const QString path = writtenFile(folder, QStringLiteral("definicoes.json"), bytes);
         if (sparseSize > 0) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::ReadWrite));
@@ -203,7 +186,7 @@ private slots:
         const int revisionBefore = controller.revision();
 
         QTemporaryDir folder;
-        const QString path = writeFile(folder, QStringLiteral("caixa-norte.json"),
+        const QString path = writtenFile(folder, QStringLiteral("caixa-norte.json"),
                                        settingsFile(Json::object({{"tradeName", "Caixa Norte"},
                                                                   {"primaryColor", "#0B6E4F"}})));
         Screen screen(controller);
@@ -239,7 +222,7 @@ private slots:
 
         QTemporaryDir folder;
         const QString path =
-            writeFile(folder, QStringLiteral("outra.json"), settingsFile(Json::object({{"tradeName", "Outra"}})));
+            writtenFile(folder, QStringLiteral("outra.json"), settingsFile(Json::object({{"tradeName", "Outra"}})));
         Screen screen(controller);
         screen.files.answerOpen(path);
         screen.dialogs.expect(QStringLiteral("confirmDialog"), {dialog_steps::click(QStringLiteral("confirmCancelButton"))});
@@ -359,7 +342,7 @@ private slots:
         QCOMPARE(caption->toolTip(), QStringLiteral("PNG ou JPG · até 2 MB"));
         QVERIFY(screen.host.findChild<QPushButton *>(QStringLiteral("assetRemove_stamp"))->isHidden());
 
-        screen.files.answerOpen(writeFile(folder, QStringLiteral("carimbo.jpg"), pictureFile("JPEG", QSize(720, 720))));
+        screen.files.answerOpen(writtenFile(folder, QStringLiteral("carimbo.jpg"), crafted_images::encoded("JPEG", QSize(720, 720))));
         screen.click(QStringLiteral("assetChoose_stamp"));
         // While one slot is read, no slot may start another.
         for (const QString &slot : {u"logo"_qs, u"alternate"_qs, u"favicon"_qs, u"stamp"_qs, u"signature"_qs})
@@ -379,7 +362,7 @@ private slots:
 
         // A text file dressed as a picture is refused; the stamp stays.
         QString shown;
-        screen.files.answerOpen(writeFile(folder, QStringLiteral("falso.png"), QByteArray("nada de imagem")));
+        screen.files.answerOpen(writtenFile(folder, QStringLiteral("falso.png"), QByteArray("nada de imagem")));
         screen.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(&shown)});
         screen.click(QStringLiteral("assetChoose_stamp"));
         QTRY_COMPARE(shown, QStringLiteral("Não foi possível ler a imagem. Escolha um ficheiro PNG ou JPG válido."));
