@@ -3,6 +3,7 @@
 #include "features/auth/application/session_view_model.h"
 #include "features/credit/presentation/stages/credit_stages_view.h"
 #include "features/workspace/application/workspace_controller.h"
+#include "features/workspace/presentation/page/settings_route_body.h"
 #include "features/workspace/presentation/page/workspace_page.h"
 #include "features/workspace/presentation/pending/pending_writes_view.h"
 #include "features/workspace/presentation/records/accounting_periods_body.h"
@@ -61,6 +62,10 @@ RouteBodyFactory workspaceBodyFactory(FileService &files, std::function<QDate()>
         case RouteBodyFamily::reportsSummary:
             screen = new ReportsSummary(host, files);
             break;
+        case RouteBodyFamily::settings:
+            // The settings screen follows the page's settings controller itself.
+            return new SettingsRouteBody(page->institutionSettings(), page->dialogs(), files, page->session().manager(),
+                                         routeBodyArgument(route, family) == u"general");
         case RouteBodyFamily::creditStages:
             screen = new CreditStagesView(host.api(), route, creditRoleOf(host.session()), host.dialogs());
             break;
