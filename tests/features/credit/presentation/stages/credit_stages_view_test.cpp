@@ -1,0 +1,170 @@
+#include "core/widgets/metric_tile.h"
+#include "features/credit/application/credit_stages_controller.h"
+#include "features/credit/presentation/stages/credit_cases_table.h"
+#include "features/credit/presentation/stages/credit_stage_list.h"
+#include "features/credit/presentation/stages/credit_stages_view.h"
+#include "support/await.h"
+#include "support/scripted_dialog_service.h"
+#include "support/scripted_repository.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using testing_support::await;
+
+namespace {
+
+const QString kRequests = QStringLiteral("/requests?limit=100&offset=0");
+const QString kClients = QStringLiteral("/clients?limit=100&offset=0");
+const QString kUsers = QStringLiteral("/users?limit=100&offset=0");
+const QString kAccounts = QStringLiteral("/payment-accounts");
+const QString kProducts = QStringLiteral("/products?limit=100&offset=0");
+
+std::string uuid(int number)
+{
+    return QStringLiteral("00000000-0000-4000-8000-%1").arg(number, 12, 10, QLatin1Char('0')).toStdString();
+}
+
+Json request(int number, const char *code, const char *stage, const char *client)
+{
+    return Json{{"id", uuid(number)}, {"code", code}, {"stage", stage}, {"client_name", client},
+                {"amount_cents", 100000}, {"months", 6}, {"version", 1}};
+}
+
+void scriptLookups(ScriptedRepository &repository)
+{
+    repository.answer(kClients, Json::array());
+    repository.answer(kUsers, Json::array());
+    repository.answer(kAccounts, Json::array());
+    repository.answer(kProducts, Json::array());
+}
+
+QString tileValue(const QWidget &view, const char *name)
+{
+    return view.findChild<MetricTile *>(QString::fromLatin1(name))->value();
+}
+
+} // namespace
+
+class CreditStagesViewTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void failedFirstLoadOffersARetryAndShowsZeros();
+    void casesOfOneCodeAreMarkedTogether();
+    void routeChangeKeepsRowsUntilTheNewAnswer();
+    void emptyMenuShowsNoMenuButton();
+};
+
+void CreditStagesViewTest::failedFirstLoadOffersARetryAndShowsZeros()
+{
+    ScriptedRepository repository;
+    scriptLookups(repository);
+    repository.fail(kRequests, QStringLiteral("Sem ligação"), 0);
+    testing_support::ScriptedDialogService dialogs;
+    CreditStagesView view(repository, QStringLiteral("financing"), QStringLiteral("manager"), dialogs);
+    view.resize(1000, 700);
+    view.show();
+    QTRY_VERIFY(!view.controller().loading());
+    auto *retry = view.findChild<QPushButton *>(QStringLiteral("stageRetry"));
+    QVERIFY(retry->isVisible());
+    QCOMPARE(tileValue(view, "kpiCount"), QStringLiteral("0"));
+    QCOMPARE(tileValue(view, "kpiAttention"), QStringLiteral("0"));
+    QCOMPARE(tileValue(view, "kpiAmount"), QStringLiteral("0,00 MT"));
+    QCOMPARE(tileValue(view, "kpiCompletion"), QStringLiteral("0%"));
+    QVERIFY(view.findChild<QLabel *>(QStringLiteral("stageEmpty"))->isVisible());
+    QCOMPARE(view.findChild<QLabel *>(QStringLiteral("stageCount"))->text(), QStringLiteral("0 registos"));
+    // Nothing is said about the failure besides the retry.
+    QVERIFY(dialogs.shown().isEmpty());
+
+    repository.clearFailures();
+    repository.answer(kRequests, Json::array({request(1, "PED-1", "documentation", "Loja Central")}));
+    QTest::mouseClick(retry, Qt::LeftButton);
+    QTRY_COMPARE(view.controller().cases().size(), 1);
+    QTRY_VERIFY(!retry->isVisible());
+    QCOMPARE(tileValue(view, "kpiCount"), QStringLiteral("1"));
+    QCOMPARE(tileValue(view, "kpiAmount"), QStringLiteral("1.000,00 MT"));
+}
+
+void CreditStagesViewTest::casesOfOneCodeAreMarkedTogether()
+{
+    ScriptedRepository repository;
+    scriptLookups(repository);
+    repository.answer(kRequests, Json::array({request(1, "PED-7", "documentation", "Ana Mussa"),
+                                              request(2, "PED-7", "documentation", "Rui Langa"),
+                                              request(3, "PED-8", "documentation", "Zito Cossa")}));
+    testing_support::ScriptedDialogService dialogs;
+    CreditStagesView view(repository, QStringLiteral("financing"), QStringLiteral("manager"), dialogs);
+    view.show();
+    QTRY_COMPARE(view.controller().cases().size(), 3);
+    const CreditCasesModel &model = view.stageList()->table()->model();
+    emit view.stageList()->table()->openRequested(1);
+    QCOMPARE(view.controller().selected()->clientName, QStringLiteral("Rui Langa"));
+    QList<bool> marked;
+    for (int row = 0; row < model.rowCount(); ++row)
+        marked << model.data(model.index(row, 0), CreditCasesModel::MarkedRole).toBool();
+    QCOMPARE(marked, (QList<bool>{true, true, false}));
+    // A tap on the selected row keeps it selected.
+    emit view.stageList()->table()->rowClicked(1);
+    QCOMPARE(view.controller().selected()->clientName, QStringLiteral("Rui Langa"));
+}
+
+void CreditStagesViewTest::routeChangeKeepsRowsUntilTheNewAnswer()
+{
+    ScriptedRepository repository;
+    scriptLookups(repository);
+    repository.answer(kRequests, Json::array({request(1, "PED-1", "documentation", "Ana Mussa"),
+                                              request(2, "PED-2", "analysis", "Rui Langa")}));
+    testing_support::ScriptedDialogService dialogs;
+    CreditStagesView view(repository, QStringLiteral("financing"), QStringLiteral("analyst"), dialogs);
+    view.show();
+    QTRY_COMPARE(view.controller().cases().size(), 1);
+    QLineEdit *search = view.stageList()->search();
+    QTest::keyClicks(search, QStringLiteral("ana"));
+    QCOMPARE(view.controller().search(), QStringLiteral("ana"));
+
+    repository.hold(kRequests);
+    view.setRoute(QStringLiteral("financial-analysis"));
+    QCOMPARE(search->text(), QString());
+    QCOMPARE(view.controller().statusFilter(), QStringLiteral("Todos"));
+    QCOMPARE(view.findChild<QLabel *>(QStringLiteral("stageTitle"))->text(), QStringLiteral("Análise financeira"));
+    // The old page's row stays under the progress bar until the answer.
+    QCOMPARE(view.controller().cases().first().code, QStringLiteral("PED-1"));
+    QVERIFY(view.findChild<QWidget *>(QStringLiteral("stageRefreshing"))->isVisible());
+    QVERIFY(repository.release(kRequests));
+    QTRY_COMPARE(view.controller().cases().first().code, QStringLiteral("PED-2"));
+    QVERIFY(!view.findChild<QWidget *>(QStringLiteral("stageRefreshing"))->isVisible());
+
+    // The same route again starts nothing.
+    const int reads = int(repository.reads().size());
+    view.setRoute(QStringLiteral("financial-analysis"));
+    QCOMPARE(int(repository.reads().size()), reads);
+}
+
+void CreditStagesViewTest::emptyMenuShowsNoMenuButton()
+{
+    ScriptedRepository repository;
+    scriptLookups(repository);
+    repository.answer(kRequests, Json::array({request(1, "PED-1", "documentation", "Ana Mussa")}));
+    testing_support::ScriptedDialogService dialogs;
+    // An operator may neither advance nor archive a request in documentation.
+    CreditStagesView operatorView(repository, QStringLiteral("financing"), QStringLiteral("operator"), dialogs);
+    QTRY_COMPARE(operatorView.controller().cases().size(), 1);
+    QVERIFY(!operatorView.stageList()->table()->menuButton(0));
+    CreditStagesView analystView(repository, QStringLiteral("financing"), QStringLiteral("analyst"), dialogs);
+    QTRY_COMPARE(analystView.controller().cases().size(), 1);
+    QToolButton *menu = analystView.stageList()->table()->menuButton(0);
+    QVERIFY(menu && menu->menu());
+    QStringList labels;
+    for (QAction *action : menu->menu()->actions())
+        labels << action->text();
+    QCOMPARE(labels, (QStringList{QStringLiteral("Avançar etapa"), QStringLiteral("Arquivar processo")}));
+}
+
+QTEST_MAIN(CreditStagesViewTest)
+#include "credit_stages_view_test.moc"
