@@ -6,6 +6,7 @@
 #include "features/credit/presentation/stages/credit_cases_table.h"
 #include "features/credit/presentation/stages/credit_stage_actions.h"
 #include "features/credit/presentation/stages/credit_stages_view.h"
+#include "features/credit/presentation/stages/stage_icons.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -28,6 +29,7 @@ CreditStageList::CreditStageList(CreditStagesView &view, QWidget *parent)
     app_dropdown::apply(m_status);
     tools()->addWidget(m_status);
     m_clear->setObjectName(QStringLiteral("stageClearFilters"));
+    m_clear->setIcon(stage_icons::icon(stage_icons::retry, palette().color(QPalette::ButtonText)));
     tools()->addWidget(m_clear);
     m_count->setObjectName(QStringLiteral("stageCount"));
     tools()->addWidget(m_count);

@@ -7,6 +7,7 @@
 #include "features/credit/presentation/stages/credit_cases_table.h"
 #include "features/credit/presentation/stages/credit_stage_actions.h"
 #include "features/credit/presentation/stages/credit_stages_view.h"
+#include "features/credit/presentation/stages/stage_icons.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -29,6 +30,7 @@ CreditStatusList::CreditStatusList(CreditStagesView &view, QWidget *parent)
     tools()->addWidget(m_status);
     addSearch();
     m_clear->setObjectName(QStringLiteral("creditStatusClear"));
+    m_clear->setIcon(stage_icons::icon(stage_icons::retry, palette().color(QPalette::ButtonText)));
     tools()->addWidget(m_clear);
     m_report->setObjectName(QStringLiteral("creditStatusReport"));
     tools()->addWidget(m_report);
