@@ -157,7 +157,8 @@ void StageTermsSummary::sync()
     m_pairs = m_terms ? pairsFor(m_route, *m_terms) : Pairs();
 
     const QPalette &colors = palette();
-    setStyleSheet(QStringLiteral("QFrame#stageTermsSummary { background: %1; border: 1px solid %2; border-radius: 12px; }"
+    // Selected by class, not object name: the form that embeds the box names it.
+    setStyleSheet(QStringLiteral("StageTermsSummary { background: %1; border: 1px solid %2; border-radius: 12px; }"
                                  "QLabel#stageTermsWarning { background: %3; color: %4; border-radius: 8px; }")
                       .arg(colorName(widget_palette::surfaceContainerLow(colors)),
                            colorName(widget_palette::outlineVariant(colors)),
