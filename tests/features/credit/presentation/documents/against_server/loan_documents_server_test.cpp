@@ -403,6 +403,49 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{QStringLiteral("taken")});
     }
 
+    void documentsThatCannotBeMadeAreToldAndNotSaved_data() { addServerBackendRows(); }
+    void documentsThatCannotBeMadeAreToldAndNotSaved()
+    {
+        FETCH_SERVER(m_servers, server);
+        World &w = world(server);
+        OperatorDesk desk(server, w.operatorMember);
+        const std::optional<CreditCase> plain = desk.caseOf(w.plain.loanId);
+        QVERIFY(plain);
+        // A loan the server does not know: a row left over from a reset, say.
+        CreditCase gone = *plain;
+        gone.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString notMade = QStringLiteral("Não foi possível gerar o documento (404).");
+        const QString notFound = QStringLiteral("O registo solicitado não foi encontrado ou já não está disponível.");
+        const struct
+        {
+            CreditCase loan;
+            QString kind;
+            QString title;
+            QString message;
+        } cases[] = {
+            // No analysis recorded any guarantee for this loan.
+            {*plain, QStringLiteral("guarantee"), QStringLiteral("Contrato de garantia não gerado"), notMade},
+            // A contract is never drawn from the fallbacks of a loan that could not be read.
+            {gone, QStringLiteral("contract"), QStringLiteral("Contrato de crédito não gerado"), notFound},
+            {gone, QStringLiteral("debt-confession"), QStringLiteral("Confissão de dívida não gerado"), notFound},
+            {gone, QStringLiteral("credit-statement"), QStringLiteral("Estado do crédito não gerado"), notMade},
+        };
+        QTemporaryDir folder;
+        for (const auto &[loan, kind, title, message] : cases) {
+            desk.files.answerSave(folder.filePath(kind + QStringLiteral(".pdf")));
+            std::vector<Seen> seen;
+            desk.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(&seen)});
+            QVERIFY(await(desk.documents.saveLoanDocument(&desk.screen, desk.controller, loan,
+                                                          *loan_document_kinds::byKind(kind)))
+                        .ok());
+            QCOMPARE(int(seen.size()), 1);
+            QCOMPARE(seen[0].title, title);
+            QCOMPARE(seen[0].message, message);
+            QVERIFY(desk.files.suggestedNames().isEmpty());
+        }
+        QVERIFY(QDir(folder.path()).isEmpty());
+    }
+
     void aClosedScreenHearsNothing_data() { addServerBackendRows(); }
     void aClosedScreenHearsNothing()
     {
