@@ -133,8 +133,9 @@ StageTermsSummary::Pairs StageTermsSummary::pairsFor(const QString &route, const
     pairs << qMakePair(QStringLiteral("Taxa aplicada"), terms.rateLabel());
     pairs << qMakePair(QStringLiteral("Juros"), money(Json(terms.interestCents())));
     pairs << qMakePair(QStringLiteral("Total a pagar"), money(Json(terms.totalCents())));
-    pairs << qMakePair(QStringLiteral("Prestações"), QString::number(terms.installmentCount()) + QStringLiteral(" × ")
-                                                          + money(Json(terms.firstInstallmentCents())));
+    pairs << qMakePair(QStringLiteral("Prestações"),
+                       QString::number(terms.installmentCount()) + QStringLiteral(" × ")
+                           + money(Json(terms.firstInstallmentCents())));
     if (const std::optional<QString> due = firstDueDateOf(terms))
         pairs << qMakePair(QStringLiteral("1.º vencimento"), readableDate(*due));
     pairs << qMakePair(QStringLiteral("Histórico do cliente"), terms.clientRiskLabel());

@@ -40,7 +40,8 @@ private slots:
         QTest::newRow("only blanks") << "credit-statement" << "   " << "estado_credito_credito.pdf";
         QTest::newRow("runs become one separator") << "disbursement-receipt" << "Ana  &  Filhos, Lda."
                                                    << "recibo_desembolso_ana_filhos_lda.pdf";
-        QTest::newRow("digits kept") << "repayment-receipt" << "Loja 24 de Julho" << "recibo_reembolso_loja_24_de_julho.pdf";
+        QTest::newRow("digits kept") << "repayment-receipt" << "Loja 24 de Julho"
+                                     << "recibo_reembolso_loja_24_de_julho.pdf";
         QTest::newRow("guarantee") << "guarantee" << "AMÉLIA COSSA" << "contrato_garantia_am_lia_cossa.pdf";
         QTest::newRow("debt acknowledgement") << "debt-confession" << "Rui Tembe" << "confissao_divida_rui_tembe.pdf";
     }

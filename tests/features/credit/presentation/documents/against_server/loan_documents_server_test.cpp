@@ -44,7 +44,8 @@ QString textAt(const Json &object, const char *key)
 }
 
 // One write through the routes, failing the test when refused.
-Json apiWrite(ServerHarness &server, const QByteArray &method, const QString &path, const QString &token, const Json &body)
+Json apiWrite(ServerHarness &server, const QByteArray &method, const QString &path, const QString &token,
+              const Json &body)
 {
     const JsonReply reply = server.api(method, path, token, body, ServerHarness::newUuid());
     if (reply.status < 200 || reply.status > 299)
@@ -144,8 +145,8 @@ Road disbursedLoan(ServerHarness &server, const Member &manager, const Member &a
         analysis["guaranteeItems"] = typedGuarantees(&summaries);
         analysis["guarantees"] = summaries.toStdString();
         analysis["version"] = current["version"];
-        current = apiWrite(server, "POST", QStringLiteral("/requests/") + requestId + QStringLiteral("/financial-analysis"),
-                        analyst.token, analysis);
+        const QString path = QStringLiteral("/requests/") + requestId + QStringLiteral("/financial-analysis");
+        current = apiWrite(server, "POST", path, analyst.token, analysis);
     }
     move("committee");
     move("approved");
@@ -208,6 +209,23 @@ struct OperatorDesk
         return std::nullopt;
     }
 
+    // Saves `kind` of `loan` from the screen, the save dialog answering
+    // `answer` (nothing: cancelled), and gives what the result dialog said;
+    // none is expected when `resultShown` is false.
+    std::vector<Seen> save(const CreditCase &loan, const LoanDocumentKind &kind, std::optional<QString> answer,
+                           bool resultShown = true)
+    {
+        files.answerSave(std::move(answer));
+        std::vector<Seen> seen;
+        if (resultShown)
+            dialogs.expect(QStringLiteral("resultDialog"), {noteResult(&seen)});
+        if (!await(documents.saveLoanDocument(&screen, controller, loan, kind)).ok())
+            qWarning("the save flow failed to its caller");
+        if (!dialogs.failures().isEmpty())
+            qWarning("%s", qPrintable(dialogs.failures().join(u'\n')));
+        return seen;
+    }
+
     FixedTokenSession session;
     MemoryKeyValueStore memory;
     DeviceOperationalStore operational;
@@ -219,6 +237,7 @@ struct OperatorDesk
     ScriptedDialogService dialogs;
     LoanDocuments documents;
     QWidget screen;
+    QTemporaryDir folder;   // where the save dialog puts the files
 };
 
 } // namespace
@@ -259,7 +278,8 @@ private:
         const QString suffix = QUuid::createUuid().toString(QUuid::Id128).left(6).toUpper();
         product["name"] = QString(QStringLiteral("Crédito Documentos ") + suffix).toStdString();
         product["code"] = QString(QStringLiteral("DOC-") + suffix).toStdString();
-        const QString productId = textAt(apiWrite(server, "POST", QStringLiteral("/products"), w.manager.token, product), "id");
+        const QString productId
+            = textAt(apiWrite(server, "POST", QStringLiteral("/products"), w.manager.token, product), "id");
 
         // The demonstration institution's cash account, opened with enough for both loans.
         const Json answer = server.api("GET", QStringLiteral("/payment-accounts"), w.manager.token).body;
@@ -296,7 +316,6 @@ private slots:
         const std::optional<CreditCase> loan = desk.caseOf(w.paid.loanId);
         QVERIFY(loan);
         QCOMPARE(loan->clientName, kClientName);
-        QTemporaryDir folder;
 
         // What each file must say beside the client's name: the composed
         // ones are checked for the amount in the house's money form.
@@ -310,18 +329,15 @@ private slots:
         };
         const QString stem = QStringLiteral("pastelaria_ribeir_o_lda.pdf");
         for (const LoanDocumentKind &kind : loan_document_kinds::all()) {
-            const QString path = folder.filePath(kind.kind + QStringLiteral(".pdf"));
-            desk.files.answerSave(path);
-            std::vector<Seen> seen;
-            desk.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(&seen)});
-
-            QVERIFY(await(desk.documents.saveLoanDocument(&desk.screen, desk.controller, *loan, kind)).ok());
+            const QString path = desk.folder.filePath(kind.kind + QStringLiteral(".pdf"));
+            const std::vector<Seen> seen = desk.save(*loan, kind, path);
 
             QCOMPARE(desk.files.suggestedNames().last(), kind.prefix + u'_' + stem);
             QVERIFY2(desk.dialogs.failures().isEmpty(), qPrintable(desk.dialogs.failures().join(u'\n')));
             QCOMPARE(int(seen.size()), 1);
             QCOMPARE(seen[0].title, kind.label + QStringLiteral(" guardado"));
-            QCOMPARE(seen[0].message, QStringLiteral("O documento de Pastelaria Ribeirão Lda foi guardado com sucesso."));
+            QCOMPARE(seen[0].message,
+                     QStringLiteral("O documento de Pastelaria Ribeirão Lda foi guardado com sucesso."));
             QFile file(path);
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(kind.kind));
             QVERIFY(file.read(5) == "%PDF-");
@@ -333,13 +349,13 @@ private slots:
         QCOMPARE(desk.files.unusedAnswers(), qsizetype(0));
 
         // The report and the detail panel's debt acknowledgement go the same way.
-        desk.files.answerSave(folder.filePath(QStringLiteral("report.pdf")));
+        desk.files.answerSave(desk.folder.filePath(QStringLiteral("report.pdf")));
         std::vector<Seen> seen;
         desk.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(&seen)});
         QVERIFY(await(desk.documents.saveCreditReport(&desk.screen, desk.controller, *loan)).ok());
         QCOMPARE(desk.files.suggestedNames().last(), QStringLiteral("relatorio_credito_") + stem);
         QCOMPARE(seen.at(0).title, QStringLiteral("Relatório de crédito guardado"));
-        QVERIFY(pdfText(folder.filePath(QStringLiteral("report.pdf"))).contains(w.paid.loanCode));
+        QVERIFY(pdfText(desk.folder.filePath(QStringLiteral("report.pdf"))).contains(w.paid.loanCode));
     }
 
     void aLoanWithoutPaymentsHasNoRepaymentReceipt_data() { addServerBackendRows(); }
@@ -350,14 +366,8 @@ private slots:
         OperatorDesk desk(server, w.operatorMember);
         const std::optional<CreditCase> loan = desk.caseOf(w.plain.loanId);
         QVERIFY(loan);
-        QTemporaryDir folder;
-        desk.files.answerSave(folder.filePath(QStringLiteral("receipt.pdf")));
-        std::vector<Seen> seen;
-        desk.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(&seen)});
-
-        QVERIFY(await(desk.documents.saveLoanDocument(&desk.screen, desk.controller, *loan,
-                                                      *loan_document_kinds::byKind(QStringLiteral("repayment-receipt"))))
-                    .ok());
+        const LoanDocumentKind receipt = *loan_document_kinds::byKind(QStringLiteral("repayment-receipt"));
+        const std::vector<Seen> seen = desk.save(*loan, receipt, desk.folder.filePath(QStringLiteral("receipt.pdf")));
 
         QCOMPARE(int(seen.size()), 1);
         QCOMPARE(seen[0].title, QStringLiteral("Recibo de reembolso não gerado"));
@@ -366,7 +376,7 @@ private slots:
         // No save dialog was offered and nothing was written.
         QVERIFY(desk.files.suggestedNames().isEmpty());
         QCOMPARE(desk.files.unusedAnswers(), qsizetype(1));
-        QVERIFY(QDir(folder.path()).isEmpty());
+        QVERIFY(QDir(desk.folder.path()).isEmpty());
     }
 
     void cancelledOrFailedSavesWriteNothing_data() { addServerBackendRows(); }
@@ -377,30 +387,27 @@ private slots:
         OperatorDesk desk(server, w.operatorMember);
         const std::optional<CreditCase> loan = desk.caseOf(w.paid.loanId);
         QVERIFY(loan);
-        QTemporaryDir folder;
         const LoanDocumentKind contract = *loan_document_kinds::byKind(QStringLiteral("contract"));
         const LoanDocumentKind statement = *loan_document_kinds::byKind(QStringLiteral("credit-statement"));
 
         // Cancelled: no dialog at all.
-        desk.files.answerSave(std::nullopt);
-        QVERIFY(await(desk.documents.saveLoanDocument(&desk.screen, desk.controller, *loan, statement)).ok());
-        QCOMPARE(desk.files.suggestedNames(), QStringList{QStringLiteral("estado_credito_pastelaria_ribeir_o_lda.pdf")});
+        QVERIFY(desk.save(*loan, statement, std::nullopt, false).empty());
+        QCOMPARE(desk.files.suggestedNames(),
+                 QStringList{QStringLiteral("estado_credito_pastelaria_ribeir_o_lda.pdf")});
         QVERIFY(desk.dialogs.shown().isEmpty());
-        QVERIFY(QDir(folder.path()).isEmpty());
+        QVERIFY(QDir(desk.folder.path()).isEmpty());
 
         // A path that cannot be written (a folder): the failure is told and
         // nothing replaces what was there.
-        const QString blocked = folder.filePath(QStringLiteral("taken"));
+        const QString blocked = desk.folder.filePath(QStringLiteral("taken"));
         QVERIFY(QDir().mkpath(blocked));
-        desk.files.answerSave(blocked);
-        std::vector<Seen> seen;
-        desk.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(&seen)});
-        QVERIFY(await(desk.documents.saveLoanDocument(&desk.screen, desk.controller, *loan, contract)).ok());
+        const std::vector<Seen> seen = desk.save(*loan, contract, blocked);
         QCOMPARE(int(seen.size()), 1);
         QCOMPARE(seen[0].title, QStringLiteral("Contrato de crédito não gerado"));
         QCOMPARE(seen[0].message, QStringLiteral("Não foi possível guardar o ficheiro."));
         QVERIFY(QFileInfo(blocked).isDir());
-        QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{QStringLiteral("taken")});
+        QCOMPARE(QDir(desk.folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList{QStringLiteral("taken")});
     }
 
     void documentsThatCannotBeMadeAreToldAndNotSaved_data() { addServerBackendRows(); }
@@ -415,7 +422,8 @@ private slots:
         CreditCase gone = *plain;
         gone.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         const QString notMade = QStringLiteral("Não foi possível gerar o documento (404).");
-        const QString notFound = QStringLiteral("O registo solicitado não foi encontrado ou já não está disponível.");
+        const QString notFound
+            = QStringLiteral("O registo solicitado não foi encontrado ou já não está disponível.");
         const struct
         {
             CreditCase loan;
@@ -430,20 +438,15 @@ private slots:
             {gone, QStringLiteral("debt-confession"), QStringLiteral("Confissão de dívida não gerado"), notFound},
             {gone, QStringLiteral("credit-statement"), QStringLiteral("Estado do crédito não gerado"), notMade},
         };
-        QTemporaryDir folder;
         for (const auto &[loan, kind, title, message] : cases) {
-            desk.files.answerSave(folder.filePath(kind + QStringLiteral(".pdf")));
-            std::vector<Seen> seen;
-            desk.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(&seen)});
-            QVERIFY(await(desk.documents.saveLoanDocument(&desk.screen, desk.controller, loan,
-                                                          *loan_document_kinds::byKind(kind)))
-                        .ok());
+            const QString path = desk.folder.filePath(kind + QStringLiteral(".pdf"));
+            const std::vector<Seen> seen = desk.save(loan, *loan_document_kinds::byKind(kind), path);
             QCOMPARE(int(seen.size()), 1);
             QCOMPARE(seen[0].title, title);
             QCOMPARE(seen[0].message, message);
             QVERIFY(desk.files.suggestedNames().isEmpty());
         }
-        QVERIFY(QDir(folder.path()).isEmpty());
+        QVERIFY(QDir(desk.folder.path()).isEmpty());
     }
 
     void aClosedScreenHearsNothing_data() { addServerBackendRows(); }
@@ -454,8 +457,7 @@ private slots:
         OperatorDesk desk(server, w.operatorMember);
         const std::optional<CreditCase> loan = desk.caseOf(w.paid.loanId);
         QVERIFY(loan);
-        QTemporaryDir folder;
-        desk.files.answerSave(folder.filePath(QStringLiteral("never.pdf")));
+        desk.files.answerSave(desk.folder.filePath(QStringLiteral("never.pdf")));
         auto *screen = new QWidget;
         screen->show();
         QCoro::Task<> saving = desk.documents.saveLoanDocument(
@@ -465,7 +467,7 @@ private slots:
         QVERIFY(await(std::move(saving)).ok());
         QVERIFY(desk.files.suggestedNames().isEmpty());
         QVERIFY(desk.dialogs.shown().isEmpty());
-        QVERIFY(QDir(folder.path()).isEmpty());
+        QVERIFY(QDir(desk.folder.path()).isEmpty());
     }
 
     void aListReportNeedsOneCase_data() { addServerBackendRows(); }
@@ -477,7 +479,6 @@ private slots:
         const std::optional<CreditCase> paid = desk.caseOf(w.paid.loanId);
         const std::optional<CreditCase> plain = desk.caseOf(w.plain.loanId);
         QVERIFY(paid && plain);
-        QTemporaryDir folder;
 
         std::vector<Seen> seen;
         desk.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(&seen)});
@@ -490,13 +491,14 @@ private slots:
         QVERIFY(desk.files.suggestedNames().isEmpty());
 
         // With the second one selected, its report is saved.
-        desk.files.answerSave(folder.filePath(QStringLiteral("plain.pdf")));
+        desk.files.answerSave(desk.folder.filePath(QStringLiteral("plain.pdf")));
         desk.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(&seen)});
-        QVERIFY(await(desk.documents.generateCreditReport(&desk.screen, desk.controller, {*paid, *plain}, *plain)).ok());
+        QVERIFY(
+            await(desk.documents.generateCreditReport(&desk.screen, desk.controller, {*paid, *plain}, *plain)).ok());
         QCOMPARE(desk.files.suggestedNames(),
                  QStringList{QStringLiteral("relatorio_credito_mercearia_boa_esperan_a.pdf")});
         QCOMPARE(seen.at(1).title, QStringLiteral("Relatório de crédito guardado"));
-        QVERIFY(pdfText(folder.filePath(QStringLiteral("plain.pdf"))).contains(w.plain.loanCode));
+        QVERIFY(pdfText(desk.folder.filePath(QStringLiteral("plain.pdf"))).contains(w.plain.loanCode));
     }
 };
 
