@@ -166,23 +166,29 @@ void GuaranteeListEditor::appendCard()
     };
     connect(card->remove, &QToolButton::clicked, this, [this, position] { removeDraft(position()); });
     connect(card->type, &QComboBox::currentTextChanged, this, [this, position](const QString &type) {
-        GuaranteeDraft &draft = m_drafts[position()];
+        GuaranteeDraft &draft = m_drafts[std::size_t(position())];
         if (type.isEmpty() || draft.type == type)
             return;
         draft.type = type;
         emit changed();
     });
-    connect(card->description, &QLineEdit::textChanged, this,
-            [this, position](const QString &text) { m_drafts[position()].description = text; });
-    connect(card->value, &QLineEdit::textChanged, this,
-            [this, position](const QString &text) { m_drafts[position()].value = text; });
-    connect(card->registration, &QLineEdit::textChanged, this,
-            [this, position](const QString &text) { m_drafts[position()].registration = text; });
-    connect(card->owner, &QLineEdit::textChanged, this,
-            [this, position](const QString &text) { m_drafts[position()].owner = text; });
+    // The edit's own text, not the signal's argument: a formatter that
+    // rewrites the text inside the edit makes the outer signal arrive last,
+    // still carrying the unformatted text.
+    const auto keep = [this, position](QLineEdit *edit, QString GuaranteeDraft::*field) {
+        connect(edit, &QLineEdit::textChanged, this, [this, position, edit, field] {
+            m_drafts[std::size_t(position())].*field = edit->text();
+        });
+    };
+    keep(card->description, &GuaranteeDraft::description);
+    keep(card->value, &GuaranteeDraft::value);
+    keep(card->registration, &GuaranteeDraft::registration);
+    keep(card->owner, &GuaranteeDraft::owner);
 
     m_cards.push_back(card);
     m_cardsLayout->addWidget(card->frame);
+    // A card added while the editor is on screen shows at once, not a turn later.
+    card->frame->show();
 }
 
 void GuaranteeListEditor::addDraft()
