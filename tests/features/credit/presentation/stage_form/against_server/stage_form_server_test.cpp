@@ -117,6 +117,26 @@ struct StageScreen
         QVERIFY(done.ok());
     }
 
+    // Fills the form with `steps` once it has read the process, saves it and
+    // reads the outcome it reports.
+    struct Reported
+    {
+        QString title;
+        QString message;
+        QStringList failures;
+    };
+    Reported save(const StageFormLook &look, std::optional<CreditCase> creditCase, std::vector<Step> steps)
+    {
+        Reported reported;
+        steps.insert(steps.begin(), waitUntilRead());
+        steps.push_back(dialog_steps::click(u"stageFormSave"_qs));
+        dialogs.expect(u"stageForm"_qs, std::move(steps));
+        dialogs.expect(u"resultDialog"_qs, {readOutcome(reported.title, reported.message)});
+        open(look, std::move(creditCase));
+        reported.failures = dialogs.failures();
+        return reported;
+    }
+
     std::optional<CreditCase> caseOf(const QString &id) const
     {
         for (const CreditCase &creditCase : controller.cases()) {
@@ -159,11 +179,8 @@ private slots:
         const std::optional<CreditCase> row = page.caseOf(id);
         QVERIFY(row);
         QString income;
-        QString title;
-        QString message;
-        page.dialogs.expect(u"stageForm"_qs,
-            {waitUntilRead(),
-             [&](QDialog &dialog) { income = dialog.findChild<QLineEdit *>(u"incomeInput"_qs)->text(); },
+        const StageScreen::Reported reported = page.save(lookOf(u"Análise financeira"_qs, u"Nova análise"_qs), row,
+            {[&](QDialog &dialog) { income = dialog.findChild<QLineEdit *>(u"incomeInput"_qs)->text(); },
              dialog_steps::choose(u"opinionInput"_qs, u"conditional"_qs),
              chooseText(u"guaranteeType1"_qs, u"Viatura"_qs),
              dialog_steps::type(u"guaranteeDescription1"_qs, u"Toyota Hilux 2018"_qs),
@@ -173,14 +190,11 @@ private slots:
              dialog_steps::type(u"guaranteeDescription2"_qs, u"Casa tipo 3 na Matola"_qs),
              dialog_steps::type(u"guaranteeValue2"_qs, u"2500000"_qs),
              dialog_steps::type(u"guaranteeOwner2"_qs, u"Júlio Cossa"_qs),
-             typeNotes(u"notesInput"_qs, u"Capacidade confirmada por extractos."_qs),
-             dialog_steps::click(u"stageFormSave"_qs)});
-        page.dialogs.expect(u"resultDialog"_qs, {readOutcome(title, message)});
-        page.open(lookOf(u"Análise financeira"_qs, u"Nova análise"_qs), row);
-        QCOMPARE(page.dialogs.failures(), QStringList());
+             typeNotes(u"notesInput"_qs, u"Capacidade confirmada por extractos."_qs)});
+        QCOMPARE(reported.failures, QStringList());
         QCOMPARE(income, u"45.000,00"_qs);
-        QCOMPARE(title, u"Registo guardado"_qs);
-        QCOMPARE(message, u"Análise financeira confirmada pelo servidor."_qs);
+        QCOMPARE(reported.title, u"Registo guardado"_qs);
+        QCOMPARE(reported.message, u"Análise financeira confirmada pelo servidor."_qs);
 
         const Json stored = w.seed->rows(u"SELECT opinion, income_cents, expenses_cents, notes FROM request_analyses "
                                          "WHERE request_id = ?"_qs, {id});
@@ -212,15 +226,12 @@ private slots:
         const QString id = textOf(request["id"]);
 
         StageScreen page(server, w.members.at(u"analyst"_qs), u"credit-approval"_qs);
-        QString title;
-        QString message;
-        page.dialogs.expect(u"stageForm"_qs,
-            {waitUntilRead(), dialog_steps::choose(u"decisionInput"_qs, u"conditional"_qs),
-             typeNotes(u"conditionsInput"_qs, u"Seguro da viatura"_qs), dialog_steps::click(u"stageFormSave"_qs)});
-        page.dialogs.expect(u"resultDialog"_qs, {readOutcome(title, message)});
-        page.open(lookOf(u"Aprovar crédito"_qs, u"Registar decisão"_qs), page.caseOf(id));
-        QCOMPARE(page.dialogs.failures(), QStringList());
-        QCOMPARE(message, u"Aprovar crédito confirmada pelo servidor."_qs);
+        const StageScreen::Reported reported =
+            page.save(lookOf(u"Aprovar crédito"_qs, u"Registar decisão"_qs), page.caseOf(id),
+                      {dialog_steps::choose(u"decisionInput"_qs, u"conditional"_qs),
+                       typeNotes(u"conditionsInput"_qs, u"Seguro da viatura"_qs)});
+        QCOMPARE(reported.failures, QStringList());
+        QCOMPARE(reported.message, u"Aprovar crédito confirmada pelo servidor."_qs);
         const Json stored = requestRecord(server, w, id);
         QCOMPARE(stored["stage"], Json("approved"));
         QCOMPARE(stored["reason"], Json("Seguro da viatura"));
@@ -237,19 +248,16 @@ private slots:
         const QString id = textOf(request["id"]);
 
         StageScreen page(server, w.members.at(u"analyst"_qs), u"credit-authorization"_qs);
-        QString title;
-        QString message;
-        page.dialogs.expect(u"stageForm"_qs, {waitUntilRead(), dialog_steps::click(u"stageFormSave"_qs)});
-        page.dialogs.expect(u"resultDialog"_qs, {readOutcome(title, message)});
-        page.open(lookOf(u"Autorizar crédito"_qs, u"Nova autorização"_qs), page.caseOf(id));
-        QCOMPARE(page.dialogs.failures(), QStringList());
-        QCOMPARE(title, u"Não foi possível guardar"_qs);
+        const StageScreen::Reported reported =
+            page.save(lookOf(u"Autorizar crédito"_qs, u"Nova autorização"_qs), page.caseOf(id), {});
+        QCOMPARE(reported.failures, QStringList());
+        QCOMPARE(reported.title, u"Não foi possível guardar"_qs);
         // The server's refusal of the same write, in the words the client
         // gives every refusal of a role.
         const JsonReply refused = authorize(server, w.token(u"analyst"_qs), request, u"authorized"_qs);
         QCOMPARE(refused.status, 403);
-        QCOMPARE(message, userMessage(refused.body["message"], refused.status));
-        QCOMPARE(message, u"Não possui permissão para realizar esta operação."_qs);
+        QCOMPARE(reported.message, userMessage(refused.body["message"], refused.status));
+        QCOMPARE(reported.message, u"Não possui permissão para realizar esta operação."_qs);
         const Json stored = requestRecord(server, w, id);
         QCOMPARE(stored["version"], request["version"]);
         QVERIFY(stored["authorized"] != Json(true));
@@ -272,18 +280,14 @@ private slots:
 
         StageScreen page(server, w.members.at(u"manager"_qs), u"credit-disbursement"_qs);
         QString amount;
-        QString title;
-        QString message;
-        page.dialogs.expect(u"stageForm"_qs,
-            {waitUntilRead(),
-             [&](QDialog &dialog) { amount = dialog.findChild<QLineEdit *>(u"amountInput"_qs)->text(); },
-             dialog_steps::choose(u"accountInput"_qs, emptyAccount), dialog_steps::click(u"stageFormSave"_qs)});
-        page.dialogs.expect(u"resultDialog"_qs, {readOutcome(title, message)});
-        page.open(lookOf(u"Desembolso"_qs, u"Preparar desembolso"_qs), page.caseOf(id));
-        QCOMPARE(page.dialogs.failures(), QStringList());
+        const StageScreen::Reported reported = page.save(
+            lookOf(u"Desembolso"_qs, u"Preparar desembolso"_qs), page.caseOf(id),
+            {[&](QDialog &dialog) { amount = dialog.findChild<QLineEdit *>(u"amountInput"_qs)->text(); },
+             dialog_steps::choose(u"accountInput"_qs, emptyAccount)});
+        QCOMPARE(reported.failures, QStringList());
         QCOMPARE(amount, u"50.000,00"_qs);
-        QCOMPARE(title, u"Não foi possível guardar"_qs);
-        QCOMPARE(message, u"Saldo insuficiente na conta de desembolso."_qs);
+        QCOMPARE(reported.title, u"Não foi possível guardar"_qs);
+        QCOMPARE(reported.message, u"Saldo insuficiente na conta de desembolso."_qs);
         QCOMPARE(requestRecord(server, w, id)["stage"], Json("approved"));
         const Json loans = w.seed->rows(u"SELECT id FROM loans WHERE request_id = ?"_qs, {id});
         QCOMPARE(loans.size(), size_t(0));
