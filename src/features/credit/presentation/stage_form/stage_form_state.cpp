@@ -48,7 +48,6 @@ StageFormInputs StageFormInputs::from(const CreditStagesController &controller, 
     inputs.givenCase = std::move(givenCase);
     inputs.processCases = inputs.route == u"credit-disbursement" ? controller.disbursementEligibleCases()
                                                                  : controller.cases();
-    inputs.listedCases = controller.cases();
     inputs.screenSelected = controller.selected();
     inputs.clients = controller.clientOptions();
     inputs.authorizers = controller.authorizers();

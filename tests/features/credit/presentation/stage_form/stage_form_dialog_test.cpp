@@ -109,6 +109,56 @@ private slots:
         QCOMPARE(repository.reads(), QStringList());
     }
 
+    // The contract view has no write of its own; a case without a record id
+    // is refused before anything could be addressed with it.
+    void contractViewIsNeverSaved_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a loan") << u"5b1f7c1e-8a51-4b0e-9d2b-0a6f4f1b2c3d"_qs
+                                << u"Esta etapa ainda não possui persistência remota disponível."_qs;
+        QTest::newRow("a row without an id") << QString()
+                                             << u"O processo seleccionado não possui um identificador válido. "
+                                                "Actualize a lista e seleccione-o novamente."_qs;
+    }
+    void contractViewIsNeverSaved()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, message);
+        ScriptedRepository repository;
+        CreditStagesController controller(repository, u"credit-status"_qs);
+        ScriptedDialogService dialogs;
+        QWidget screen;
+        CreditCase loan;
+        loan.id = id;
+        loan.code = u"EMP-2026-000031"_qs;
+        loan.clientName = u"Celeste Mondlane"_qs;
+        QString title;
+        QString shown;
+        QStringList pickers;
+        dialogs.expect(u"stageForm"_qs,
+            {[&](QDialog &dialog) {
+                 pickers << dialog.findChild<QLineEdit *>(u"clientInput"_qs)->text()
+                         << dialog.findChild<QLineEdit *>(u"contractInput"_qs)->text();
+             },
+             dialog_steps::click(u"stageFormSave"_qs)});
+        dialogs.expect(u"resultDialog"_qs, {[&](QDialog &dialog) {
+                           title = labelText(dialog, u"resultTitleLabel"_qs);
+                           shown = labelText(dialog, u"resultMessageLabel"_qs);
+                           dialog.done(QDialog::Accepted);
+                       }});
+        const Outcome<void> done =
+            await(openStageForm(StageFormHost{&screen, &controller, &dialogs, &repository, look()}, loan));
+        QVERIFY(done.ok());
+        QCOMPARE(dialogs.failures(), QStringList());
+        QCOMPARE(pickers, (QStringList{u"Celeste Mondlane"_qs, u"EMP-2026-000031"_qs}));
+        QCOMPARE(title, u"Não foi possível guardar"_qs);
+        QCOMPARE(shown, message);
+        // Refused before any write or reload.
+        QCOMPARE(repository.writes().size(), 0);
+        QCOMPARE(repository.reads(), QStringList());
+    }
+
     void restructuringTypeSwapsItsFields()
     {
         ScriptedRepository repository;

@@ -29,7 +29,6 @@ StageFormInputs inputsFor(const QString &route, std::optional<CreditCase> given 
     inputs.givenCase = std::move(given);
     inputs.processCases = {caseOf(kFirstId, u"PED-1"_qs, u"Ana Machava"_qs, 15000.5),
                            caseOf(kSecondId, u"PED-2"_qs, u"Rui Sitoe"_qs, 2000)};
-    inputs.listedCases = inputs.processCases;
     inputs.clients = {{u"c1"_qs, u"Ana Machava · CL-1"_qs}, {u"c2"_qs, u"Rui Sitoe"_qs}};
     inputs.authorizers = {u"Marta Nhantumbo · manager"_qs};
     inputs.accounts = {{kAccountId, u"Caixa principal · MZN"_qs}};
@@ -205,7 +204,6 @@ private slots:
         StageFormInputs inputs = inputsFor(route);
         if (emptyPage) {
             inputs.processCases.clear();
-            inputs.listedCases.clear();
             inputs.clients.clear();
             inputs.authorizers.clear();
             inputs.accounts.clear();
