@@ -174,6 +174,11 @@ private slots:
             << QStringList{u"income=1.000,00"_qs, u"expenses=0,00"_qs, u"debt=0,00"_qs, u"history=   "_qs,
                            u"opinion=favourable"_qs}
             << QStringList{u"history: Preencha este campo."_qs};
+        QTest::newRow("a rejection needs its reason") << u"credit-approval"_qs << false
+            << QStringList{u"decision=rejected"_qs, u"conditions=  "_qs}
+            << QStringList{u"conditions: Indique o motivo da recusa."_qs};
+        QTest::newRow("an approval needs no conditions") << u"credit-approval"_qs << false
+            << QStringList{u"decision=conditional"_qs} << QStringList();
         QTest::newRow("page without processes") << u"credit-approval"_qs << true << QStringList()
             << QStringList{u"process: Seleccione uma opção."_qs};
         QTest::newRow("authorisation without authorisers") << u"credit-authorization"_qs << true << QStringList()
