@@ -80,7 +80,6 @@ StageFormDialog::StageFormDialog(StageFormInputs inputs, StageFormLook look,
         column->addWidget(buildField(field, content));
         if (field.kind() == StageField::Kind::ProcessPicker && m_state.showsTerms()) {
             m_terms = new StageTermsSummary(content);
-            m_terms->setObjectName(QStringLiteral("stageFormTerms"));
             column->addWidget(m_terms);
         }
     }

@@ -26,8 +26,8 @@ class StageTermsSummary;
 // Object names: "stageForm"; per field its key + "Input" (a QLineEdit, a
 // QPlainTextEdit for notes, a QComboBox for a drop-down; a picker's input
 // box) and key + "Error"; "incomeProfileMessage", "reasonHelp",
-// "stageFormTerms", "stageFormGuarantees", "stageFormIntro",
-// "stageFormInsight", "stageFormCancel", "stageFormSave".
+// "stageTermsSummary" (the terms box keeps its own name), "stageFormGuarantees",
+// "stageFormIntro", "stageFormInsight", "stageFormCancel", "stageFormSave".
 class StageFormDialog : public ButtonClosedDialog
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/presentation/stage_form/stage_form_dialog.h"
 #include "features/credit/presentation/stage_form/stage_form_flow.h"
+#include "features/credit/presentation/stage_parts/stage_terms_summary.h"
 #include "support/await.h"
 #include "support/scripted_dialog_service.h"
 #include "core/localization/user_messages.h"
@@ -179,8 +180,14 @@ private slots:
         const std::optional<CreditCase> row = page.caseOf(id);
         QVERIFY(row);
         QString income;
+        QString history;
+        StageTermsSummary::Pairs terms;
         const StageScreen::Reported reported = page.save(lookOf(u"Análise financeira"_qs, u"Nova análise"_qs), row,
-            {[&](QDialog &dialog) { income = dialog.findChild<QLineEdit *>(u"incomeInput"_qs)->text(); },
+            {[&](QDialog &dialog) {
+                 income = dialog.findChild<QLineEdit *>(u"incomeInput"_qs)->text();
+                 history = dialog.findChild<QLineEdit *>(u"historyInput"_qs)->text();
+                 terms = dialog.findChild<StageTermsSummary *>(u"stageTermsSummary"_qs)->pairs();
+             },
              dialog_steps::choose(u"opinionInput"_qs, u"conditional"_qs),
              chooseText(u"guaranteeType1"_qs, u"Viatura"_qs),
              dialog_steps::type(u"guaranteeDescription1"_qs, u"Toyota Hilux 2018"_qs),
@@ -192,7 +199,11 @@ private slots:
              dialog_steps::type(u"guaranteeOwner2"_qs, u"Júlio Cossa"_qs),
              typeNotes(u"notesInput"_qs, u"Capacidade confirmada por extractos."_qs)});
         QCOMPARE(reported.failures, QStringList());
+        // Prefilled from the client's record and the server's terms.
         QCOMPARE(income, u"45.000,00"_qs);
+        QCOMPARE(history, u"Sem histórico"_qs);   // the risk model's label for a client without credits
+        QVERIFY(terms.contains(qMakePair(u"Capital"_qs, u"50.000,00 MT"_qs)));
+        QVERIFY(terms.contains(qMakePair(u"Prazo"_qs, u"12 meses"_qs)));
         QCOMPARE(reported.title, u"Registo guardado"_qs);
         QCOMPARE(reported.message, u"Análise financeira confirmada pelo servidor."_qs);
 
