@@ -4,6 +4,7 @@
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/panels/settings_data_table.h"
 #include "features/settings/presentation/records/settings_record_rules.h"
+#include "features/settings/presentation/transfer/settings_transfer.h"
 
 #include <QVBoxLayout>
 
@@ -23,8 +24,8 @@ SettingsAuditPanel::SettingsAuditPanel(SettingsScreenContext &context, QWidget *
     : SettingsSpecialPanel(QStringLiteral("Histórico de alterações"),
                          QStringLiteral("Histórico de consulta das alterações guardadas. Os eventos remotos são "
                                         "preservados pelo serviço central."),
-                         parent),
-      m_context(context)
+                         nullptr, parent),
+      m_context(context), m_transfer(new SettingsTransfer(context, this))
 {
     setObjectName(QStringLiteral("auditPanel"));
     m_empty = specialPanelNotice(QStringLiteral("Nenhuma alteração guardada. O primeiro registo será criado ao guardar."),
@@ -38,7 +39,7 @@ SettingsAuditPanel::SettingsAuditPanel(SettingsScreenContext &context, QWidget *
     bodyLayout()->addWidget(m_table);
     connect(m_table, &SettingsDataTable::rowActivated, this, [this](int row) {
         if (row >= 0 && row < m_shown.size())
-            emit detailsRequested(m_shown.at(row));
+            m_transfer->auditDetails(m_shown.at(row));
     });
     sync();
 }

@@ -9,6 +9,7 @@
 class QLabel;
 class QPushButton;
 class QToolButton;
+class SettingsTransfer;
 
 // One card of a message template: the event, its channel and whether it is
 // active; opened, the text as a client would read it and the buttons that
@@ -45,7 +46,8 @@ private:
     QPushButton *m_test;
 };
 
-// The message templates of the draft's "messages" list, one card each.
+// The message templates of the draft's "messages" list, one card each; a
+// card's test shows its message as a client would read it, sending nothing.
 class SettingsMessagesPanel final : public SettingsSpecialPanel
 {
     Q_OBJECT
@@ -57,11 +59,8 @@ public:
 
     const std::vector<SettingsMessageCard *> &cards() const { return m_cards; }
 
-signals:
-    // "Testar pré-visualização" on the card of this record.
-    void testRequested(const Json &record);
-
 private:
     SettingsScreenContext &m_context;
+    SettingsTransfer *m_transfer;
     std::vector<SettingsMessageCard *> m_cards;
 };
