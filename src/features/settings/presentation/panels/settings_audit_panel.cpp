@@ -4,7 +4,6 @@
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/panels/settings_data_table.h"
 #include "features/settings/presentation/records/settings_record_rules.h"
-#include "features/settings/presentation/transfer/settings_transfer.h"
 
 #include <QVBoxLayout>
 
@@ -24,8 +23,8 @@ SettingsAuditPanel::SettingsAuditPanel(SettingsScreenContext &context, QWidget *
     : SettingsSpecialPanel(QStringLiteral("Histórico de alterações"),
                          QStringLiteral("Histórico de consulta das alterações guardadas. Os eventos remotos são "
                                         "preservados pelo serviço central."),
-                         nullptr, parent),
-      m_context(context), m_transfer(new SettingsTransfer(context, this))
+                         parent),
+      m_context(context)
 {
     setObjectName(QStringLiteral("auditPanel"));
     m_empty = specialPanelNotice(QStringLiteral("Nenhuma alteração guardada. O primeiro registo será criado ao guardar."),
@@ -39,7 +38,7 @@ SettingsAuditPanel::SettingsAuditPanel(SettingsScreenContext &context, QWidget *
     bodyLayout()->addWidget(m_table);
     connect(m_table, &SettingsDataTable::rowActivated, this, [this](int row) {
         if (row >= 0 && row < m_shown.size())
-            m_transfer->auditDetails(m_shown.at(row));
+            emit detailsRequested(m_shown.at(row));
     });
     sync();
 }

@@ -7,11 +7,10 @@
 #include <QList>
 
 class SettingsDataTable;
-class SettingsTransfer;
 
 // The history of saved changes: the newest 100 entries of the controller's
 // audit, newest first, each with a button that tells how many changes it
-// holds and opens its details.
+// holds and asks for its details.
 //
 // Object names: "auditTable", and the notice "auditEmpty" while there is none.
 class SettingsAuditPanel final : public SettingsSpecialPanel
@@ -27,9 +26,11 @@ public:
 
     SettingsDataTable *table() const { return m_table; }
 
+signals:
+    void detailsRequested(const Json &entry);
+
 private:
     SettingsScreenContext &m_context;
-    SettingsTransfer *m_transfer;
     QWidget *m_empty;
     SettingsDataTable *m_table;
     QList<Json> m_shown;

@@ -4,8 +4,7 @@
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/widget_palette.h"
 #include "features/settings/application/settings_controller.h"
-#include "features/settings/presentation/transfer/sample_message.h"
-#include "features/settings/presentation/transfer/settings_transfer.h"
+#include "features/settings/presentation/panels/settings_message_text.h"
 #include "features/settings/presentation/records/settings_record_editor.h"
 #include "features/settings/presentation/settings_text_label.h"
 
@@ -138,8 +137,8 @@ SettingsMessagesPanel::SettingsMessagesPanel(SettingsScreenContext &context, QWi
     : SettingsSpecialPanel(QStringLiteral("Eventos e mensagens"),
                          QStringLiteral("Variáveis: {cliente}, {referencia}, {valor}, {instituicao}. Os testes "
                                         "apresentam a mensagem sem efectuar envios."),
-                         nullptr, parent),
-      m_context(context), m_transfer(new SettingsTransfer(context, this))
+                         parent),
+      m_context(context)
 {
     setObjectName(QStringLiteral("messagesPanel"));
     sync();
@@ -163,7 +162,7 @@ void SettingsMessagesPanel::sync()
         connect(card, &SettingsMessageCard::testRequested, this, [this, row] {
             const std::vector<Json> current = recordsOf(m_context.controller.draft(), QStringLiteral("messages"));
             if (row < int(current.size()))
-                m_transfer->messageTest(current[std::size_t(row)]);
+                emit testRequested(current[std::size_t(row)]);
         });
         bodyLayout()->addWidget(card);
         m_cards.push_back(card);
@@ -171,6 +170,6 @@ void SettingsMessagesPanel::sync()
     const bool editable = m_context.canManage && !m_context.controller.saving();
     for (std::size_t row = 0; row < records.size(); ++row) {
         const QString body = recordValueText(records[row], QStringLiteral("body"));
-        m_cards[row]->setRecord(records[row], renderSampleMessage(body, draft), editable);
+        m_cards[row]->setRecord(records[row], renderSettingsMessage(body, draft), editable);
     }
 }

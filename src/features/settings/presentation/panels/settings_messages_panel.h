@@ -9,7 +9,6 @@
 class QLabel;
 class QPushButton;
 class QToolButton;
-class SettingsTransfer;
 
 // One card of a message template: the event, its channel and whether it is
 // active; opened, the text as a client would read it and the buttons that
@@ -46,8 +45,7 @@ private:
     QPushButton *m_test;
 };
 
-// The message templates of the draft's "messages" list, one card each; a
-// card's test shows its message as a client would read it, sending nothing.
+// The message templates of the draft's "messages" list, one card each.
 class SettingsMessagesPanel final : public SettingsSpecialPanel
 {
     Q_OBJECT
@@ -59,8 +57,11 @@ public:
 
     const std::vector<SettingsMessageCard *> &cards() const { return m_cards; }
 
+signals:
+    // "Testar pré-visualização" on the card of this record.
+    void testRequested(const Json &record);
+
 private:
     SettingsScreenContext &m_context;
-    SettingsTransfer *m_transfer;
     std::vector<SettingsMessageCard *> m_cards;
 };

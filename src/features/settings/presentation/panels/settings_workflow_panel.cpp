@@ -6,7 +6,7 @@
 #include "core/widgets/widget_palette.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/panels/settings_data_table.h"
-#include "features/settings/presentation/fields/setting_editor_rules.h"
+#include "features/settings/presentation/records/record_limit_text.h"
 #include "features/settings/presentation/records/settings_record_editor.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ SettingsWorkflowPanel::SettingsWorkflowPanel(SettingsScreenContext &context, QWi
     : SettingsSpecialPanel(QStringLiteral("Etapas do ciclo de crédito"),
                          QStringLiteral("A aprovação pode terminar em rejeição; apenas pedidos aprovados avançam para "
                                         "contrato e desembolso."),
-                         nullptr, parent),
+                         parent),
       m_context(context)
 {
     setObjectName(QStringLiteral("workflowPanel"));
@@ -75,7 +75,7 @@ void SettingsWorkflowPanel::sync()
         m_table->setTextCell(row, 0, numberedStage(row, stage));
         m_table->setTextCell(row, 1, recordValueText(stage, QStringLiteral("role")));
         const Json &limit = fieldOf(stage, "limit");
-        m_table->setTextCell(row, 2, limit.is_null() ? QString() : settingMoneyText(limit));
+        m_table->setTextCell(row, 2, limit.is_null() ? QString() : recordLimitText(limit));
         m_table->setBadgeCell(row, 3, recordValueText(stage, QStringLiteral("required")));
         m_table->setIconButtonCell(row, 4,
                                    QStringLiteral("Configurar ") + recordValueText(stage, QStringLiteral("stage")));

@@ -5,7 +5,7 @@
 #include "features/settings/infrastructure/preferences_settings_store.h"
 #include "features/settings/presentation/panels/settings_audit_panel.h"
 #include "features/settings/presentation/panels/settings_data_table.h"
-#include "features/settings/presentation/transfer/sample_message.h"
+#include "features/settings/presentation/panels/settings_message_text.h"
 #include "features/settings/presentation/panels/settings_messages_panel.h"
 #include "features/settings/presentation/panels/settings_notice_panel.h"
 #include "features/settings/presentation/panels/settings_special_panel.h"
@@ -48,10 +48,6 @@ struct Rig
           context{controller, dialogs, files, canManage}
     {
     }
-
-    // A dialog still up belongs to a task that uses the services below: let
-    // it finish before they go.
-    ~Rig() { QTest::qWaitFor([this] { return host.findChildren<QDialog *>().isEmpty(); }, 5000); }
 
     // The panels of a category, kept in sync with the controller as the
     // settings screen keeps them.
@@ -147,7 +143,7 @@ private slots:
             row("numbering", {u"sequencesPanel"_s, u"templatesPanel"_s, u"settingsNoticePanel"_s});
             row("finance", {u"accountsPanel"_s});
             row("notifications", {u"messagesPanel"_s});
-            row("regional", {u"regionalPreview"_s});
+            row("regional", {});
             row("users", {});
             row("no-such-category", {});
         }
@@ -601,17 +597,10 @@ private slots:
 
         first->findChild<QAbstractButton *>(u"messageToggle"_s)->click();
         QVERIFY(first->isOpen());
-        QString testTitle;
-        rig.dialogs.expect(u"messageTestDialog"_s, {[&](QDialog &dialog) {
-                                                        testTitle =
-                                                            dialog.findChild<QLabel *>(u"premiumTitleLabel"_s)->text();
-                                                    },
-                                                    steps::click(u"messageTestDone"_s)});
+        QSignalSpy tested(panel, &SettingsMessagesPanel::testRequested);
         first->findChild<QAbstractButton *>(u"messageTest"_s)->click();
-        QTRY_COMPARE(rig.dialogs.pending(), 0);
-        QTRY_COMPARE(testTitle, u"Crédito aprovado"_s);
-        QVERIFY(rig.dialogs.failures().isEmpty());
-        QVERIFY(rig.repository.writes().isEmpty());
+        QCOMPARE(tested.count(), 1);
+        QCOMPARE(tested.at(0).at(0).value<Json>().at("event"), Json("Crédito aprovado"));
     }
 
     void editingAMessageFromItsCard()
@@ -653,18 +642,10 @@ private slots:
         QCOMPARE(panel->table()->cellText(0, 1), u"Ana Gestora"_s);
         QCOMPARE(panel->table()->cellText(0, 3), u"0 alterações"_s);
 
-        QString operation;
-        rig.dialogs.expect(u"auditDetailsDialog"_s,
-                           {[&](QDialog &dialog) {
-                                // The details name the operation among their label and value tiles.
-                                for (const QLabel *label : dialog.findChildren<QLabel *>())
-                                    if (label->text().startsWith(u"Operação "_s))
-                                        operation = label->text();
-                            },
-                            steps::click(u"auditDetailsDone"_s)});
+        QSignalSpy details(panel, &SettingsAuditPanel::detailsRequested);
         panel->table()->buttonAt(1, 3)->click();
-        QTRY_COMPARE(rig.dialogs.pending(), 0);
-        QTRY_COMPARE(operation, u"Operação 129"_s);
+        QCOMPARE(details.count(), 1);
+        QCOMPARE(details.at(0).at(0).value<Json>().at("action"), Json("Operação 129"));
     }
 
     void auditTimes_data()
