@@ -1,5 +1,5 @@
 #include "features/settings/domain/settings_schema.h"
-#include "features/settings/domain/setting_key_label.h"
+#include "features/settings/presentation/fields/settings_key_label.h"
 
 #include <QTest>
 
