@@ -143,7 +143,7 @@ private slots:
             row("numbering", {u"sequencesPanel"_s, u"templatesPanel"_s, u"settingsNoticePanel"_s});
             row("finance", {u"accountsPanel"_s});
             row("notifications", {u"messagesPanel"_s});
-            row("regional", {});
+            row("regional", {u"regionalPreview"_s});
             row("users", {});
             row("no-such-category", {});
         }
