@@ -1,6 +1,6 @@
 #include "features/settings/presentation/offline_settings_screen.h"
 #include "features/settings/presentation/settings_panel.h"
-#include "features/settings/presentation/transfer/sample_message.h"
+#include "features/settings/domain/sample_message.h"
 #include "features/settings/presentation/transfer/settings_transfer.h"
 
 #include "core/widgets/detail_fields.h"
