@@ -1,54 +1,21 @@
 #include "../settings_images.h"
+#include "features/settings/settings_member_client.h"
 
-#include "core/api/device_operational_store.h"
-#include "core/api/http_transport.h"
-#include "core/api/reliable_repository.h"
-#include "core/domain/clock.h"
 #include "core/domain/errors.h"
-#include "core/storage/memory_key_value_store.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/domain/default_settings.h"
 #include "features/settings/domain/settings_schema.h"
-#include "features/settings/infrastructure/preferences_settings_store.h"
 #include "support/await.h"
-#include "support/fixed_token_session.h"
 #include "support/server_pool.h"
 
 #include <QTest>
-#include <QUuid>
 
 using namespace testing_support;
 using namespace std::chrono_literals;
 
 namespace {
 
-// The client's stack for one member and a settings controller over it, as a
-// workspace builds them.
-struct MemberClient
-{
-    MemberClient(ServerHarness &server, const Institution &institution)
-        : session(institution.userId, institution.accessToken),
-          operational(memory),
-          clock(QDateTime::currentDateTimeUtc()),
-          transport(server.baseUrl().toString(), session, HttpTransportOptions{25s, {}, server.sslConfiguration()}),
-          repository([] { return QUuid::createUuid().toString(QUuid::WithoutBraces); }, QStringLiteral("scope"),
-                     transport, operational, [this] { return session.currentUserId(); }, clock),
-          settingsStore(memory),
-          controller(QStringLiteral("Gestor"), QStringLiteral("Instituição de Teste"), repository,
-                     institution.organizationId + u':' + institution.userId, settingsStore, clock)
-    {
-    }
-    ~MemberClient() { transport.close(); }
-
-    FixedTokenSession session;
-    MemoryKeyValueStore memory;
-    DeviceOperationalStore operational;
-    FixedClock clock;
-    HttpTransport transport;
-    ReliableRepository repository;
-    PreferencesSettingsStore settingsStore;
-    InstitutionSettingsController controller;
-};
+using MemberClient = SettingsMemberClient;
 
 Json row(const std::string &key, const Json &value)
 {

@@ -1,0 +1,190 @@
+#include "features/settings/presentation/transfer/settings_uploads_panel.h"
+
+#include "features/settings/presentation/transfer/asset_image.h"
+#include "features/settings/presentation/transfer/settings_transfer.h"
+#include "features/settings/presentation/transfer/transfer_panel_frame.h"
+
+#include "features/settings/application/settings_controller.h"
+#include "features/settings/domain/settings_schema.h"
+
+#include "core/domain/json_reading.h"
+#include "core/widgets/painted_glyph.h"
+#include "doc/untrusted_image.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPreviewHeight = 88;
+
+QString hintCaption()
+{
+    return QStringLiteral("PNG ou JPG · até 2 MB");
+}
+
+} // namespace
+
+int uploadTileColumns(int width)
+{
+    if (width >= 640)
+        return 3;
+    return width >= 400 ? 2 : 1;
+}
+
+AssetTileState assetTileState(const Json &assets, const QString &slot)
+{
+    AssetTileState state;
+    const Json &entry = assets.is_object() ? fieldOf(assets, slot.toStdString()) : Json();
+    state.removable = assets.is_object() && assets.contains(slot.toStdString());
+    const QString name = entry.is_object() ? readValueText(fieldOf(entry, "name")) : QString();
+    state.caption = name.isEmpty() ? hintCaption() : name;
+    const Json &data = entry.is_object() ? fieldOf(entry, "data") : Json();
+    if (!data.is_string())
+        return state;
+    const QByteArray::FromBase64Result decoded = QByteArray::fromBase64Encoding(
+        QByteArray::fromStdString(data.get<std::string>()), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.isEmpty())
+        return state;
+    const doc::ImageCheck check = doc::decodeUntrustedImage(decoded.decoded);
+    if (check.image) {
+        state.preview = AssetTileState::Preview::picture;
+        state.picture = *check.image;
+    } else {
+        state.preview = AssetTileState::Preview::invalid;
+    }
+    return state;
+}
+
+SettingsUploadsPanel::SettingsUploadsPanel(SettingsScreenContext &context, QWidget *parent)
+    : SettingsPanel(parent), m_context(context), m_transfer(new SettingsTransfer(context, this)),
+      m_grid(new QGridLayout)
+{
+    setObjectName(QStringLiteral("settingsUploadsPanel"));
+    QVBoxLayout *layout = frameTransferPanel(
+        this, QStringLiteral("Elementos da identidade"),
+        QStringLiteral("O logotipo guardado é aplicado ao sistema. Os documentos usam os elementos institucionais da "
+                       "versão guardada."));
+    m_grid->setSpacing(12);
+    layout->addLayout(m_grid);
+
+    for (const QString &slot : assetSlots()) {
+        Tile tile;
+        tile.slot = slot;
+        tile.frame = new QWidget;
+        tile.frame->setObjectName(QStringLiteral("assetTile_") + slot);
+        tile.frame->setProperty("outlinedTile", true);
+        tile.frame->setAttribute(Qt::WA_StyledBackground);
+        auto *column = new QVBoxLayout(tile.frame);
+        column->setContentsMargins(12, 12, 12, 12);
+        auto *label = new QLabel(assetSlotLabel(slot));
+        label->setTextFormat(Qt::PlainText);
+        QFont semiBold = label->font();
+        semiBold.setWeight(QFont::DemiBold);
+        label->setFont(semiBold);
+        column->addWidget(label);
+        tile.preview = new QLabel;
+        tile.preview->setObjectName(QStringLiteral("assetPreview_") + slot);
+        tile.preview->setAlignment(Qt::AlignCenter);
+        tile.preview->setFixedHeight(kPreviewHeight);
+        tile.preview->setTextFormat(Qt::PlainText);
+        column->addWidget(tile.preview);
+        tile.caption = new QLabel;
+        tile.caption->setObjectName(QStringLiteral("assetCaption_") + slot);
+        tile.caption->setTextFormat(Qt::PlainText);
+        tile.caption->setProperty("muted", true);
+        tile.caption->setMinimumWidth(40);
+        tile.caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        column->addWidget(tile.caption);
+        auto *actions = new QHBoxLayout;
+        actions->addStretch();
+        tile.choose = new QPushButton(QStringLiteral("Escolher imagem"));
+        tile.choose->setObjectName(QStringLiteral("assetChoose_") + slot);
+        tile.choose->setFlat(true);
+        actions->addWidget(tile.choose);
+        tile.remove = new QPushButton(glyphIcon(Glyph::Close, QColor(0xFF, 0x3B, 0x30), 16), QString());
+        tile.remove->setObjectName(QStringLiteral("assetRemove_") + slot);
+        tile.remove->setToolTip(QStringLiteral("Remover ") + assetSlotLabel(slot));
+        tile.remove->setFlat(true);
+        actions->addWidget(tile.remove);
+        actions->addStretch();
+        column->addLayout(actions);
+        connect(tile.choose, &QPushButton::clicked, this, [this, slot] { m_transfer->pickAsset(slot); });
+        connect(tile.remove, &QPushButton::clicked, this, [this, slot] { m_transfer->removeAsset(slot); });
+        m_tiles.push_back(std::move(tile));
+    }
+    connect(m_transfer, &SettingsTransfer::pickingImageChanged, this, [this] { sync(); });
+    arrange();
+    sync();
+}
+
+void SettingsUploadsPanel::resizeEvent(QResizeEvent *event)
+{
+    SettingsPanel::resizeEvent(event);
+    arrange();
+    sync();
+}
+
+void SettingsUploadsPanel::arrange()
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int columns = uploadTileColumns(width() - margins.left() - margins.right());
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    for (const Tile &tile : m_tiles)
+        m_grid->removeWidget(tile.frame);
+    for (int column = 0; column < 3; ++column)
+        m_grid->setColumnStretch(column, column < columns ? 1 : 0);
+    for (int index = 0; index < int(m_tiles.size()); ++index)
+        m_grid->addWidget(m_tiles[index].frame, index / columns, index % columns);
+}
+
+void SettingsUploadsPanel::sync()
+{
+    for (Tile &tile : m_tiles)
+        syncTile(tile);
+}
+
+void SettingsUploadsPanel::syncTile(Tile &tile)
+{
+    const bool active = m_context.canManage && !m_context.controller.saving();
+    const Json &assets = fieldOf(m_context.controller.draft(), "assets");
+    const Json &entry = assets.is_object() ? fieldOf(assets, tile.slot.toStdString()) : Json();
+    const QByteArray data = QByteArray::fromStdString(entry.is_object() ? entry.dump() : std::string());
+    if (!tile.shown || data != tile.shownData) {
+        // Decoding a picture is dear; do it only when the entry changed.
+        const AssetTileState state = assetTileState(assets, tile.slot);
+        tile.shown = true;
+        tile.shownData = data;
+        tile.preview->setPixmap({});
+        tile.preview->setText({});
+        switch (state.preview) {
+        case AssetTileState::Preview::picture:
+            tile.preview->setPixmap(QPixmap::fromImage(state.picture.scaled(
+                QSize(240, kPreviewHeight), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+            break;
+        case AssetTileState::Preview::invalid:
+            tile.preview->setText(QStringLiteral("Imagem inválida"));
+            break;
+        case AssetTileState::Preview::icon:
+            tile.preview->setPixmap(glyphIcon(tile.slot == u"signature" ? Glyph::TextField : Glyph::Building,
+                                              QApplication::palette().color(QPalette::PlaceholderText), 32)
+                                        .pixmap(32, 32));
+            break;
+        }
+        tile.captionText = state.caption;
+        tile.caption->setToolTip(state.caption);
+        tile.remove->setVisible(state.removable);
+    }
+    tile.caption->setText(
+        tile.caption->fontMetrics().elidedText(tile.captionText, Qt::ElideRight, qMax(40, tile.caption->width())));
+    tile.choose->setEnabled(active && !m_transfer->pickingImage());
+    tile.remove->setEnabled(active);
+}

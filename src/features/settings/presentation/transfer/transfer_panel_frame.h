@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+// The frame of a transfer or preview panel: the title (with an optional
+// action at its end), an optional description, then the body, which the
+// caller adds to the returned layout.
+QVBoxLayout *frameTransferPanel(QWidget *panel, const QString &title, const QString &description = {},
+                                QPushButton *action = nullptr);
