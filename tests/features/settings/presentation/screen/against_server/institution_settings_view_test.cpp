@@ -1,17 +1,11 @@
-#include "core/api/device_operational_store.h"
-#include "core/api/http_transport.h"
-#include "core/api/reliable_repository.h"
-#include "core/domain/clock.h"
-#include "core/storage/memory_key_value_store.h"
 #include "core/widgets/chip_button.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/domain/settings_schema.h"
-#include "features/settings/infrastructure/preferences_settings_store.h"
 #include "features/settings/presentation/screen/institution_settings_view.h"
 #include "features/settings/presentation/screen/settings_marks.h"
 #include "features/settings/presentation/screen/settings_navigator.h"
+#include "features/settings/settings_member_client.h"
 #include "support/await.h"
-#include "support/fixed_token_session.h"
 #include "support/scripted_dialog_service.h"
 #include "support/scripted_file_service.h"
 #include "support/server_pool.h"
@@ -23,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QUuid>
 
 using namespace testing_support;
 using namespace std::chrono_literals;
@@ -32,38 +25,25 @@ namespace steps = testing_support::dialog_steps;
 
 namespace {
 
-// A member's client stack and the settings controller a workspace would
-// build over it.
-struct MemberClient
+// The settings of a member read as the workspace reads them.
+bool loaded(SettingsMemberClient &client)
 {
-    MemberClient(ServerHarness &server, const QString &organizationId, const QString &userId, const QString &token)
-        : session(userId, token),
-          operational(memory),
-          clock(QDateTime::currentDateTimeUtc()),
-          transport(server.baseUrl().toString(), session, HttpTransportOptions{25s, {}, server.sslConfiguration()}),
-          repository([] { return QUuid::createUuid().toString(QUuid::WithoutBraces); }, u"scope"_s, transport,
-                     operational, [this] { return session.currentUserId(); }, clock),
-          settingsStore(memory),
-          controller(u"Gestor"_s, u"Instituição de Teste"_s, repository, organizationId + u':' + userId, settingsStore,
-                     clock)
-    {
-    }
-    ~MemberClient() { transport.close(); }
+    return await(client.controller.load()).ok() && !client.controller.message();
+}
 
-    bool load()
-    {
-        return await(controller.load()).ok() && !controller.message();
+// A member of the demo institution, signed in with its role's password.
+Institution demoMember(ServerHarness &server, const QString &role)
+{
+    const DemoCredentials credentials = server.demoUser(role);
+    Institution member;
+    member.accessToken = server.signIn(credentials.email, credentials.password);
+    const JsonReply me = server.api("GET", u"/me"_s, member.accessToken);
+    if (me.status == 200 && me.body.value("role", "") == role.toStdString()) {
+        member.organizationId = QString::fromStdString(me.body.at("organization_id").get<std::string>());
+        member.userId = QString::fromStdString(me.body.at("id").get<std::string>());
     }
-
-    FixedTokenSession session;
-    MemoryKeyValueStore memory;
-    DeviceOperationalStore operational;
-    FixedClock clock;
-    HttpTransport transport;
-    ReliableRepository repository;
-    PreferencesSettingsStore settingsStore;
-    InstitutionSettingsController controller;
-};
+    return member;
+}
 
 // The screen over a member's controller, shown at a width.
 struct Screen
@@ -165,15 +145,14 @@ private:
         return m_servers.get(ServerBackend::Sqlite);
     }
     // A fresh institution's manager, with the settings read.
-    std::unique_ptr<MemberClient> manager()
+    std::unique_ptr<SettingsMemberClient> manager()
     {
         ServerHarness &harness = server();
         if (!harness.isReady())
             return nullptr;
         const Institution institution = harness.registerInstitution();
-        auto client = std::make_unique<MemberClient>(harness, institution.organizationId, institution.userId,
-                                                     institution.accessToken);
-        return client->load() ? std::move(client) : nullptr;
+        auto client = std::make_unique<SettingsMemberClient>(harness, institution);
+        return loaded(*client) ? std::move(client) : nullptr;
     }
 
     ServerPool m_servers{ServerHarnessOptions{Json::parse(R"({"registrationsPerHour": 100000})"), true}};
@@ -184,12 +163,12 @@ void InstitutionSettingsViewTest::skeletonUntilTheSettingsAreRead()
     ServerHarness &harness = server();
     QVERIFY2(harness.isReady(), qPrintable(harness.failure()));
     const Institution institution = harness.registerInstitution();
-    MemberClient client(harness, institution.organizationId, institution.userId, institution.accessToken);
+    SettingsMemberClient client(harness, institution);
     Screen screen(client.controller, true, false);
     QVERIFY(client.controller.loading());
     QVERIFY(screen.child(u"settingsSkeleton"_s)->isVisible());
     QVERIFY(!screen.child(u"settingsPage"_s)->isVisible());
-    QVERIFY(client.load());
+    QVERIFY(loaded(client));
     QVERIFY(!screen.child(u"settingsSkeleton"_s)->isVisible());
     QVERIFY(screen.child(u"settingsPage"_s)->isVisible());
     QCOMPARE(screen.text(u"settingsTitle"_s), u"Definições institucionais"_s);
@@ -207,7 +186,7 @@ void InstitutionSettingsViewTest::navigatorLayoutByWidth()
 {
     QFETCH(int, width);
     QFETCH(bool, column);
-    const std::unique_ptr<MemberClient> client = manager();
+    const std::unique_ptr<SettingsMemberClient> client = manager();
     QVERIFY(client);
     // Shown wide or narrow first, so that the width is a change.
     Screen screen(client->controller, true, false, column ? 700 : 1400);
@@ -230,7 +209,7 @@ void InstitutionSettingsViewTest::navigatorLayoutByWidth()
 
 void InstitutionSettingsViewTest::searchFiltersTheNavigatorOnly()
 {
-    const std::unique_ptr<MemberClient> client = manager();
+    const std::unique_ptr<SettingsMemberClient> client = manager();
     QVERIFY(client);
     Screen screen(client->controller, true, false);
     auto *search = screen.child<QLineEdit>(u"settingsSearch"_s);
@@ -265,7 +244,7 @@ void InstitutionSettingsViewTest::searchFiltersTheNavigatorOnly()
 
 void InstitutionSettingsViewTest::changeDotsFollowTheDraft()
 {
-    const std::unique_ptr<MemberClient> client = manager();
+    const std::unique_ptr<SettingsMemberClient> client = manager();
     QVERIFY(client);
     Screen screen(client->controller, true, false);
     const QString key = financeKey();
@@ -283,7 +262,7 @@ void InstitutionSettingsViewTest::changeDotsFollowTheDraft()
 
 void InstitutionSettingsViewTest::routeShowsItsOwnCategory()
 {
-    const std::unique_ptr<MemberClient> client = manager();
+    const std::unique_ptr<SettingsMemberClient> client = manager();
     QVERIFY(client);
     client->controller.selectCategory(u"institution"_s);
     {
@@ -306,7 +285,7 @@ void InstitutionSettingsViewTest::routeShowsItsOwnCategory()
 
 void InstitutionSettingsViewTest::tileSelectsTheCategoryAndItsPanels()
 {
-    const std::unique_ptr<MemberClient> client = manager();
+    const std::unique_ptr<SettingsMemberClient> client = manager();
     QVERIFY(client);
     Screen wide(client->controller, true, false, 1280);
     QTest::mouseClick(wide.tile(u"credit"_s), Qt::LeftButton);
@@ -331,7 +310,7 @@ void InstitutionSettingsViewTest::tileSelectsTheCategoryAndItsPanels()
 
 void InstitutionSettingsViewTest::panelsAreKeptWhileEditingAndRebuiltOnRevision()
 {
-    const std::unique_ptr<MemberClient> client = manager();
+    const std::unique_ptr<SettingsMemberClient> client = manager();
     QVERIFY(client);
     Screen screen(client->controller, true, false);
     const std::vector<SettingsPanel *> before = screen.view.panels();
@@ -347,7 +326,7 @@ void InstitutionSettingsViewTest::panelsAreKeptWhileEditingAndRebuiltOnRevision(
 
 void InstitutionSettingsViewTest::headerFollowsTheTradeName()
 {
-    const std::unique_ptr<MemberClient> client = manager();
+    const std::unique_ptr<SettingsMemberClient> client = manager();
     QVERIFY(client);
     Screen screen(client->controller, true, false);
     QCOMPARE(screen.text(u"settingsSubtitle"_s),
@@ -362,16 +341,11 @@ void InstitutionSettingsViewTest::nonManagerOnlyConsults()
 {
     ServerHarness &harness = server();
     QVERIFY2(harness.isReady(), qPrintable(harness.failure()));
-    const DemoCredentials operatorUser = harness.demoUser(u"operator"_s);
-    const QString token = harness.signIn(operatorUser.email, operatorUser.password);
-    QVERIFY(!token.isEmpty());
-    const JsonReply me = harness.api("GET", u"/me"_s, token);
-    QCOMPARE(me.status, 200);
-    QCOMPARE(me.body.at("role"), Json("operator"));
-    MemberClient client(harness, QString::fromStdString(me.body.at("organization_id").get<std::string>()),
-                        QString::fromStdString(me.body.at("id").get<std::string>()), token);
-    QVERIFY(client.load());
-    const std::unique_ptr<MemberClient> owner = manager();
+    const Institution operatorMember = demoMember(harness, u"operator"_s);
+    QVERIFY(!operatorMember.userId.isEmpty());
+    SettingsMemberClient client(harness, operatorMember);
+    QVERIFY(loaded(client));
+    const std::unique_ptr<SettingsMemberClient> owner = manager();
     QVERIFY(owner);
     Screen consulting(client.controller, false, false);
     Screen managing(owner->controller, true, false);
@@ -412,7 +386,7 @@ void InstitutionSettingsViewTest::nonManagerOnlyConsults()
 
 void InstitutionSettingsViewTest::invalidFieldsSendTheUserToTheirCategory()
 {
-    const std::unique_ptr<MemberClient> client = manager();
+    const std::unique_ptr<SettingsMemberClient> client = manager();
     QVERIFY(client);
     client->controller.selectCategory(u"credit"_s);
     Screen screen(client->controller, true, false);
@@ -433,8 +407,8 @@ void InstitutionSettingsViewTest::criticalChangesAreConfirmed()
 {
     FETCH_SERVER(m_servers, harness);
     const Institution institution = harness.registerInstitution();
-    MemberClient client(harness, institution.organizationId, institution.userId, institution.accessToken);
-    QVERIFY(client.load());
+    SettingsMemberClient client(harness, institution);
+    QVERIFY(loaded(client));
     Screen screen(client.controller, true, false);
     const QString key = financeKey();
     const Json changed = anotherValue(client.controller, key);
@@ -466,8 +440,8 @@ void InstitutionSettingsViewTest::criticalChangesAreConfirmed()
     QVERIFY(!client.controller.dirty());
     QCOMPARE(screen.child<SettingsBadge>(u"settingsChangesBadge"_s)->text(), u"Todas as alterações guardadas"_s);
 
-    MemberClient again(harness, institution.organizationId, institution.userId, institution.accessToken);
-    QVERIFY(again.load());
+    SettingsMemberClient again(harness, institution);
+    QVERIFY(loaded(again));
     QCOMPARE(again.controller.saved().at(key.toStdString()), changed);
     QCOMPARE(again.controller.saved().at("tradeName"), Json("Caixa Norte"));
 }
@@ -478,13 +452,10 @@ void InstitutionSettingsViewTest::refusedSaveKeepsTheDraftAndSaysWhy()
     // controller's failure and keeps every change.
     ServerHarness &harness = server();
     QVERIFY2(harness.isReady(), qPrintable(harness.failure()));
-    const DemoCredentials operatorUser = harness.demoUser(u"operator"_s);
-    const QString token = harness.signIn(operatorUser.email, operatorUser.password);
-    const JsonReply me = harness.api("GET", u"/me"_s, token);
-    QCOMPARE(me.status, 200);
-    MemberClient client(harness, QString::fromStdString(me.body.at("organization_id").get<std::string>()),
-                        QString::fromStdString(me.body.at("id").get<std::string>()), token);
-    QVERIFY(client.load());
+    const Institution operatorMember = demoMember(harness, u"operator"_s);
+    QVERIFY(!operatorMember.userId.isEmpty());
+    SettingsMemberClient client(harness, operatorMember);
+    QVERIFY(loaded(client));
     Screen screen(client.controller, true, false);
     client.controller.set(u"tradeName"_s, Json("Nome recusado"));
     QString message;
@@ -503,7 +474,7 @@ void InstitutionSettingsViewTest::refusedSaveKeepsTheDraftAndSaysWhy()
 
 void InstitutionSettingsViewTest::saveButtonShowsTheRunningSave()
 {
-    const std::unique_ptr<MemberClient> client = manager();
+    const std::unique_ptr<SettingsMemberClient> client = manager();
     QVERIFY(client);
     Screen screen(client->controller, true, false);
     auto *save = screen.child<QPushButton>(u"settingsSaveButton"_s);
@@ -551,8 +522,8 @@ void InstitutionSettingsViewTest::leaveGuard()
     ServerHarness &harness = server();
     QVERIFY2(harness.isReady(), qPrintable(harness.failure()));
     const Institution institution = harness.registerInstitution();
-    MemberClient client(harness, institution.organizationId, institution.userId, institution.accessToken);
-    QVERIFY(client.load());
+    SettingsMemberClient client(harness, institution);
+    QVERIFY(loaded(client));
     Screen screen(client.controller, true, false);
 
     // Nothing unsaved: no question.
@@ -580,14 +551,14 @@ void InstitutionSettingsViewTest::leaveGuard()
     QCOMPARE(client.controller.dirty(), stillDirty);
     QCOMPARE(client.controller.draft().at("tradeName") == Json("Caixa Norte"), stillDirty || storedOnServer);
 
-    MemberClient again(harness, institution.organizationId, institution.userId, institution.accessToken);
-    QVERIFY(again.load());
+    SettingsMemberClient again(harness, institution);
+    QVERIFY(loaded(again));
     QCOMPARE(again.controller.saved().at("tradeName") == Json("Caixa Norte"), storedOnServer);
 }
 
 void InstitutionSettingsViewTest::reviewShowsEachChange()
 {
-    const std::unique_ptr<MemberClient> client = manager();
+    const std::unique_ptr<SettingsMemberClient> client = manager();
     QVERIFY(client);
     Screen screen(client->controller, true, false);
     QVERIFY(!screen.child<QPushButton>(u"settingsReviewButton"_s)->isEnabled());
@@ -623,7 +594,7 @@ void InstitutionSettingsViewTest::reviewShowsEachChange()
 
 void InstitutionSettingsViewTest::discardAsksFirst()
 {
-    const std::unique_ptr<MemberClient> client = manager();
+    const std::unique_ptr<SettingsMemberClient> client = manager();
     QVERIFY(client);
     Screen screen(client->controller, true, false);
     auto *discard = screen.child<QPushButton>(u"settingsDiscardButton"_s);
