@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int navigatorWidth = 280;
+constexpr int navigatorWidth = 340;
 
 // A grey placeholder block with a thin running bar, while the settings load.
 class SkeletonBlock final : public QWidget
