@@ -154,6 +154,18 @@ private:
         auto client = std::make_unique<SettingsMemberClient>(harness, institution);
         return loaded(*client) ? std::move(client) : nullptr;
     }
+    // The demo institution's operator, with the settings read.
+    std::unique_ptr<SettingsMemberClient> demoOperator()
+    {
+        ServerHarness &harness = server();
+        if (!harness.isReady())
+            return nullptr;
+        const Institution member = demoMember(harness, u"operator"_s);
+        if (member.userId.isEmpty())
+            return nullptr;
+        auto client = std::make_unique<SettingsMemberClient>(harness, member);
+        return loaded(*client) ? std::move(client) : nullptr;
+    }
 
     ServerPool m_servers{ServerHarnessOptions{Json::parse(R"({"registrationsPerHour": 100000})"), true}};
 };
@@ -339,12 +351,9 @@ void InstitutionSettingsViewTest::headerFollowsTheTradeName()
 
 void InstitutionSettingsViewTest::nonManagerOnlyConsults()
 {
-    ServerHarness &harness = server();
-    QVERIFY2(harness.isReady(), qPrintable(harness.failure()));
-    const Institution operatorMember = demoMember(harness, u"operator"_s);
-    QVERIFY(!operatorMember.userId.isEmpty());
-    SettingsMemberClient client(harness, operatorMember);
-    QVERIFY(loaded(client));
+    const std::unique_ptr<SettingsMemberClient> operatorClient = demoOperator();
+    QVERIFY(operatorClient);
+    SettingsMemberClient &client = *operatorClient;
     const std::unique_ptr<SettingsMemberClient> owner = manager();
     QVERIFY(owner);
     Screen consulting(client.controller, false, false);
@@ -450,12 +459,9 @@ void InstitutionSettingsViewTest::refusedSaveKeepsTheDraftAndSaysWhy()
 {
     // The server refuses an operator's write: the screen reports the
     // controller's failure and keeps every change.
-    ServerHarness &harness = server();
-    QVERIFY2(harness.isReady(), qPrintable(harness.failure()));
-    const Institution operatorMember = demoMember(harness, u"operator"_s);
-    QVERIFY(!operatorMember.userId.isEmpty());
-    SettingsMemberClient client(harness, operatorMember);
-    QVERIFY(loaded(client));
+    const std::unique_ptr<SettingsMemberClient> operatorClient = demoOperator();
+    QVERIFY(operatorClient);
+    SettingsMemberClient &client = *operatorClient;
     Screen screen(client.controller, true, false);
     client.controller.set(u"tradeName"_s, Json("Nome recusado"));
     QString message;

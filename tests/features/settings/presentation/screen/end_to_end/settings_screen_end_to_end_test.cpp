@@ -89,6 +89,24 @@ bool typeTradeName(WorkspacePage &page, InstitutionSettingsView &view, const QSt
     return true;
 }
 
+// The application started on a device of its own, with the demo manager
+// signed in; `page` is null when the workspace did not open.
+struct ManagerRun
+{
+    ManagerRun(ServerHarness &harness, int height)
+        : manager(harness.demoUser(u"manager"_s)), run(connectOptions(configFor(harness), device), script.service)
+    {
+        run.root->resize(1440, height);
+        page = signInToWorkspace(*run.root, manager.email, manager.password);
+    }
+
+    DemoCredentials manager;
+    TestDevice device;
+    DialogScript script;
+    AppRun run;
+    WorkspacePage *page = nullptr;
+};
+
 } // namespace
 
 class SettingsScreenEndToEndTest : public QObject
@@ -110,13 +128,11 @@ private:
 void SettingsScreenEndToEndTest::managerSavesNameAndColourAcrossSessions()
 {
     FETCH_SERVER(m_pool, harness);
-    const DemoCredentials manager = harness.demoUser(u"manager"_s);
-    TestDevice device;
-    DialogScript script;
-    AppRun run(connectOptions(configFor(harness), device), script.service);
-    Root &root = *run.root;
-    root.resize(1440, 900);
-    WorkspacePage *page = signInToWorkspace(root, manager.email, manager.password);
+    ManagerRun session(harness, 900);
+    const DemoCredentials &manager = session.manager;
+    DialogScript &script = session.script;
+    Root &root = *session.run.root;
+    WorkspacePage *page = session.page;
     QVERIFY(page);
     QVERIFY(page->body() && !dynamic_cast<LeaveGuard *>(page->body()));
 
@@ -175,12 +191,10 @@ void SettingsScreenEndToEndTest::leavingWithUnsavedChangesAsks()
 {
     ServerHarness &harness = m_pool.get(ServerBackend::Sqlite);
     QVERIFY2(harness.isReady(), qPrintable(harness.failure()));
-    const DemoCredentials manager = harness.demoUser(u"manager"_s);
-    TestDevice device;
-    DialogScript script;
-    AppRun run(connectOptions(configFor(harness), device), script.service);
-    run.root->resize(1440, 900);
-    WorkspacePage *page = signInToWorkspace(*run.root, manager.email, manager.password);
+    ManagerRun session(harness, 900);
+    const DemoCredentials &manager = session.manager;
+    DialogScript &script = session.script;
+    WorkspacePage *page = session.page;
     QVERIFY(page);
     InstitutionSettingsController &settings = page->institutionSettings();
 
@@ -243,13 +257,9 @@ void SettingsScreenEndToEndTest::settingsScreenshots()
     QVERIFY(folder.mkpath(u"."_s));
     ServerHarness &harness = m_pool.get(ServerBackend::Sqlite);
     QVERIFY2(harness.isReady(), qPrintable(harness.failure()));
-    const DemoCredentials manager = harness.demoUser(u"manager"_s);
-    TestDevice device;
-    DialogScript script;
-    AppRun run(connectOptions(configFor(harness), device), script.service);
-    Root &root = *run.root;
-    root.resize(1440, 1000);
-    WorkspacePage *page = signInToWorkspace(root, manager.email, manager.password);
+    ManagerRun session(harness, 1000);
+    Root &root = *session.run.root;
+    WorkspacePage *page = session.page;
     QVERIFY(page);
     const auto theme = [](bool dark) {
         const BrandNotifiers &brand = brandNotifiers();
