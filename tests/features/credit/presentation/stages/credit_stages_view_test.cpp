@@ -3,11 +3,19 @@
 #include "features/credit/presentation/stages/credit_cases_table.h"
 #include "features/credit/presentation/stages/credit_stage_list.h"
 #include "features/credit/presentation/stages/credit_stages_view.h"
+#include "features/credit/presentation/stages/credit_detail_panel.h"
+#include "features/credit/presentation/stages/credit_status_list.h"
+#include "features/credit/presentation/stages/stage_screen_wiring.h"
+#include "features/settings/domain/default_settings.h"
 #include "support/await.h"
 #include "support/scripted_dialog_service.h"
+#include "support/scripted_file_service.h"
 #include "support/scripted_repository.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -23,6 +31,7 @@ const QString kClients = QStringLiteral("/clients?limit=100&offset=0");
 const QString kUsers = QStringLiteral("/users?limit=100&offset=0");
 const QString kAccounts = QStringLiteral("/payment-accounts");
 const QString kProducts = QStringLiteral("/products?limit=100&offset=0");
+const QString kLoans = QStringLiteral("/loans?limit=100&offset=0");
 
 std::string uuid(int number)
 {
@@ -59,6 +68,7 @@ private slots:
     void casesOfOneCodeAreMarkedTogether();
     void routeChangeKeepsRowsUntilTheNewAnswer();
     void emptyMenuShowsNoMenuButton();
+    void creditStatusReportsThroughTheDocuments();
 };
 
 void CreditStagesViewTest::failedFirstLoadOffersARetryAndShowsZeros()
@@ -164,6 +174,67 @@ void CreditStagesViewTest::emptyMenuShowsNoMenuButton()
     for (QAction *action : menu->menu()->actions())
         labels << action->text();
     QCOMPARE(labels, (QStringList{QStringLiteral("Avançar etapa"), QStringLiteral("Arquivar processo")}));
+}
+
+void CreditStagesViewTest::creditStatusReportsThroughTheDocuments()
+{
+    ScriptedRepository repository;
+    scriptLookups(repository);
+    repository.answer(kLoans, Json::array({Json{{"id", uuid(11)}, {"code", "CRE-11"}, {"status", "active"},
+                                                {"client_name", "Ana Mussa"}, {"balance_cents", 250000},
+                                                {"payments_count", 0}},
+                                           Json{{"id", uuid(12)}, {"code", "CRE-12"}, {"status", "paid"},
+                                                {"client_name", "Rui Langa"}, {"balance_cents", 0},
+                                                {"payments_count", 3}}}));
+    const QByteArray statement("%PDF-1.4 extracto");
+    repository.answerBytes(QStringLiteral("/loans/") + QString::fromStdString(uuid(11))
+                               + QStringLiteral("/documents/credit-statement"),
+                           statement);
+    testing_support::ScriptedDialogService dialogs;
+    testing_support::ScriptedFileService files;
+    CreditStagesView view(repository, QStringLiteral("credit-status"), QStringLiteral("manager"), dialogs);
+    view.setFlows(stageScreenFlows(view, files, [] { return defaultSettings(); }));
+    view.show();
+    QTRY_COMPARE(view.controller().cases().size(), 2);
+    CreditStatusList &list = *view.statusList();
+
+    // Two loans and none chosen: the report asks which.
+    QStringList titles;
+    const auto noteTitle = [&titles](QDialog &dialog) {
+        titles << dialog.findChild<QLabel *>(QStringLiteral("resultTitleLabel"))->text();
+        dialog.reject();
+    };
+    dialogs.expect(QStringLiteral("resultDialog"), {noteTitle});
+    QVERIFY(list.reportButton()->isEnabled());
+    QTest::mouseClick(list.reportButton(), Qt::LeftButton);
+    QTRY_COMPARE(titles, QStringList{QStringLiteral("Seleccione um crédito")});
+    QCOMPARE(files.suggestedNames(), QStringList());
+
+    // A row's own report is saved under the client's name.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("extracto.pdf"));
+    files.answerSave(path);
+    dialogs.expect(QStringLiteral("resultDialog"), {noteTitle});
+    QWidget *cell = list.table()->view()->indexWidget(list.table()->model().index(0, list.table()->model().actionsColumn()));
+    QTest::mouseClick(cell->findChild<QToolButton *>(QStringLiteral("caseSecond0")), Qt::LeftButton);
+    QTRY_COMPARE(titles.size(), 2);
+    QCOMPARE(titles.last(), QStringLiteral("Relatório de crédito guardado"));
+    QCOMPARE(files.suggestedNames(), QStringList{QStringLiteral("relatorio_credito_ana_mussa.pdf")});
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), statement);
+
+    // The menu offers the loan's documents; the panel its debt acknowledgement.
+    QStringList values;
+    for (QAction *action : list.table()->menuButton(1)->menu()->actions())
+        values << action->data().toString();
+    QCOMPARE(values, (QStringList{QStringLiteral("reverse"), QString(), QStringLiteral("disbursement-receipt"),
+                                  QStringLiteral("repayment-receipt"), QStringLiteral("contract"),
+                                  QStringLiteral("guarantee"), QStringLiteral("debt-confession"),
+                                  QStringLiteral("credit-statement"), QStringLiteral("archive")}));
+    emit list.table()->openRequested(0);
+    QVERIFY(view.detailPanel()->findChild<QPushButton *>(QStringLiteral("detailDebtConfession"))->isVisible());
+    QVERIFY2(dialogs.failures().isEmpty(), qPrintable(dialogs.failures().join(u'\n')));
 }
 
 QTEST_MAIN(CreditStagesViewTest)
