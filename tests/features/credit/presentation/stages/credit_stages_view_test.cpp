@@ -1,4 +1,5 @@
 #include "core/widgets/metric_tile.h"
+#include "core/widgets/responsive_header.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/presentation/stages/credit_cases_table.h"
 #include "features/credit/presentation/stages/credit_stage_list.h"
@@ -69,6 +70,7 @@ private slots:
     void routeChangeKeepsRowsUntilTheNewAnswer();
     void emptyMenuShowsNoMenuButton();
     void creditStatusReportsThroughTheDocuments();
+    void headerAndPanelFollowTheWidth();
 };
 
 void CreditStagesViewTest::failedFirstLoadOffersARetryAndShowsZeros()
@@ -235,6 +237,32 @@ void CreditStagesViewTest::creditStatusReportsThroughTheDocuments()
     emit list.table()->openRequested(0);
     QVERIFY(view.detailPanel()->findChild<QPushButton *>(QStringLiteral("detailDebtConfession"))->isVisible());
     QVERIFY2(dialogs.failures().isEmpty(), qPrintable(dialogs.failures().join(u'\n')));
+}
+
+void CreditStagesViewTest::headerAndPanelFollowTheWidth()
+{
+    ScriptedRepository repository;
+    scriptLookups(repository);
+    repository.answer(kRequests, Json::array({request(1, "PED-1", "documentation", "Ana Mussa")}));
+    testing_support::ScriptedDialogService dialogs;
+    CreditStagesView view(repository, QStringLiteral("financing"), QStringLiteral("manager"), dialogs);
+    view.resize(1000, 800);
+    view.show();
+    QTRY_COMPARE(view.controller().cases().size(), 1);
+    auto *header = view.findChild<ResponsiveHeader *>(QStringLiteral("stageHeader"));
+    QTRY_VERIFY(header->actionsInRow());
+    QCOMPARE(view.placement(), DetailPlacement::hidden);
+    view.select(view.controller().cases().first());
+    QCOMPARE(view.placement(), DetailPlacement::aboveList);
+    QVERIFY(view.detailPanel()->isVisible());
+
+    view.resize(520, 800);
+    QTRY_VERIFY(!header->actionsInRow());
+    QTRY_COMPARE(view.placement(), DetailPlacement::belowList);
+    // The panel's close button hides it again.
+    QTest::mouseClick(view.detailPanel()->findChild<QPushButton *>(QStringLiteral("detailClose")), Qt::LeftButton);
+    QVERIFY(!view.controller().selected().has_value());
+    QVERIFY(!view.detailPanel()->isVisible());
 }
 
 QTEST_MAIN(CreditStagesViewTest)
