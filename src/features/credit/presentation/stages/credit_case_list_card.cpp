@@ -1,11 +1,16 @@
 #include "features/credit/presentation/stages/credit_case_list_card.h"
 
 #include "app/theme/widgets/centered_loading_state.h"
+#include "core/widgets/app_dropdown.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/painted_glyph.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/presentation/stages/credit_cases_table.h"
 #include "features/credit/presentation/stages/credit_stages_view.h"
+#include "features/credit/presentation/stages/stage_icons.h"
+
+#include <QComboBox>
+#include <QPushButton>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +68,34 @@ CreditCaseListCard::CreditCaseListCard(CreditStagesView &view, CreditCasesModel:
 void CreditCaseListCard::addSearch()
 {
     m_tools->addWidget(m_search);
+}
+
+QComboBox *CreditCaseListCard::addStatusFilter(const QString &objectName, const QString &label)
+{
+    auto *combo = new QComboBox(this);
+    combo->setObjectName(objectName);
+    combo->setAccessibleName(label);
+    combo->setToolTip(label);
+    app_dropdown::apply(combo);
+    m_tools->addWidget(combo);
+    connect(combo, &QComboBox::activated, this, [this, combo](int index) {
+        const QString chosen = combo->itemText(index);
+        m_view.setStatusFilter(chosen.isEmpty() ? QStringLiteral("Todos") : chosen);
+    });
+    return combo;
+}
+
+QPushButton *CreditCaseListCard::addClearButton(const QString &objectName, const QString &text)
+{
+    auto *button = new QPushButton(text, this);
+    button->setObjectName(objectName);
+    button->setIcon(stage_icons::icon(stage_icons::retry, palette().color(QPalette::ButtonText)));
+    m_tools->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this] {
+        m_view.clearFilters();
+        m_view.sync();
+    });
+    return button;
 }
 
 QList<CreditCase> CreditCaseListCard::syncBody()

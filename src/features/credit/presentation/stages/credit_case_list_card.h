@@ -8,9 +8,11 @@ class CenteredLoadingState;
 class CreditCasesTable;
 class CreditStagesView;
 class FlowLayout;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 
 // What the two case list cards of the stage screen share: a wrapping tool row
 // with the search box, the thin refresh bar, the first-load state, the table
@@ -34,6 +36,11 @@ protected:
     FlowLayout *tools() const { return m_tools; }
     // Puts the search box into the tool row at this point.
     void addSearch();
+    // A status drop-down in the tool row whose choice becomes the screen's
+    // filter ("Todos" for none).
+    QComboBox *addStatusFilter(const QString &objectName, const QString &label);
+    // A button in the tool row that clears the search and the filter.
+    QPushButton *addClearButton(const QString &objectName, const QString &text);
     // The search box, the refresh bar and which of loading, table and empty
     // sentence shows; answers the visible cases.
     QList<CreditCase> syncBody();

@@ -1,47 +1,27 @@
 #include "features/credit/presentation/stages/credit_stage_list.h"
 
-#include "core/widgets/app_dropdown.h"
 #include "core/widgets/flow_layout.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/presentation/stages/credit_cases_table.h"
 #include "features/credit/presentation/stages/credit_stage_actions.h"
 #include "features/credit/presentation/stages/credit_stages_view.h"
-#include "features/credit/presentation/stages/stage_icons.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPushButton>
 
 CreditStageList::CreditStageList(CreditStagesView &view, QWidget *parent)
     : CreditCaseListCard(view, CreditCasesModel::Kind::stages, QStringLiteral("stage"),
                          QStringLiteral("Pesquisar cliente ou referência"),
                          QStringLiteral("A carregar processos de crédito…"),
                          QStringLiteral("Nenhum processo corresponde aos filtros."), parent),
-      m_status(new QComboBox(this)),
-      m_clear(new QPushButton(QStringLiteral("Limpar filtros"), this)),
       m_count(new QLabel(this))
 {
     setObjectName(QStringLiteral("creditStageList"));
     addSearch();
-    m_status->setObjectName(QStringLiteral("stageStatusFilter"));
-    m_status->setAccessibleName(QStringLiteral("Estado"));
-    m_status->setToolTip(QStringLiteral("Estado"));
-    app_dropdown::apply(m_status);
-    tools()->addWidget(m_status);
-    m_clear->setObjectName(QStringLiteral("stageClearFilters"));
-    m_clear->setIcon(stage_icons::icon(stage_icons::retry, palette().color(QPalette::ButtonText)));
-    tools()->addWidget(m_clear);
+    m_status = addStatusFilter(QStringLiteral("stageStatusFilter"), QStringLiteral("Estado"));
+    addClearButton(QStringLiteral("stageClearFilters"), QStringLiteral("Limpar filtros"));
     m_count->setObjectName(QStringLiteral("stageCount"));
     tools()->addWidget(m_count);
-
-    connect(m_status, &QComboBox::activated, this, [this](int index) {
-        const QString label = m_status->itemText(index);
-        m_view.setStatusFilter(label.isEmpty() ? QStringLiteral("Todos") : label);
-    });
-    connect(m_clear, &QPushButton::clicked, this, [this] {
-        m_view.clearFilters();
-        m_view.sync();
-    });
     // A tap on a row selects its case, as "Ver detalhe" does.
     connect(table(), &CreditCasesTable::rowClicked, this, [this](int row) {
         m_view.select(table()->model().cases().value(row));

@@ -6,7 +6,6 @@
 
 class QComboBox;
 class QLabel;
-class QPushButton;
 
 // The list card of every credit route but "credit-status": search, the
 // stage's status filter, "Limpar filtros" and the count over the table of the
@@ -27,8 +26,7 @@ public:
     QComboBox *statusFilter() const { return m_status; }
 
 private:
-    QComboBox *m_status;
-    QPushButton *m_clear;
+    QComboBox *m_status = nullptr;
     QLabel *m_count;
     QStringList m_filterItems;
 };

@@ -1,13 +1,11 @@
 #include "features/credit/presentation/stages/credit_status_list.h"
 
 #include "app/theme/widgets/active_theme.h"
-#include "core/widgets/app_dropdown.h"
 #include "core/widgets/flow_layout.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/presentation/stages/credit_cases_table.h"
 #include "features/credit/presentation/stages/credit_stage_actions.h"
 #include "features/credit/presentation/stages/credit_stages_view.h"
-#include "features/credit/presentation/stages/stage_icons.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -17,32 +15,15 @@ CreditStatusList::CreditStatusList(CreditStagesView &view, QWidget *parent)
                          QStringLiteral("Pesquisar cliente ou contrato"),
                          QStringLiteral("A carregar o estado dos créditos…"),
                          QStringLiteral("Nenhum crédito corresponde aos filtros."), parent),
-      m_status(new QComboBox(this)),
-      m_clear(new QPushButton(QStringLiteral("Limpar"), this)),
       m_report(new QPushButton(QStringLiteral("Gerar relatório"), this))
 {
     setObjectName(QStringLiteral("creditStatusList"));
-    m_status->setObjectName(QStringLiteral("creditStatusFilter"));
-    m_status->setAccessibleName(QStringLiteral("Estado do crédito"));
-    m_status->setToolTip(QStringLiteral("Estado do crédito"));
+    m_status = addStatusFilter(QStringLiteral("creditStatusFilter"), QStringLiteral("Estado do crédito"));
     m_status->addItems(creditStatusFilters());
-    app_dropdown::apply(m_status);
-    tools()->addWidget(m_status);
     addSearch();
-    m_clear->setObjectName(QStringLiteral("creditStatusClear"));
-    m_clear->setIcon(stage_icons::icon(stage_icons::retry, palette().color(QPalette::ButtonText)));
-    tools()->addWidget(m_clear);
+    addClearButton(QStringLiteral("creditStatusClear"), QStringLiteral("Limpar"));
     m_report->setObjectName(QStringLiteral("creditStatusReport"));
     tools()->addWidget(m_report);
-
-    connect(m_status, &QComboBox::activated, this, [this](int index) {
-        const QString label = m_status->itemText(index);
-        m_view.setStatusFilter(label.isEmpty() ? QStringLiteral("Todos") : label);
-    });
-    connect(m_clear, &QPushButton::clicked, this, [this] {
-        m_view.clearFilters();
-        m_view.sync();
-    });
     connect(m_report, &QPushButton::clicked, this, [this] { m_view.generateReport(); });
     connect(table(), &CreditCasesTable::secondRequested, this, [this](int row) {
         if (row < table()->model().cases().size())

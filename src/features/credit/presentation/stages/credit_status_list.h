@@ -25,7 +25,6 @@ public:
     QPushButton *reportButton() const { return m_report; }
 
 private:
-    QComboBox *m_status;
-    QPushButton *m_clear;
+    QComboBox *m_status = nullptr;
     QPushButton *m_report;
 };
