@@ -5,6 +5,7 @@
 #include "features/credit/presentation/stages/credit_stage_list.h"
 #include "features/credit/presentation/stages/credit_stages_view.h"
 #include "features/credit/presentation/stages/credit_detail_panel.h"
+#include "features/credit/presentation/stages/credit_stage_actions.h"
 #include "features/credit/presentation/stages/credit_status_list.h"
 #include "features/credit/presentation/stages/stage_screen_wiring.h"
 #include "features/settings/domain/default_settings.h"
@@ -71,6 +72,7 @@ private slots:
     void emptyMenuShowsNoMenuButton();
     void creditStatusReportsThroughTheDocuments();
     void headerAndPanelFollowTheWidth();
+    void reversalOfAClosing();
 };
 
 void CreditStagesViewTest::failedFirstLoadOffersARetryAndShowsZeros()
@@ -263,6 +265,78 @@ void CreditStagesViewTest::headerAndPanelFollowTheWidth()
     QTest::mouseClick(view.detailPanel()->findChild<QPushButton *>(QStringLiteral("detailClose")), Qt::LeftButton);
     QVERIFY(!view.controller().selected().has_value());
     QVERIFY(!view.detailPanel()->isVisible());
+}
+
+void CreditStagesViewTest::reversalOfAClosing()
+{
+    ScriptedRepository repository;
+    scriptLookups(repository);
+    const QString loanId = QString::fromStdString(uuid(21));
+    repository.answer(kLoans, Json::array({Json{{"id", uuid(21)}, {"code", "CRE-21"}, {"status", "written_off"},
+                                                {"client_name", "Zito Cossa"}, {"balance_cents", 0}}}));
+    const QString resolutions = QStringLiteral("/loans/") + loanId + QStringLiteral("/resolutions");
+    testing_support::ScriptedDialogService dialogs;
+    CreditStagesView view(repository, QStringLiteral("credit-status"), QStringLiteral("manager"), dialogs);
+    view.show();
+    QTRY_COMPARE(view.controller().cases().size(), 1);
+    const CreditCase loan = view.controller().cases().first();
+    QStringList results;
+    const auto noteResult = [&results](QDialog &dialog) {
+        results << dialog.findChild<QLabel *>(QStringLiteral("resultTitleLabel"))->text() + QStringLiteral(": ")
+                       + dialog.findChild<QLabel *>(QStringLiteral("resultMessageLabel"))->text();
+        dialog.reject();
+    };
+    const auto run = [&] { return await(view.actions().applyAction(loan, QStringLiteral("reverse"))); };
+
+    // The closings cannot be read.
+    repository.fail(resolutions, QStringLiteral("Sem ligação ao servidor."), 0);
+    dialogs.expect(QStringLiteral("resultDialog"), {noteResult});
+    QVERIFY(run().ok());
+    QCOMPARE(results.takeFirst(), QStringLiteral("Encerramentos não carregados: Sem ligação ao servidor."));
+
+    // Every closing was reversed already: nothing to ask.
+    repository.answer(resolutions, Json::array({Json{{"id", "r1"}, {"reversal_id", "x1"}}}));
+    dialogs.expect(QStringLiteral("resultDialog"), {noteResult});
+    QVERIFY(run().ok());
+    QCOMPARE(results.takeFirst(), QStringLiteral("Nada a reverter: Este crédito não tem encerramentos por reverter. Um "
+                                                 "encerramento já revertido não pode ser revertido de novo."));
+
+    // A cancelled form writes nothing.
+    const Json open = Json::array({Json{{"id", uuid(31)}, {"reversal_id", uuid(41)}},
+                                   Json{{"id", uuid(32)}, {"reversal_id", nullptr}, {"previous_balance_cents", 500050}}});
+    repository.answer(resolutions, open);
+    dialogs.expect(QStringLiteral("recordForm"), {testing_support::dialog_steps::click(QStringLiteral("recordFormCancel"))});
+    QVERIFY(run().ok());
+    QVERIFY(repository.writes().isEmpty());
+
+    // The first open closing is reversed, once, after its confirmation.
+    repository.answer(resolutions, open);
+    QString warning;
+    dialogs.expect(QStringLiteral("recordForm"),
+                   {testing_support::dialog_steps::type(QStringLiteral("reasonInput"), QStringLiteral("Pago em atraso")),
+                    testing_support::dialog_steps::click(QStringLiteral("recordFormSubmit"))});
+    dialogs.expect(QStringLiteral("confirmDialog"),
+                   {[&warning](QDialog &dialog) {
+                        warning = dialog.findChild<QLabel *>(QStringLiteral("alertMessageLabel"))->text();
+                    },
+                    testing_support::dialog_steps::click(QStringLiteral("confirmAcceptButton"))});
+    dialogs.expect(QStringLiteral("resultDialog"), {noteResult});
+    const int readsBefore = int(repository.reads().count(kLoans));
+    QVERIFY(run().ok());
+    QVERIFY2(dialogs.failures().isEmpty(), qPrintable(dialogs.failures().join(u'\n')));
+    QCOMPARE(warning, QStringLiteral("O crédito CRE-21 de Zito Cossa volta a ficar vigente com o saldo de 5.000,50 MT. "
+                                     "A reversão exige um gestor diferente de quem encerrou e fica registada na "
+                                     "auditoria."));
+    QCOMPARE(results.takeFirst(), QStringLiteral("Encerramento revertido: O crédito voltou a ficar vigente com o saldo "
+                                                 "anterior."));
+    QCOMPARE(repository.writes().size(), 1);
+    QCOMPARE(repository.writes().first().method, QStringLiteral("POST"));
+    QCOMPARE(repository.writes().first().path, QStringLiteral("/loans/") + loanId
+                                                    + QStringLiteral("/resolutions/") + QString::fromStdString(uuid(32))
+                                                    + QStringLiteral("/reverse"));
+    QCOMPARE(repository.writes().first().body, (Json{{"reason", "Pago em atraso"}}));
+    // Reloaded before the success was shown.
+    QCOMPARE(int(repository.reads().count(kLoans)), readsBefore + 1);
 }
 
 QTEST_MAIN(CreditStagesViewTest)
