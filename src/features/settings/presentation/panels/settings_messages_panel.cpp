@@ -137,7 +137,7 @@ SettingsMessagesPanel::SettingsMessagesPanel(SettingsScreenContext &context, QWi
     : SettingsSpecialPanel(QStringLiteral("Eventos e mensagens"),
                          QStringLiteral("Variáveis: {cliente}, {referencia}, {valor}, {instituicao}. Os testes "
                                         "apresentam a mensagem sem efectuar envios."),
-                         parent),
+                         nullptr, parent),
       m_context(context)
 {
     setObjectName(QStringLiteral("messagesPanel"));

@@ -4,28 +4,28 @@
 
 class QLabel;
 class QVBoxLayout;
+class SettingsPanelFrame;
 
-// The frame of a special panel: the title with an optional action on its
-// line, an optional description in the secondary text colour, then the body.
+// A special panel in the frame every settings panel shares: the title with an
+// optional action on its line, an optional description, then the body that
+// the subclass fills through bodyLayout().
 class SettingsSpecialPanel : public SettingsPanel
 {
     Q_OBJECT
 
 public:
-    SettingsSpecialPanel(const QString &title, const QString &description, QWidget *parent);
+    // Takes `action` as a child.
+    SettingsSpecialPanel(const QString &title, const QString &description, QWidget *action, QWidget *parent);
 
     QString title() const;
     QString description() const;
+    SettingsPanelFrame *frame() const { return m_frame; }
 
 protected:
     QVBoxLayout *bodyLayout() const { return m_body; }
-    // Puts `action` at the end of the title line.
-    void setAction(QWidget *action);
 
 private:
-    QLabel *m_title;
-    QLabel *m_description = nullptr;
-    QVBoxLayout *m_header;
+    SettingsPanelFrame *m_frame;
     QVBoxLayout *m_body;
 };
 
