@@ -23,7 +23,7 @@ SettingsAuditPanel::SettingsAuditPanel(SettingsScreenContext &context, QWidget *
     : SettingsSpecialPanel(QStringLiteral("Histórico de alterações"),
                          QStringLiteral("Histórico de consulta das alterações guardadas. Os eventos remotos são "
                                         "preservados pelo serviço central."),
-                         nullptr, parent),
+                         parent),
       m_context(context)
 {
     setObjectName(QStringLiteral("auditPanel"));

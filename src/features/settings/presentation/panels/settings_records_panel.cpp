@@ -4,7 +4,6 @@
 #include "core/domain/json_reading.h"
 #include "core/widgets/widget_palette.h"
 #include "features/settings/application/settings_controller.h"
-#include "features/settings/presentation/fields/settings_panel_frame.h"
 #include "features/settings/presentation/panels/settings_data_table.h"
 #include "features/settings/presentation/records/settings_record_editor.h"
 #include "features/settings/presentation/settings_text_label.h"
@@ -28,21 +27,11 @@ bool isWideField(const QString &field)
     return field == u"body" || field == u"address";
 }
 
-QPushButton *addButton(const QString &listKey)
-{
-    auto *add = new QPushButton(QStringLiteral("Adicionar"));
-    add->setObjectName(listKey + QStringLiteral("Add"));
-    add->setIcon(iconForGlyph(kAddIcon, widget_palette::primary(QApplication::palette())));
-    add->setProperty("outlined", true);
-    return add;
-}
-
 } // namespace
 
 SettingsRecordsPanel::SettingsRecordsPanel(SettingsScreenContext &context, QString listKey, const QString &title,
                                            QStringList headers, QStringList fields, bool allowAdd, QWidget *parent)
-    : SettingsSpecialPanel(title, QString(), allowAdd ? addButton(listKey) : nullptr, parent), m_context(context),
-      m_listKey(std::move(listKey)),
+    : SettingsSpecialPanel(title, QString(), parent), m_context(context), m_listKey(std::move(listKey)),
       m_headers(std::move(headers)), m_fields(std::move(fields))
 {
     setObjectName(m_listKey + QStringLiteral("Panel"));
@@ -55,9 +44,14 @@ SettingsRecordsPanel::SettingsRecordsPanel(SettingsScreenContext &context, QStri
     bodyLayout()->addWidget(m_table);
     connect(m_table, &SettingsDataTable::rowActivated, this, [this](int row) { edit(row); });
 
-    m_add = qobject_cast<QPushButton *>(frame()->action());
-    if (m_add)
+    if (allowAdd) {
+        m_add = new QPushButton(QStringLiteral("Adicionar"), this);
+        m_add->setObjectName(m_listKey + QStringLiteral("Add"));
+        m_add->setIcon(iconForGlyph(kAddIcon, widget_palette::primary(QApplication::palette())));
+        m_add->setProperty("outlined", true);
         connect(m_add, &QPushButton::clicked, this, [this] { edit(std::nullopt); });
+        setAction(m_add);
+    }
     sync();
 }
 

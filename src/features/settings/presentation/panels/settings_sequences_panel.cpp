@@ -17,7 +17,7 @@ const QStringList kLabels = {QStringLiteral("Documento"), QStringLiteral("Prefix
 
 SettingsSequencesPanel::SettingsSequencesPanel(SettingsScreenContext &context, std::function<int()> currentYear,
                                                QWidget *parent)
-    : SettingsSpecialPanel(QStringLiteral("Sequências automáticas"), QString(), nullptr, parent), m_context(context),
+    : SettingsSpecialPanel(QStringLiteral("Sequências automáticas"), QString(), parent), m_context(context),
       m_currentYear(std::move(currentYear))
 {
     setObjectName(QStringLiteral("sequencesPanel"));

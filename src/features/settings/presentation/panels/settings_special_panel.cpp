@@ -17,15 +17,14 @@ const IconGlyph kErrorIcon = fluentRegular(0xF3F1);
 
 } // namespace
 
-SettingsSpecialPanel::SettingsSpecialPanel(const QString &title, const QString &description, QWidget *action,
-                                           QWidget *parent)
+SettingsSpecialPanel::SettingsSpecialPanel(const QString &title, const QString &description, QWidget *parent)
     : SettingsPanel(parent)
 {
     auto *body = new QWidget;
     m_body = new QVBoxLayout(body);
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(12);
-    m_frame = new SettingsPanelFrame(title, body, action, description, this);
+    m_frame = new SettingsPanelFrame(title, body, nullptr, description, this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_frame);
@@ -39,6 +38,11 @@ QString SettingsSpecialPanel::title() const
 QString SettingsSpecialPanel::description() const
 {
     return m_frame->descriptionLabel() ? m_frame->descriptionLabel()->text() : QString();
+}
+
+void SettingsSpecialPanel::setAction(QWidget *action)
+{
+    m_frame->setAction(action);
 }
 
 QWidget *specialPanelNotice(const QString &text, bool error, QWidget *parent)

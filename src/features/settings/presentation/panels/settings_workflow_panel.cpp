@@ -30,7 +30,7 @@ SettingsWorkflowPanel::SettingsWorkflowPanel(SettingsScreenContext &context, QWi
     : SettingsSpecialPanel(QStringLiteral("Etapas do ciclo de crédito"),
                          QStringLiteral("A aprovação pode terminar em rejeição; apenas pedidos aprovados avançam para "
                                         "contrato e desembolso."),
-                         nullptr, parent),
+                         parent),
       m_context(context)
 {
     setObjectName(QStringLiteral("workflowPanel"));

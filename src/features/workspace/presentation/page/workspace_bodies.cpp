@@ -1,7 +1,11 @@
 #include "features/workspace/presentation/page/workspace_bodies.h"
 
-#include "features/workspace/application/workspace_controller.h"
 #include "features/auth/application/session_view_model.h"
+#include "features/credit/presentation/stages/credit_stages_view.h"
+#include "features/credit/presentation/stages/stage_screen_wiring.h"
+#include "features/settings/application/settings_controller.h"
+#include "features/settings/domain/default_settings.h"
+#include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/presentation/page/settings_route_body.h"
 #include "features/workspace/presentation/page/workspace_page.h"
 #include "features/workspace/presentation/pending/pending_writes_view.h"
@@ -28,6 +32,14 @@ void followPager(QWidget *screen, WorkspacePage &page)
         QObject::connect(list, &RecordsList::pageRequested, list, move);
     else if (auto *clients = qobject_cast<ClientScreen *>(screen))
         QObject::connect(clients, &ClientScreen::pageRequested, clients, move);
+}
+
+// The role code the credit screens compare; a profile without a role works
+// as an operator.
+QString creditRoleOf(const WorkspaceSession &session)
+{
+    const QString code = workspaceRoleCode(session.workspaceRole());
+    return code.isEmpty() ? QStringLiteral("operator") : code;
 }
 
 } // namespace
@@ -57,6 +69,16 @@ RouteBodyFactory workspaceBodyFactory(FileService &files, std::function<QDate()>
             // The settings screen follows the page's settings controller itself.
             return new SettingsRouteBody(page->institutionSettings(), page->dialogs(), files, page->session().manager(),
                                          routeBodyArgument(route, family) == u"general");
+        case RouteBodyFamily::creditStages: {
+            auto *stages = new CreditStagesView(host.api(), route, creditRoleOf(host.session()), host.dialogs());
+            const QPointer<WorkspacePage> target = page;
+            // Documents carry the institution's saved settings, never a draft.
+            stages->setFlows(stageScreenFlows(*stages, files, [target] {
+                return target ? target->institutionSettings().saved() : defaultSettings();
+            }));
+            screen = stages;
+            break;
+        }
         case RouteBodyFamily::pending: {
             const QPointer<WorkspacePage> target = page;
             screen = new PendingWritesView(host, [target](bool busy) {
@@ -85,6 +107,8 @@ void syncWorkspaceBody(QWidget *screen, WorkspacePage &page)
         periods->sync(loading);
     else if (auto *reports = qobject_cast<ReportsSummary *>(screen))
         reports->sync(controller.metrics());
+    else if (auto *stages = qobject_cast<CreditStagesView *>(screen))
+        stages->setRoute(controller.route());
     else if (auto *pending = qobject_cast<PendingWritesView *>(screen)) {
         if (pending->pending() != controller.pending())
             pending->setPending(controller.pending());
