@@ -32,7 +32,7 @@ QList<QWidget *> editorActions()
 {
     auto *cancel = new QPushButton(QStringLiteral("Cancelar"));
     cancel->setObjectName(QStringLiteral("recordEditorCancel"));
-    cancel->setFlat(true);
+    cancel->setProperty("variant", QStringLiteral("text"));
     auto *apply = new QPushButton(QStringLiteral("Aplicar ao rascunho"));
     apply->setObjectName(QStringLiteral("recordEditorApply"));
     apply->setDefault(true);
