@@ -45,6 +45,8 @@ SettingsWorkflowPanel::SettingsWorkflowPanel(SettingsScreenContext &context, QWi
                                     this);
     m_table->setObjectName(QStringLiteral("workflowTable"));
     bodyLayout()->addWidget(m_table);
+    // Spare height goes below the table, not between the rows of badges.
+    bodyLayout()->addStretch();
     connect(m_table, &SettingsDataTable::rowActivated, this, [this](int row) {
         editSettingsRecord(m_context.dialogs, &m_context.controller, this, m_context.canManage,
                            QStringLiteral("workflow"), row, kFields, kEditorLabels);
