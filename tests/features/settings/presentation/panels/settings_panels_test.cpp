@@ -49,6 +49,10 @@ struct Rig
     {
     }
 
+    // A dialog still up belongs to a task that uses the services below: let
+    // it finish before they go.
+    ~Rig() { QTest::qWaitFor([this] { return host.findChildren<QDialog *>().isEmpty(); }, 5000); }
+
     // The panels of a category, kept in sync with the controller as the
     // settings screen keeps them.
     std::vector<SettingsPanel *> panels(const QString &category)
