@@ -327,6 +327,17 @@ void InstitutionSettingsViewTest::panelsAreKeptWhileEditingAndRebuiltOnRevision(
     Screen screen(client->controller, true, false);
     const std::vector<SettingsPanel *> before = screen.view.panels();
     QVERIFY(!before.empty());
+    // Typing goes on in the same editor, key after key.
+    const QPointer<QLineEdit> edit = screen.child<QLineEdit>(u"tradeNameInput"_s);
+    QVERIFY(edit);
+    edit->clear();
+    for (const QString &key : {u"C"_s, u"a"_s, u"i"_s, u"x"_s, u"a"_s}) {
+        QTest::keyClicks(edit, key);
+        QVERIFY(edit);
+        QCOMPARE(screen.view.panels(), before);
+    }
+    QCOMPARE(edit->text(), u"Caixa"_s);
+    QCOMPARE(client->controller.draft().at("tradeName"), Json("Caixa"));
     client->controller.set(u"tradeName"_s, Json("Caixa Norte"));
     QCOMPARE(screen.view.panels(), before);
     client->controller.discard();
