@@ -1,9 +1,9 @@
 #include "features/settings/presentation/transfer/settings_transfer.h"
 
 #include "features/settings/presentation/transfer/asset_image.h"
-#include "features/settings/presentation/transfer/sample_message.h"
+#include "features/settings/domain/sample_message.h"
 #include "features/settings/presentation/transfer/settings_csv.h"
-#include "features/settings/presentation/transfer/settings_key_label.h"
+#include "features/settings/domain/setting_key_label.h"
 #include "features/settings/presentation/settings_panel.h"
 
 #include "features/settings/application/institution_branding.h"

@@ -6,8 +6,8 @@ class QPushButton;
 class QVBoxLayout;
 class QWidget;
 
-// The frame of a transfer or preview panel: the title (with an optional
-// action at its end), an optional description, then the body, which the
-// caller adds to the returned layout.
+// Puts `panel` in the frame every settings panel shares (SettingsPanelFrame):
+// the title (with an optional action at its end), an optional description,
+// then the body, which the caller adds to the returned layout.
 QVBoxLayout *frameTransferPanel(QWidget *panel, const QString &title, const QString &description = {},
                                 QPushButton *action = nullptr);
