@@ -7,7 +7,7 @@
 #include "core/widgets/premium_dialog.h"
 #include "core/widgets/widget_fonts.h"
 #include "core/widgets/widget_palette.h"
-#include "features/settings/presentation/fields/settings_key_label.h"
+#include "features/settings/domain/setting_key_label.h"
 #include "features/settings/presentation/screen/settings_change_rules.h"
 #include "features/settings/presentation/screen/settings_marks.h"
 
