@@ -411,6 +411,10 @@ void InstitutionSettingsViewTest::invalidFieldsSendTheUserToTheirCategory()
     client->controller.selectCategory(u"credit"_s);
     Screen screen(client->controller, true, false);
     client->controller.set(u"tradeName"_s, Json(""));
+    // Before any save attempt the editors hold their messages back.
+    client->controller.selectCategory(u"institution"_s);
+    QVERIFY(!screen.child(u"tradeNameError"_s)->isVisible());
+    client->controller.selectCategory(u"credit"_s);
     QString message;
     screen.dialogs.expect(u"resultDialog"_s, {readMessage(&message), steps::click(u"resultCloseButton"_s)});
     const Outcome<bool> saved = await(screen.view.save());
@@ -420,6 +424,8 @@ void InstitutionSettingsViewTest::invalidFieldsSendTheUserToTheirCategory()
     QCOMPARE(client->controller.category(), u"institution"_s);
     QCOMPARE(screen.text(u"settingsCategoryTitle"_s), u"Dados institucionais"_s);
     QVERIFY(screen.view.submitted());
+    QVERIFY(screen.child(u"tradeNameError"_s)->isVisible());
+    QVERIFY(!screen.text(u"tradeNameError"_s).isEmpty());
     QVERIFY(client->controller.dirty());
 }
 
