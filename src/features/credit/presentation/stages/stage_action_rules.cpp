@@ -98,6 +98,8 @@ QList<Field> repaymentFields(const CreditCase &creditCase)
     amount.label = QStringLiteral("Montante (MT)");
     amount.type = QStringLiteral("money");
     amount.initialValue = moneyAmount(caseAmountCents(creditCase));
+    // A repayment of nothing is refused here already, as the server does.
+    amount.positive = true;
 
     Field reference;
     reference.key = QStringLiteral("externalReference");

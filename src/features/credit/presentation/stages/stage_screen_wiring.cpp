@@ -1,13 +1,12 @@
 #include "features/credit/presentation/stages/stage_screen_wiring.h"
 
-#include "app/theme/icon_glyph.h"
-#include "app/theme/icon_painting.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/presentation/documents/loan_document_kinds.h"
 #include "features/credit/presentation/documents/loan_documents.h"
 #include "features/credit/presentation/request_editor/financing_request_editor.h"
 #include "features/credit/presentation/stage_form/stage_form_flow.h"
 #include "features/credit/presentation/stages/credit_stages_view.h"
+#include "features/credit/presentation/stages/stage_icons.h"
 
 #include <QPointer>
 #include <memory>
@@ -33,7 +32,7 @@ QCoro::Task<> openEditorOf(CreditStagesView &view, std::optional<CreditCase> cre
     host.controller = &view.controller();
     host.dialogs = &view.dialogs();
     host.repository = &view.repository();
-    host.look = StageFormLook{meta.title, meta.actionLabel, colour, iconForGlyph(fluentRegular(meta.icon), colour)};
+    host.look = StageFormLook{meta.title, meta.actionLabel, colour, stage_icons::icon(meta.icon, colour)};
     return openStageForm(std::move(host), std::move(creditCase));
 }
 
