@@ -380,6 +380,28 @@ private slots:
         controller.discard();
     }
 
+    // A panel closed while its file dialog is up hears nothing more: no
+    // question, no message, no change to the draft.
+    void aClosedPanelStopsSilently()
+    {
+        InstitutionSettingsController &controller = m_member->controller;
+        const Json draftBefore = controller.draft();
+        QTemporaryDir folder;
+        Screen screen(controller);
+        screen.files.setDeferred(true);
+        screen.files.answerOpen(writtenFile(folder, QStringLiteral("valido.json"),
+                                            settingsFile(Json::object({{"tradeName", "Caixa Norte"}}))));
+        screen.files.answerOpen(writtenFile(folder, QStringLiteral("logo.png"), crafted_images::encoded("PNG")));
+        screen.click(QStringLiteral("settingsImportButton"));
+        screen.click(QStringLiteral("assetChoose_logo"));
+        delete screen.data;
+        delete screen.uploads;
+        QTRY_COMPARE(screen.files.unusedAnswers(), 0);
+        QTest::qWait(50);
+        QVERIFY(screen.dialogs.shown().isEmpty());
+        QCOMPARE(controller.draft().dump(), draftBefore.dump());
+    }
+
     void showsWhatTheDraftHoldsInEachTile_data()
     {
         QTest::addColumn<Json>("entry");
