@@ -157,12 +157,11 @@ void SettingsUploadsPanel::syncTile(Tile &tile)
     const bool active = m_context.canManage && !m_context.controller.saving();
     const Json &assets = fieldOf(m_context.controller.draft(), "assets");
     const Json &entry = assets.is_object() ? fieldOf(assets, tile.slot.toStdString()) : Json();
-    const QByteArray data = QByteArray::fromStdString(entry.is_object() ? entry.dump() : std::string());
-    if (!tile.shown || data != tile.shownData) {
+    if (!tile.shown || entry != tile.shownEntry) {
         // Decoding a picture is dear; do it only when the entry changed.
         const AssetTileState state = assetTileState(assets, tile.slot);
         tile.shown = true;
-        tile.shownData = data;
+        tile.shownEntry = entry;
         tile.preview->setPixmap({});
         tile.preview->setText({});
         switch (state.preview) {

@@ -60,7 +60,7 @@ private:
         QPushButton *choose = nullptr;
         QPushButton *remove = nullptr;
         QString captionText;    // unelided
-        QByteArray shownData;   // the data the preview was drawn from
+        Json shownEntry;        // the entry the tile was drawn from
         bool shown = false;
     };
 
