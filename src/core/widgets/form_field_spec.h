@@ -26,6 +26,9 @@ struct Field
     std::optional<QString> selectedLabel;
     // Capitals while typing and in the result.
     bool uppercase = false;
+    // A money field that takes only amounts above zero (a repayment of
+    // nothing would only clutter the books).
+    bool positive = false;
     // When present the field is a drop-down list ("bool" fields always have them).
     std::optional<FieldOptions> options;
     // A collection name ("clients", "loans", ...): the field is a read-only

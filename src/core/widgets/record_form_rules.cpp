@@ -259,6 +259,8 @@ std::optional<QString> validate(const Field &field, const QString &rawText, cons
     if (type == u"money" || type == u"rate") {
         if (!acceptsMoney(text))
             return QStringLiteral("Introduza um valor válido com até duas casas decimais.");
+        if (field.positive && moneyInput(text) <= 0)
+            return QStringLiteral("Indique um montante superior a zero.");
     }
     if (type == u"rate" && moneyInput(text) > 100000)
         return QStringLiteral("Introduza uma percentagem válida.");

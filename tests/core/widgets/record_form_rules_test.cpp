@@ -91,6 +91,12 @@ private slots:
         QTest::newRow("money 0,00") << field("amount", "money") << u"0,00"_qs << u""_qs << u""_qs;
         QTest::newRow("money three decimals") << field("amount", "money") << u"1,234"_qs << u""_qs << amount;
         QTest::newRow("money negative") << field("amount", "money") << u"-5"_qs << u""_qs << amount;
+        Field repayment = field("amountCents", "money");
+        repayment.positive = true;
+        const QString aboveZero = QStringLiteral("Indique um montante superior a zero.");
+        QTest::newRow("repayment of 0,00") << repayment << u"0,00"_qs << u""_qs << aboveZero;
+        QTest::newRow("repayment of 0,01") << repayment << u"0,01"_qs << u""_qs << u""_qs;
+        QTest::newRow("repayment malformed says so first") << repayment << u"1,234"_qs << u""_qs << amount;
         QTest::newRow("rate 1000,00") << field("rate", "rate") << u"1000,00"_qs << u""_qs << u""_qs;
         QTest::newRow("rate 1000,01") << field("rate", "rate") << u"1000,01"_qs << u""_qs
                                       << u"Introduza uma percentagem válida."_qs;

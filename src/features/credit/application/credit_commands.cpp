@@ -132,7 +132,8 @@ QCoro::Task<QByteArray> CreditCommands::loanDocument(QString loanId, QString nam
 }
 
 QCoro::Task<Json> CreditCommands::createRequest(QString clientId, QString productId, qint64 amountCents,
-                                                qint64 months, std::optional<qint64> termDays)
+                                                qint64 months, std::optional<qint64> termDays,
+                                                std::optional<QString> reason)
 {
     Json body = Json::object();
     body["clientId"] = clientId.toStdString();
@@ -141,6 +142,8 @@ QCoro::Task<Json> CreditCommands::createRequest(QString clientId, QString produc
     body["months"] = months;
     if (termDays)
         body["termDays"] = *termDays;
+    if (reason)
+        body["reason"] = reason->toStdString();
     co_return co_await m_repository.write(QStringLiteral("POST"), QStringLiteral("/requests"), std::move(body));
 }
 

@@ -66,9 +66,10 @@ public:
     // The bytes of GET /loans/<id>/documents/<name>.
     QCoro::Task<QByteArray> loanDocument(QString loanId, QString name);
 
-    // POST /requests; "termDays" only when given.
+    // POST /requests; "termDays" and "reason" (the editor's notes) only when
+    // given.
     QCoro::Task<Json> createRequest(QString clientId, QString productId, qint64 amountCents, qint64 months,
-                                    std::optional<qint64> termDays);
+                                    std::optional<qint64> termDays, std::optional<QString> reason = std::nullopt);
 
     // GET /requests/<id>/terms; the answer must be a JSON object.
     QCoro::Task<StageTerms> requestTerms(QString requestId);

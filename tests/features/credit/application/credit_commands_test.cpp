@@ -99,6 +99,14 @@ void CreditCommandsTest::writes_data()
         << QStringLiteral("POST") << QStringLiteral("/requests")
         << dumped(Json{{"clientId", kClientId.toStdString()}, {"productId", kProductId.toStdString()},
                        {"amountCents", 300000}, {"months", 1}, {"termDays", 21}});
+    QTest::newRow("request notes go last as the reason")
+        << Operation([](CreditCommands &commands) {
+               return commands.createRequest(kClientId, kProductId, 300000, 6, std::nullopt,
+                                             QStringLiteral("Stock para a época festiva"));
+           })
+        << QStringLiteral("POST") << QStringLiteral("/requests")
+        << dumped(Json{{"clientId", kClientId.toStdString()}, {"productId", kProductId.toStdString()},
+                       {"amountCents", 300000}, {"months", 6}, {"reason", "Stock para a época festiva"}});
     QTest::newRow("repayment is a payment of the case's loan")
         << Operation([](CreditCommands &commands) {
                return commands.registerRepayment(caseWith(kLoanId), Json{{"amountCents", 100}});

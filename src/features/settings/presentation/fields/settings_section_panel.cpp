@@ -1,60 +1,79 @@
 #include "features/settings/presentation/fields/settings_section_panel.h"
 
+#include "core/widgets/field_grid.h"
 #include "features/settings/application/settings_controller.h"
+#include "features/settings/presentation/fields/setting_editor_rules.h"
+#include "features/settings/presentation/fields/setting_editors.h"
+#include "features/settings/presentation/fields/settings_panel_frame.h"
 
-#include <QLabel>
+#include <QApplication>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
-namespace {
-
-// The section's labels and draft values as text, until the field editors
-// take their place.
-class SectionSummaryPanel final : public SettingsPanel
+SettingsSectionPanel::SettingsSectionPanel(const SettingsSection &section, SettingsScreenContext &context,
+                                           QWidget *parent)
+    : SettingsPanel(parent), m_context(context)
 {
-public:
-    SectionSummaryPanel(SettingsSection section, SettingsScreenContext &context, QWidget *parent)
-        : SettingsPanel(parent), m_section(std::move(section)), m_context(context)
-    {
-        auto *layout = new QVBoxLayout(this);
-        auto *title = new QLabel(m_section.title, this);
-        title->setTextFormat(Qt::PlainText);
-        layout->addWidget(title);
-        for (std::size_t i = 0; i < m_section.fields.size(); ++i) {
-            auto *line = new QLabel(this);
-            line->setTextFormat(Qt::PlainText);
-            layout->addWidget(line);
-            m_lines.push_back(line);
-        }
-        sync();
+    setObjectName(QStringLiteral("settingsSection"));
+    m_gridHost = new QWidget;
+    auto *hostLayout = new QVBoxLayout(m_gridHost);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    for (const SettingField &field : section.fields)
+        m_editors.append(createSettingEditor(field, context, m_gridHost));
+    m_frame = new SettingsPanelFrame(section.title, m_gridHost, nullptr, section.description, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_frame);
+    layOut(1);
+    m_gridHost->installEventFilter(this);
+    sync();
+}
+
+void SettingsSectionPanel::sync()
+{
+    const InstitutionSettingsController &controller = m_context.controller;
+    m_gridHost->setEnabled(m_context.canManage && !controller.saving());
+    // Computed once for the whole panel, and only after a save attempt.
+    const std::vector<SettingMessage> errors =
+        m_context.submitted() ? controller.validationErrors() : std::vector<SettingMessage>();
+    for (SettingEditor *editor : std::as_const(m_editors))
+        editor->sync(errors);
+}
+
+bool SettingsSectionPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // The columns follow the width the fields are given, inside the frame.
+    if (watched == m_gridHost && event->type() == QEvent::Resize)
+        layOut(settingsGridColumns(static_cast<QResizeEvent *>(event)->size().width()));
+    return SettingsPanel::eventFilter(watched, event);
+}
+
+void SettingsSectionPanel::layOut(int columns)
+{
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    // Moving the editors into a new grid takes the focus from the one being
+    // typed in; it is given back once they stand in their new places.
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    if (focused && !m_gridHost->isAncestorOf(focused))
+        focused = nullptr;
+    QList<QWidget *> cells;
+    for (SettingEditor *editor : std::as_const(m_editors))
+        cells.append(editor);
+    FieldGrid *old = m_grid;
+    m_grid = new FieldGrid(cells, columns, 16, 14, m_gridHost);
+    m_gridHost->layout()->addWidget(m_grid);
+    if (old) {
+        old->hide();
+        old->deleteLater();
     }
-
-    void sync() override
-    {
-        const Json &draft = m_context.controller.draft();
-        for (std::size_t i = 0; i < m_section.fields.size(); ++i) {
-            const SettingField &field = m_section.fields[i];
-            const std::string key = field.key.toStdString();
-            const Json value = draft.is_object() && draft.contains(key) ? draft[key] : field.defaultValue;
-            const QString text = value.is_string() ? QString::fromStdString(value.get<std::string>())
-                                                   : QString::fromStdString(value.dump());
-            m_lines[i]->setText(field.label + QStringLiteral(": ") + text);
-        }
-    }
-
-private:
-    SettingsSection m_section;
-    SettingsScreenContext &m_context;
-    std::vector<QLabel *> m_lines;
-};
-
-} // namespace
+    if (focused)
+        focused->setFocus(Qt::OtherFocusReason);
+}
 
 SettingsPanel *createSectionPanel(const SettingsSection &section, SettingsScreenContext &context, QWidget *parent)
 {
-    return new SectionSummaryPanel(section, context, parent);
-}
-
-SettingsPanel *createInterfacePreview(SettingsScreenContext &, QWidget *)
-{
-    return nullptr;
+    return new SettingsSectionPanel(section, context, parent);
 }

@@ -3,8 +3,11 @@
 #include "core/api/record_ids.h"
 #include "core/domain/json_reading.h"
 #include "core/domain/money.h"
+#include "core/application/failure_message.h"
 #include "core/widgets/record_form.h"
+#include "features/credit/application/credit_commands.h"
 #include "features/workspace/application/workspace_host.h"
+#include "features/workspace/presentation/actions/payment_channels.h"
 #include "features/workspace/presentation/actions/request_stages.h"
 
 namespace {
@@ -67,6 +70,39 @@ QList<Field> reversalFields()
     return {reason};
 }
 
+QList<Field> CreditActions::paymentFields(std::optional<QString> loanId)
+{
+    QList<Field> fields;
+    if (!loanId) {
+        Field loan;
+        loan.key = QStringLiteral("loanId");
+        loan.label = QStringLiteral("Contrato");
+        loan.resource = QStringLiteral("loans");
+        fields.append(loan);
+    }
+    Field account;
+    account.key = QStringLiteral("accountId");
+    account.label = QStringLiteral("Conta de recebimento");
+    account.resource = QStringLiteral("payment-accounts");
+    Field amount;
+    amount.key = QStringLiteral("amountCents");
+    amount.label = QStringLiteral("Montante (MT)");
+    amount.type = QStringLiteral("money");
+    // A payment of nothing is refused here already, as the server does.
+    amount.positive = true;
+    Field method;
+    method.key = QStringLiteral("method");
+    method.label = QStringLiteral("Canal");
+    method.initialValue = QStringLiteral("cash");
+    method.options = paymentChannels();
+    Field reference;
+    reference.key = QStringLiteral("externalReference");
+    reference.label = QStringLiteral("Referência externa (obrigatória fora de caixa)");
+    reference.optional = true;
+    fields << account << amount << method << reference;
+    return fields;
+}
+
 QString disbursementTitle(const Json &row)
 {
     return QStringLiteral("Desembolsar ") + amountText(row);
@@ -127,4 +163,45 @@ QCoro::Task<> CreditActions::reversePayment(Json row)
         co_return;
     const QString path = QStringLiteral("/payments/") + *id + QStringLiteral("/reverse");
     co_await m_host.mutate(QStringLiteral("POST"), path, std::move(*values));
+}
+
+QCoro::Task<> CreditActions::schedule(Json row)
+{
+    const std::optional<QString> id = recordId(row);
+    if (!id) {
+        co_await m_host.feedback(kInvalidRecord, false, QStringLiteral("Operação não concluída"));
+        co_return;
+    }
+    const QPointer<QObject> lifetime = m_host.lifetime();
+    std::optional<QString> failure;
+    Json installments;
+    try {
+        CreditCommands commands(m_host.api());
+        installments = co_await commands.installments(*id);
+    } catch (const std::exception &error) {
+        failure = feedbackMessage(error);
+    }
+    if (!lifetime || !m_host.mounted())
+        co_return;
+    if (failure) {
+        co_await m_host.feedback(*failure, false, QStringLiteral("Operação não concluída"));
+        co_return;
+    }
+    Json record = Json::object();
+    record["schedule"] = std::move(installments);
+    co_await m_host.details(std::move(record), QStringLiteral("Plano de prestações"));
+}
+
+QCoro::Task<> CreditActions::pay(Json row)
+{
+    const std::optional<QString> id = recordId(row);
+    if (!id) {
+        co_await m_host.feedback(kInvalidRecord, false, QStringLiteral("Operação não confirmada"));
+        co_return;
+    }
+    std::optional<Json> values = co_await ask(QStringLiteral("Receber pagamento"), paymentFields(*id));
+    if (!values)
+        co_return;
+    (*values)["loanId"] = id->toStdString();
+    co_await m_host.mutate(QStringLiteral("POST"), QStringLiteral("/payments"), std::move(*values));
 }

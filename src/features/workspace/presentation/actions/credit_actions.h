@@ -25,6 +25,15 @@ public:
     QCoro::Task<> disburse(Json row);
     // The reversal of a payment, with its reason.
     QCoro::Task<> reversePayment(Json row);
+    // The instalment plan of a loan, read from the server and shown in the
+    // page's detail dialog; a failed read is reported, nothing is written.
+    QCoro::Task<> schedule(Json row);
+    // A payment received for a loan.
+    QCoro::Task<> pay(Json row);
+
+    // The payment form's fields, lent to the page's creation form of the
+    // "payments" route (without a loan, so with the loan picker).
+    static QList<Field> paymentFields(std::optional<QString> loanId = std::nullopt);
 
 private:
     // The form's values, or none when it was cancelled or the page is gone.

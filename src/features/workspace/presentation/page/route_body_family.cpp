@@ -55,8 +55,6 @@ QString routeBodyArgument(const QString &route, RouteBodyFamily family)
     }
     case RouteBodyFamily::admin:
         return route.mid(6);
-    case RouteBodyFamily::creditStages:
-        return route;
     case RouteBodyFamily::settings:
         return route == u"general-settings" ? QStringLiteral("general") : QString();
     default:

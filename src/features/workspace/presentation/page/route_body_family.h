@@ -42,9 +42,10 @@ RouteBodyFamily routeBodyFamily(const QString &route, const RouteBodyState &stat
 
 // What a feature screen is given besides the repository: the finance area
 // title, the report title ("Créditos" for an unknown report key) or the
-// administration section ("admin-users" -> "users"), the credit stage's
-// route, "general" for the general settings; empty for the others. A body is
-// created anew only when its family or this argument changes.
+// administration section ("admin-users" -> "users"), "general" for the
+// general settings; empty for the others. A body is created anew only when
+// its family or this argument changes: the seven credit routes share one
+// screen, which follows the route itself.
 QString routeBodyArgument(const QString &route, RouteBodyFamily family);
 
 // Whether the controller's state shows something for `route`: the metrics

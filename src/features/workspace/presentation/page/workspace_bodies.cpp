@@ -1,6 +1,9 @@
 #include "features/workspace/presentation/page/workspace_bodies.h"
 
+#include "features/auth/application/session_view_model.h"
+#include "features/credit/presentation/stages/credit_stages_view.h"
 #include "features/workspace/application/workspace_controller.h"
+#include "features/workspace/presentation/page/settings_route_body.h"
 #include "features/workspace/presentation/page/workspace_page.h"
 #include "features/workspace/presentation/pending/pending_writes_view.h"
 #include "features/workspace/presentation/records/accounting_periods_body.h"
@@ -28,11 +31,19 @@ void followPager(QWidget *screen, WorkspacePage &page)
         QObject::connect(clients, &ClientScreen::pageRequested, clients, move);
 }
 
+// The role code the credit screens compare; a profile without a role works
+// as an operator.
+QString creditRoleOf(const WorkspaceSession &session)
+{
+    const QString code = workspaceRoleCode(session.workspaceRole());
+    return code.isEmpty() ? QStringLiteral("operator") : code;
+}
+
 } // namespace
 
 RouteBodyFactory workspaceBodyFactory(FileService &files, std::function<QDate()> today)
 {
-    return [&files, today = std::move(today)](RouteBodyFamily family, const QString &, WorkspaceHost &host)
+    return [&files, today = std::move(today)](RouteBodyFamily family, const QString &route, WorkspaceHost &host)
                -> QWidget * {
         auto *page = dynamic_cast<WorkspacePage *>(&host);
         if (!page)
@@ -50,6 +61,13 @@ RouteBodyFactory workspaceBodyFactory(FileService &files, std::function<QDate()>
             break;
         case RouteBodyFamily::reportsSummary:
             screen = new ReportsSummary(host, files);
+            break;
+        case RouteBodyFamily::settings:
+            // The settings screen follows the page's settings controller itself.
+            return new SettingsRouteBody(page->institutionSettings(), page->dialogs(), files, page->session().manager(),
+                                         routeBodyArgument(route, family) == u"general");
+        case RouteBodyFamily::creditStages:
+            screen = new CreditStagesView(host.api(), route, creditRoleOf(host.session()), host.dialogs());
             break;
         case RouteBodyFamily::pending: {
             const QPointer<WorkspacePage> target = page;
@@ -79,6 +97,8 @@ void syncWorkspaceBody(QWidget *screen, WorkspacePage &page)
         periods->sync(loading);
     else if (auto *reports = qobject_cast<ReportsSummary *>(screen))
         reports->sync(controller.metrics());
+    else if (auto *stages = qobject_cast<CreditStagesView *>(screen))
+        stages->setRoute(controller.route());
     else if (auto *pending = qobject_cast<PendingWritesView *>(screen)) {
         if (pending->pending() != controller.pending())
             pending->setPending(controller.pending());

@@ -10,8 +10,9 @@ class QWidget;
 class WorkspacePage;
 
 // The screens the page mounts for its route families: the generic record
-// list, the client screen of the four client routes, the accounting periods,
-// the reports summary and the unconfirmed writes. Every other family answers
+// list, the client screen of the four client routes, the credit stage screen
+// of the seven credit routes, the accounting periods, the reports summary,
+// the unconfirmed writes and the settings screen. Every other family answers
 // null (the page's preparing body). The factory is the page's own: the host
 // it is given must be a WorkspacePage. `files` must outlive every page.
 RouteBodyFactory workspaceBodyFactory(FileService &files, std::function<QDate()> today = [] {

@@ -3,6 +3,7 @@
 #include "core/widgets/record_form.h"
 #include "features/workspace/application/workspace_host.h"
 #include "features/workspace/presentation/actions/client_actions.h"
+#include "features/workspace/presentation/actions/credit_actions.h"
 
 namespace {
 
@@ -69,6 +70,9 @@ QList<Field> recordFormFields(const QString &route, const QList<Field> &clientFi
         return businessFields();
     if (route == QStringLiteral("co-signers") || route == QStringLiteral("client-guarantors"))
         return relatedPersonFields();
+    // A payment chosen here names its loan in the form's own picker.
+    if (route == QStringLiteral("payments"))
+        return CreditActions::paymentFields();
     return {};
 }
 
@@ -90,8 +94,8 @@ QCoro::Task<> createRecord(WorkspaceHost &host, ClientActions &clients)
 {
     const QString route = host.route();
     const QList<Field> fields = recordFormFields(route, clients.clientFields());
-    // Only the client routes create records here; an empty form would post
-    // an empty record.
+    // Only the client routes and payments create records here; an empty form
+    // would post an empty record.
     if (fields.isEmpty())
         co_return;
     const QString title = recordCreationTitle(route);

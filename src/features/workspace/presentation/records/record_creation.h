@@ -11,12 +11,13 @@
 class ClientActions;
 class WorkspaceHost;
 
-// The creation form of the client routes, which open it from their add
-// buttons: its fields and title per route, and the write it makes.
+// The creation form of the client routes and of payments, which open it from
+// their add buttons: its fields and title per route, and the write it makes.
 
 // "clients" gets the individual client's fields as given; "businesses" the
 // sixteen fields of a company; "co-signers" and "client-guarantors" the seven
-// of a person tied to a client. Any other route has no fields.
+// of a person tied to a client; "payments" the payment form with its loan
+// picker. Any other route has no fields.
 QList<Field> recordFormFields(const QString &route, const QList<Field> &clientFields);
 
 // "Novo indivíduo", "Nova empresa", else "Novo registo".

@@ -7,11 +7,15 @@
 #include "core/widgets/painted_glyph.h"
 #include "core/widgets/premium_dialog.h"
 #include "features/workspace/presentation/records/field_labels.h"
+#include "features/workspace/presentation/records/installment_plan_model.h"
 #include "features/workspace/presentation/records/record_display.h"
 
 #include <QApplication>
 #include <QPalette>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
 
 QList<QPair<QString, QString>> detailEntries(const Json &record)
 {
@@ -40,10 +44,39 @@ QString detailSubtitle(const Json &record)
     return name + QStringLiteral(" · ") + recordCode(record);
 }
 
+namespace {
+
+// A loan's instalment plan, handed over as a record's "schedule" list, as a
+// table under the record's own tiles.
+QWidget *withSchedule(QWidget *fields, const Json &schedule)
+{
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    column->addWidget(fields);
+    auto *table = new QTableView(body);
+    table->setObjectName(QStringLiteral("recordDetailsSchedule"));
+    table->setModel(new InstallmentPlanModel(readObjects(schedule), table));
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setWordWrap(false);
+    table->resizeColumnsToContents();
+    table->setMinimumHeight(240);
+    column->addWidget(table, 1);
+    return body;
+}
+
+} // namespace
+
 PremiumDialog *recordDetailsDialog(const Json &record, const QString &title, QWidget *parent)
 {
-    auto *body = new DetailFields(detailEntries(record));
-    body->setObjectName(QStringLiteral("recordDetailsFields"));
+    auto *fields = new DetailFields(detailEntries(record));
+    fields->setObjectName(QStringLiteral("recordDetailsFields"));
+    const Json &schedule = fieldOf(record, "schedule");
+    QWidget *body = schedule.is_array() ? withSchedule(fields, schedule) : fields;
     auto *done = new QPushButton(QStringLiteral("Concluir"));
     done->setObjectName(QStringLiteral("recordDetailsDone"));
     const bool organisation = !fieldOf(record, "legal_name").is_null();

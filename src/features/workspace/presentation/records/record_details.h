@@ -23,9 +23,11 @@ QList<QPair<QString, QString>> detailEntries(const Json &record);
 QString detailSubtitle(const Json &record);
 
 // The record detail dialog: the premium frame over the record's tiles, with
-// one button "Concluir" that closes it.
+// one button "Concluir" that closes it. A record's "schedule" list (a loan's
+// instalments) shows as a table below the tiles.
 //
-// Object names: the dialog "recordDetails", the button "recordDetailsDone".
+// Object names: the dialog "recordDetails", the button "recordDetailsDone",
+// the tiles "recordDetailsFields", the instalment table "recordDetailsSchedule".
 PremiumDialog *recordDetailsDialog(const Json &record, const QString &title, QWidget *parent);
 
 // Shows the record detail dialog over `parent` and completes when it is

@@ -6,6 +6,7 @@
 #include "core/domain/record_code.h"
 #include "core/localization/status_labels.h"
 #include "features/workspace/domain/role_labels.h"
+#include "features/workspace/presentation/actions/payment_channels.h"
 #include "features/workspace/presentation/actions/request_stages.h"
 
 #include <QHash>
@@ -43,19 +44,11 @@ QString basisPoints(qint64 points)
 
 std::optional<QString> paymentMethodLabel(const QString &method)
 {
-    static const QHash<QString, QString> labels{
-        {QStringLiteral("cash"), QStringLiteral("Caixa")},
-        {QStringLiteral("bank_transfer"), QStringLiteral("Transferência bancária")},
-        {QStringLiteral("mpesa"), QStringLiteral("M-Pesa")},
-        {QStringLiteral("emola"), QStringLiteral("e-Mola")},
-        {QStringLiteral("mkesh"), QStringLiteral("mKesh")},
-        {QStringLiteral("bim"), QStringLiteral("Millennium BIM")},
-        {QStringLiteral("bci"), QStringLiteral("BCI")},
-    };
-    const auto found = labels.constFind(method);
-    if (found == labels.constEnd())
-        return std::nullopt;
-    return *found;
+    for (const auto &[value, label] : paymentChannels()) {
+        if (value == method)
+            return label;
+    }
+    return std::nullopt;
 }
 
 QString display(const QString &key, const Json &value)

@@ -43,6 +43,10 @@ QCoro::Task<> runRowAction(WorkspaceHost &host, CreditActions &credit, RowAction
         co_await credit.disburse(std::move(row));
     } else if (action == QStringLiteral("reverse")) {
         co_await credit.reversePayment(std::move(row));
+    } else if (action == QStringLiteral("schedule")) {
+        co_await credit.schedule(std::move(row));
+    } else if (action == QStringLiteral("pay")) {
+        co_await credit.pay(std::move(row));
     } else if (action == QStringLiteral("user")) {
         if (hooks.editUser)
             co_await hooks.editUser(std::move(row));

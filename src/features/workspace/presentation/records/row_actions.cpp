@@ -13,6 +13,11 @@ QList<RowAction> rowActions(const QString &route, const QString &role, const Jso
         actions.append({QStringLiteral("decide"), QStringLiteral("Decidir")});
     if (route == QStringLiteral("requests") && manager && stage == QStringLiteral("approved"))
         actions.append({QStringLiteral("disburse"), QStringLiteral("Desembolsar")});
+    if (route == QStringLiteral("loans")) {
+        actions.append({QStringLiteral("schedule"), QStringLiteral("Plano de prestações")});
+        if (readNumber(row, "balance_cents").value_or(0) > 0)
+            actions.append({QStringLiteral("pay"), QStringLiteral("Receber pagamento")});
+    }
     if (route == QStringLiteral("payments") && manager)
         actions.append({QStringLiteral("reverse"), QStringLiteral("Estornar pagamento")});
     if (route == QStringLiteral("users") && manager)

@@ -72,7 +72,9 @@ void RouteBodyFamilyTest::arguments_data()
     QTest::newRow("report title") << "report-bm" << "Carta para BM";
     QTest::newRow("report without title") << "report-anything" << "Créditos";
     QTest::newRow("admin section") << "admin-backup" << "backup";
-    QTest::newRow("credit stage") << "credit-status" << "credit-status";
+    // The credit routes keep one screen: no argument tells them apart.
+    QTest::newRow("credit stage") << "credit-status" << "";
+    QTest::newRow("another credit stage") << "financing" << "";
     QTest::newRow("general settings") << "general-settings" << "general";
     QTest::newRow("institution settings") << "organization-settings" << "";
     QTest::newRow("list") << "branches" << "";

@@ -6,13 +6,17 @@
 #include "features/workspace/application/scripted_session.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/route_keys.h"
+#include "features/credit/application/credit_stages_controller.h"
+#include "features/credit/presentation/stages/credit_stages_view.h"
 #include "features/workspace/presentation/page/leave_guard.h"
+#include "features/workspace/presentation/page/workspace_bodies.h"
 #include "features/workspace/presentation/page/route_bodies.h"
 #include "features/workspace/presentation/chrome/account_menu_button.h"
 #include "features/workspace/presentation/chrome/side_bar.h"
 #include "features/workspace/presentation/page/workspace_page.h"
 #include "support/await.h"
 #include "support/scripted_dialog_service.h"
+#include "support/scripted_file_service.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -114,6 +118,8 @@ struct PageWorld
     FixedClock clock{QDateTime(QDate(2027, 3, 15), QTime(9, 0), Qt::UTC)};
     ManualLifecycleSource lifecycle;
     GuardedBody *guarded = nullptr;
+    // The application's own screens instead of the test's guarded body.
+    RouteBodyFactory factory;
     std::unique_ptr<WorkspacePage> page;
 
     explicit PageWorld(Json profile = Json{{"id", "u1"}, {"role", "manager"}, {"name", "Graça"},
@@ -129,7 +135,9 @@ struct PageWorld
     void open(int width = 1200)
     {
         WorkspacePageServices services{dialogs, settingsStore, clock, lifecycle, 1h, {}, {}};
-        services.bodyFactory = [this](RouteBodyFamily family, const QString &, WorkspaceHost &) -> QWidget * {
+        services.bodyFactory = [this](RouteBodyFamily family, const QString &route, WorkspaceHost &host) -> QWidget * {
+            if (factory)
+                return factory(family, route, host);
             if (family != RouteBodyFamily::settings)
                 return nullptr;
             guarded = new GuardedBody;
@@ -156,6 +164,7 @@ private slots:
     void everyManagerRouteShowsABody();
     void oneBodyPerFamilyUpdatedInPlace();
     void ownDataRouteWaitsWithItsMessage();
+    void creditRoutesShareOneStageScreen();
     void refusedSelectionsAreSilent();
     void selectingTheCurrentRouteClearsTheSearch();
     void searchBoxRules();
@@ -269,6 +278,34 @@ void WorkspacePageTest::ownDataRouteWaitsWithItsMessage()
     await(world.page->select(QStringLiteral("credit-approval")));
     QVERIFY(!families.contains(RouteBodyFamily::loading));
     QCOMPARE(families.last(), RouteBodyFamily::creditStages);
+}
+
+void WorkspacePageTest::creditRoutesShareOneStageScreen()
+{
+    PageWorld world(Json{{"id", "u1"}, {"role", "analyst"}, {"name", "Graça"}});
+    world.repository.script.answer(kScopes, Json::array());
+    testing_support::ScriptedFileService files;
+    world.factory = workspaceBodyFactory(files);
+    world.open();
+    world.settle();
+    await(world.page->select(QStringLiteral("financial-analysis")));
+    auto *screen = qobject_cast<CreditStagesView *>(world.page->body());
+    QVERIFY(screen);
+    QCOMPARE(screen->route(), QStringLiteral("financial-analysis"));
+    QCOMPARE(screen->role(), QStringLiteral("analyst"));
+    const QPointer<CreditStagesView> kept = screen;
+
+    // Another credit route: the same screen, now on the new stage.
+    await(world.page->select(QStringLiteral("credit-approval")));
+    QCOMPARE(world.page->body(), static_cast<QWidget *>(screen));
+    QCOMPARE(screen->route(), QStringLiteral("credit-approval"));
+    QCOMPARE(screen->controller().stage(), QStringLiteral("credit-approval"));
+    QCOMPARE(screen->findChild<QLabel *>(QStringLiteral("stageTitle"))->text(), QStringLiteral("Aprovar crédito"));
+
+    // Leaving the credit routes ends it.
+    await(world.page->select(QStringLiteral("requests")));
+    QVERIFY(world.page->body() != static_cast<QWidget *>(kept.data()));
+    QTRY_VERIFY(kept.isNull());
 }
 
 void WorkspacePageTest::refusedSelectionsAreSilent()

@@ -77,7 +77,12 @@ private slots:
             QVERIFY(person.at(5).optional);
             QVERIFY(!person.at(6).optional);
         }
-        QVERIFY(recordFormFields(QStringLiteral("payments"), clientFields).isEmpty());
+        // A payment created on its own route picks its loan in the form.
+        const QList<Field> payment = recordFormFields(QStringLiteral("payments"), clientFields);
+        QCOMPARE(keysOf(payment), QString::fromLatin1("loanId,accountId,amountCents,method,externalReference").split(u','));
+        QCOMPARE(payment.at(0).resource, std::optional<QString>(QStringLiteral("loans")));
+        QCOMPARE(payment.at(0).label, QStringLiteral("Contrato"));
+        QVERIFY(recordFormFields(QStringLiteral("documents"), clientFields).isEmpty());
     }
 
     void titlesAndWrites_data()
@@ -88,6 +93,7 @@ private slots:
         QTest::newRow("business") << "businesses" << "Nova empresa";
         QTest::newRow("co-signer") << "co-signers" << "Novo registo";
         QTest::newRow("guarantor") << "client-guarantors" << "Novo registo";
+        QTest::newRow("payment") << "payments" << "Novo registo";
     }
     void titlesAndWrites()
     {
@@ -163,7 +169,7 @@ private slots:
 
     void routesWithoutFieldsOpenNoForm()
     {
-        Fixture f(QStringLiteral("payments"));
+        Fixture f(QStringLiteral("documents"));
         QVERIFY(await(createRecord(f.host, f.clients)).ok());
         QCOMPARE(f.dialogs.shown(), QStringList());
         QVERIFY(f.host.writes().isEmpty());

@@ -210,6 +210,41 @@ private slots:
         QCOMPARE(detailSubtitle(record), subtitle);
     }
 
+    // A loan's instalments, handed over as the record's "schedule", show as
+    // a table of the server's figures, one row each.
+    void aScheduleShowsAsATableOfInstallments()
+    {
+        const Json schedule = Json::array(
+            {Json{{"number", 1}, {"due_date", "2027-01-15"}, {"principal_cents", 100000}, {"interest_cents", 15000},
+                  {"paid_cents", 115000}, {"remaining_cents", 0}, {"status", "paid"}},
+             Json{{"number", "2"}, {"due_date", "2027-02-15"}, {"principal_cents", 100000}, {"interest_cents", 15000},
+                  {"paid_cents", 0}, {"remaining_cents", 115000}}});
+        std::unique_ptr<PremiumDialog> dialog(
+            recordDetailsDialog(Json{{"schedule", schedule}}, QStringLiteral("Plano de prestações"), nullptr));
+        auto *table = dialog->findChild<QTableView *>(QStringLiteral("recordDetailsSchedule"));
+        QVERIFY(table);
+        const QAbstractItemModel *model = table->model();
+        QCOMPARE(model->rowCount(), 2);
+        QStringList headers;
+        for (int column = 0; column < model->columnCount(); ++column)
+            headers << model->headerData(column, Qt::Horizontal).toString();
+        QCOMPARE(headers, (QStringList{QStringLiteral("Nº"), QStringLiteral("Vencimento"), QStringLiteral("Capital"),
+                                       QStringLiteral("Juros"), QStringLiteral("Pago"), QStringLiteral("Em dívida"),
+                                       QStringLiteral("Estado")}));
+        QStringList second;
+        for (int column = 0; column < 6; ++column)
+            second << model->index(1, column).data().toString();
+        QCOMPARE(second, (QStringList{QStringLiteral("2"), QStringLiteral("15/02/2027"), QStringLiteral("1.000,00 MT"),
+                                      QStringLiteral("150,00 MT"), QStringLiteral("0,00 MT"),
+                                      QStringLiteral("1.150,00 MT")}));
+        QCOMPARE(model->index(1, 6).data().toString(), QStringLiteral("—"));
+        QCOMPARE(model->index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
+                 Qt::AlignRight);
+        // A record without a schedule keeps its tiles alone.
+        std::unique_ptr<PremiumDialog> plain(recordDetailsDialog(Json{{"name", "Ana"}}, QStringLiteral("Detalhes"), nullptr));
+        QVERIFY(!plain->findChild<QTableView *>(QStringLiteral("recordDetailsSchedule")));
+    }
+
     void detailDialogShowsTilesAndCloses()
     {
         Fixture f;

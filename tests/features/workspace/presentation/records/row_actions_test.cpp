@@ -90,6 +90,14 @@ private slots:
         QTest::newRow("anyone copies a receipt") << "receipts" << "guarantor" << Json::object()
                                                  << names("details,copy");
         QTest::newRow("an approved row elsewhere") << "documents" << "manager" << approved << names("details");
+        QTest::newRow("a loan with a balance is paid by anyone")
+            << "loans" << "operator" << Json{{"balance_cents", 150000}} << names("details,schedule,pay");
+        QTest::newRow("a loan with a balance in text") << "loans" << "guarantor" << Json{{"balance_cents", "1"}}
+                                                       << names("details,schedule,pay");
+        QTest::newRow("a loan paid off shows only its plan")
+            << "loans" << "manager" << Json{{"balance_cents", 0}} << names("details,schedule");
+        QTest::newRow("a loan without a balance shows only its plan")
+            << "loans" << "manager" << Json::object() << names("details,schedule");
     }
     void offersActionsByRouteRoleAndState()
     {
@@ -111,6 +119,10 @@ private slots:
                  QStringLiteral("Estornar pagamento"));
         QCOMPARE(rowActions(QStringLiteral("users"), QStringLiteral("manager"), {}).at(1).label,
                  QStringLiteral("Gerir acesso"));
+        const QList<RowAction> loan =
+            rowActions(QStringLiteral("loans"), QStringLiteral("analyst"), Json{{"balance_cents", 10}});
+        QCOMPARE(loan.at(1).label, QStringLiteral("Plano de prestações"));
+        QCOMPARE(loan.at(2).label, QStringLiteral("Receber pagamento"));
     }
 
     void detailsOpenTheHostsDialog()

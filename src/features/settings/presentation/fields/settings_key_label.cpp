@@ -1,0 +1,37 @@
+#include "features/settings/presentation/fields/settings_key_label.h"
+
+#include "features/settings/domain/settings_schema.h"
+
+#include <QHash>
+
+namespace {
+
+// The structured keys have no schema field to take a label from.
+const QHash<QString, QString> &structuredKeyLabels()
+{
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("assets"), QStringLiteral("Identidade visual")},
+        {QStringLiteral("users"), QStringLiteral("Utilizadores")},
+        {QStringLiteral("permissions"), QStringLiteral("Permissões")},
+        {QStringLiteral("roles"), QStringLiteral("Perfis")},
+        {QStringLiteral("branches"), QStringLiteral("Agências")},
+        {QStringLiteral("workflow"), QStringLiteral("Fluxo de aprovação")},
+        {QStringLiteral("templates"), QStringLiteral("Templates")},
+        {QStringLiteral("sequences"), QStringLiteral("Sequências")},
+        {QStringLiteral("messages"), QStringLiteral("Mensagens")},
+        {QStringLiteral("accounts"), QStringLiteral("Contas")},
+        {QStringLiteral("sessions"), QStringLiteral("Sessões")},
+        {QStringLiteral("integrations"), QStringLiteral("Integrações")},
+        {QStringLiteral("signers"), QStringLiteral("Signatários")},
+    };
+    return labels;
+}
+
+} // namespace
+
+QString settingKeyLabel(const QString &key)
+{
+    if (const SettingField *field = findSettingField(key))
+        return field->label;
+    return structuredKeyLabels().value(key, key);
+}
