@@ -3,9 +3,9 @@
 #include "features/settings/presentation/frame_preview/document_frame_geometry.h"
 #include "features/settings/presentation/frame_preview/document_frame_page.h"
 #include "features/settings/presentation/transfer/settings_transfer.h"
-#include "features/settings/presentation/transfer/transfer_panel_frame.h"
 
 #include "features/settings/application/settings_controller.h"
+#include "features/settings/presentation/fields/settings_panel_frame.h"
 
 #include "core/widgets/chip_button.h"
 #include "core/widgets/flow_layout.h"
@@ -20,7 +20,9 @@ DocumentFramePreviewPanel::DocumentFramePreviewPanel(SettingsScreenContext &cont
     setObjectName(QStringLiteral("documentFramePreviewPanel"));
     m_export->setObjectName(QStringLiteral("documentPreviewExportButton"));
     m_export->setProperty("outlined", true);
-    QVBoxLayout *layout = frameTransferPanel(this, QStringLiteral("Pré-visualização A4 em tempo real"), {}, m_export);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
 
     auto *chips = new QWidget;
     auto *flow = new FlowLayout(chips, 8, 8);
@@ -37,6 +39,9 @@ DocumentFramePreviewPanel::DocumentFramePreviewPanel(SettingsScreenContext &cont
     layout->addWidget(chips);
     layout->addWidget(m_page);
     layout->addStretch();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new SettingsPanelFrame(QStringLiteral("Pré-visualização A4 em tempo real"), content, m_export));
 
     connect(m_export, &QPushButton::clicked, this, [this] { m_transfer->exportDocument(m_documentKind); });
     sync();

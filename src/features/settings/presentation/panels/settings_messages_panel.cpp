@@ -4,7 +4,7 @@
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/widget_palette.h"
 #include "features/settings/application/settings_controller.h"
-#include "features/settings/presentation/panels/settings_message_text.h"
+#include "features/settings/domain/settings_message_text.h"
 #include "features/settings/presentation/records/settings_record_editor.h"
 #include "features/settings/presentation/settings_text_label.h"
 

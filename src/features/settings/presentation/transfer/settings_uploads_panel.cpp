@@ -2,9 +2,9 @@
 
 #include "features/settings/presentation/transfer/asset_image.h"
 #include "features/settings/presentation/transfer/settings_transfer.h"
-#include "features/settings/presentation/transfer/transfer_panel_frame.h"
 
 #include "features/settings/application/settings_controller.h"
+#include "features/settings/presentation/fields/settings_panel_frame.h"
 #include "features/settings/domain/settings_schema.h"
 
 #include "core/domain/json_reading.h"
@@ -67,12 +67,17 @@ SettingsUploadsPanel::SettingsUploadsPanel(SettingsScreenContext &context, QWidg
       m_grid(new QGridLayout)
 {
     setObjectName(QStringLiteral("settingsUploadsPanel"));
-    QVBoxLayout *layout = frameTransferPanel(
-        this, QStringLiteral("Elementos da identidade"),
-        QStringLiteral("O logotipo guardado é aplicado ao sistema. Os documentos usam os elementos institucionais da "
-                       "versão guardada."));
+    m_tilesArea = new QWidget;
+    m_tilesArea->setLayout(m_grid);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_tilesArea->installEventFilter(this);
     m_grid->setSpacing(12);
-    layout->addLayout(m_grid);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new SettingsPanelFrame(
+        QStringLiteral("Elementos da identidade"), m_tilesArea, nullptr,
+        QStringLiteral("O logotipo guardado é aplicado ao sistema. Os documentos usam os elementos institucionais da "
+                       "versão guardada.")));
 
     for (const QString &slot : assetSlots()) {
         Tile tile;
@@ -124,17 +129,19 @@ SettingsUploadsPanel::SettingsUploadsPanel(SettingsScreenContext &context, QWidg
     sync();
 }
 
-void SettingsUploadsPanel::resizeEvent(QResizeEvent *event)
+bool SettingsUploadsPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    SettingsPanel::resizeEvent(event);
-    arrange();
-    sync();
+    // The tiles flow by the width they share, which the frame decides.
+    if (watched == m_tilesArea && event->type() == QEvent::Resize) {
+        arrange();
+        sync();
+    }
+    return SettingsPanel::eventFilter(watched, event);
 }
 
 void SettingsUploadsPanel::arrange()
 {
-    const QMargins margins = layout()->contentsMargins();
-    const int columns = uploadTileColumns(width() - margins.left() - margins.right());
+    const int columns = uploadTileColumns(m_tilesArea->width());
     if (columns == m_columns)
         return;
     m_columns = columns;

@@ -1,6 +1,6 @@
 #include "features/settings/presentation/offline_settings_screen.h"
 #include "features/settings/presentation/settings_panel.h"
-#include "features/settings/presentation/transfer/sample_message.h"
+#include "features/settings/domain/settings_message_text.h"
 #include "features/settings/presentation/transfer/settings_transfer.h"
 
 #include "core/widgets/detail_fields.h"
@@ -44,7 +44,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("rendered");
         QTest::newRow("every variable") << "{cliente}: {referencia} de {valor} MT, {instituicao}."
-                                        << "Amélia Cossa: CRE-2026-000304 de 4.650,00 MT, Caixa Norte, Lda..";
+                                        << "Helena Mabunda: CRE-2026-000304 de 4.650,00 MT, Caixa Norte, Lda..";
         QTest::newRow("repeated") << "{valor} e {valor}" << "4.650,00 e 4.650,00";
         QTest::newRow("other braces stay") << "Olá {nome} {cliente" << "Olá {nome} {cliente";
     }
@@ -54,7 +54,7 @@ private slots:
         QFETCH(QString, rendered);
         Json settings = defaultSettings();
         settings["legalName"] = "Caixa Norte, Lda.";
-        QCOMPARE(renderSampleMessage(text, settings), rendered);
+        QCOMPARE(renderSettingsMessage(text, settings), rendered);
     }
 
     void showsAMessageAsItsRecipientReadsIt()
@@ -78,8 +78,8 @@ private slots:
         QVERIFY(await(rig.transfer.messageTest(record)).ok());
         QCOMPARE(title, QStringLiteral("Prestação vencida"));
         QCOMPARE(subtitle, QStringLiteral("Pré-visualização · SMS · Nenhuma mensagem será enviada"));
-        QCOMPARE(values, (QStringList{QStringLiteral("Amélia Cossa"), QStringLiteral("SMS")}));
-        QCOMPARE(body, QStringLiteral("Amélia Cossa, a prestação CRE-2026-000304 de 4.650,00 MT venceu. Caixa Norte, Lda."));
+        QCOMPARE(values, (QStringList{QStringLiteral("Helena Mabunda"), QStringLiteral("SMS")}));
+        QCOMPARE(body, QStringLiteral("Helena Mabunda, a prestação CRE-2026-000304 de 4.650,00 MT venceu. Caixa Norte, Lda."));
         QVERIFY(rig.dialogs.failures().isEmpty());
         QCOMPARE(rig.controller.draft().dump(), draftBefore.dump());
     }
@@ -97,7 +97,7 @@ private slots:
              {"changes", Json::array({Json::object({{"field", "tradeName"}, {"before", "Minha instituição"}, {"after", "Caixa"}}),
                                       Json::object({{"field", "roles"}, {"before", Json::array({"Gestor"})},
                                                     {"after", Json::array({"Gestor", "Analista"})}})})}})
-                                     << "Identidade" << QStringList{u"Nome comercial"_qs, u"roles"_qs}
+                                     << "Identidade" << QStringList{u"Nome comercial"_qs, u"Perfis"_qs}
                                      << QStringList{u"\"Minha instituição\""_qs, u"\"Caixa\""_qs,
                                                     u"[\n  \"Gestor\"\n]"_qs, u"[\n  \"Gestor\",\n  \"Analista\"\n]"_qs};
         QTest::newRow("no module, no changes") << Json::object({{"actor", "Ana Gestora"}, {"at", "2026-03-05T09:00:00.000Z"},

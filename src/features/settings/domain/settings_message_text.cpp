@@ -1,4 +1,4 @@
-#include "features/settings/presentation/panels/settings_message_text.h"
+#include "features/settings/domain/settings_message_text.h"
 
 #include "features/settings/domain/institution_names.h"
 
