@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,9 +136,12 @@ private slots:
         QVERIFY(!rig.panel->page().grab().isNull());
     }
 
+    // The file leaves the workstation, so it carries the saved identity, not
+    // a name nobody has saved yet.
     void exportsTheDemonstrationPdf()
     {
         Rig rig;
+        rig.controller.set(QStringLiteral("legalName"), Json("Nome por guardar, Lda."));
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("demo.pdf"));
         rig.files.answerSave(path);
@@ -153,6 +157,13 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("%PDF"));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        QVERIFY2(printed.contains(readValueText(rig.controller.saved().at("legalName"))), qPrintable(printed));
+        QVERIFY(!printed.contains(QStringLiteral("Nome por guardar")));
+        QVERIFY(printed.contains(QStringLiteral("PRÉ-VISUALIZAÇÃO")));
     }
 
     void aFailedWriteSaysSo()
