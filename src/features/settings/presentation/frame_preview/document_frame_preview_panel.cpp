@@ -3,6 +3,7 @@
 #include "features/settings/presentation/frame_preview/document_frame_geometry.h"
 #include "features/settings/presentation/frame_preview/document_frame_page.h"
 #include "features/settings/presentation/transfer/settings_transfer.h"
+#include "features/settings/presentation/transfer/transfer_icons.h"
 
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/fields/settings_panel_frame.h"
@@ -20,6 +21,7 @@ DocumentFramePreviewPanel::DocumentFramePreviewPanel(SettingsScreenContext &cont
     setObjectName(QStringLiteral("documentFramePreviewPanel"));
     m_export->setObjectName(QStringLiteral("documentPreviewExportButton"));
     m_export->setProperty("outlined", true);
+    m_export->setIcon(transfer_icons::icon(transfer_icons::document));
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,6 +1,7 @@
 #include "features/settings/presentation/transfer/settings_data_panel.h"
 
 #include "features/settings/presentation/transfer/settings_transfer.h"
+#include "features/settings/presentation/transfer/transfer_icons.h"
 
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/fields/settings_panel_frame.h"
@@ -29,6 +30,9 @@ SettingsDataPanel::SettingsDataPanel(SettingsScreenContext &context, QWidget *pa
     notice->setProperty("noticeBox", true);
     layout->addWidget(notice);
 
+    m_backup->setIcon(transfer_icons::icon(transfer_icons::save, QPalette::HighlightedText));
+    m_export->setIcon(transfer_icons::icon(transfer_icons::download));
+    m_import->setIcon(transfer_icons::icon(transfer_icons::upload));
     m_backup->setObjectName(QStringLiteral("settingsBackupButton"));
     m_backup->setProperty("filled", true);
     m_export->setObjectName(QStringLiteral("settingsExportButton"));

@@ -2,13 +2,14 @@
 
 #include "features/settings/presentation/transfer/asset_image.h"
 #include "features/settings/presentation/transfer/settings_transfer.h"
+#include "features/settings/presentation/transfer/transfer_icons.h"
 
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/fields/settings_panel_frame.h"
 #include "features/settings/domain/settings_schema.h"
 
 #include "core/domain/json_reading.h"
-#include "core/widgets/painted_glyph.h"
+#include "app/theme/icon_painting.h"
 #include "doc/untrusted_image.h"
 
 #include <QApplication>
@@ -112,8 +113,9 @@ SettingsUploadsPanel::SettingsUploadsPanel(SettingsScreenContext &context, QWidg
         tile.choose = new QPushButton(QStringLiteral("Escolher imagem"));
         tile.choose->setObjectName(QStringLiteral("assetChoose_") + slot);
         tile.choose->setFlat(true);
+        tile.choose->setIcon(transfer_icons::icon(transfer_icons::upload, QPalette::Highlight));
         actions->addWidget(tile.choose);
-        tile.remove = new QPushButton(glyphIcon(Glyph::Close, QColor(0xFF, 0x3B, 0x30), 16), QString());
+        tile.remove = new QPushButton(iconForGlyph(transfer_icons::remove, QColor(0xFF, 0x3B, 0x30)), QString());
         tile.remove->setObjectName(QStringLiteral("assetRemove_") + slot);
         tile.remove->setToolTip(QStringLiteral("Remover ") + assetSlotLabel(slot));
         tile.remove->setFlat(true);
@@ -180,9 +182,10 @@ void SettingsUploadsPanel::syncTile(Tile &tile)
             tile.preview->setText(QStringLiteral("Imagem inválida"));
             break;
         case AssetTileState::Preview::icon:
-            tile.preview->setPixmap(glyphIcon(tile.slot == u"signature" ? Glyph::TextField : Glyph::Building,
-                                              QApplication::palette().color(QPalette::PlaceholderText), 32)
-                                        .pixmap(32, 32));
+            tile.preview->setPixmap(
+                transfer_icons::icon(tile.slot == u"signature" ? transfer_icons::edit : transfer_icons::photo,
+                                     QPalette::PlaceholderText)
+                    .pixmap(32, 32));
             break;
         }
         tile.captionText = state.caption;
