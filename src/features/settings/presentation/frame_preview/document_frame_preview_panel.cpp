@@ -20,7 +20,7 @@ DocumentFramePreviewPanel::DocumentFramePreviewPanel(SettingsScreenContext &cont
 {
     setObjectName(QStringLiteral("documentFramePreviewPanel"));
     m_export->setObjectName(QStringLiteral("documentPreviewExportButton"));
-    m_export->setProperty("outlined", true);
+    m_export->setProperty("variant", QStringLiteral("outlined"));
     m_export->setIcon(transfer_icons::icon(transfer_icons::document));
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);

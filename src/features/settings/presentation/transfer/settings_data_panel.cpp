@@ -34,11 +34,11 @@ SettingsDataPanel::SettingsDataPanel(SettingsScreenContext &context, QWidget *pa
     m_export->setIcon(transfer_icons::icon(transfer_icons::download));
     m_import->setIcon(transfer_icons::icon(transfer_icons::upload));
     m_backup->setObjectName(QStringLiteral("settingsBackupButton"));
-    m_backup->setProperty("filled", true);
+    m_backup->setProperty("variant", QStringLiteral("filled"));
     m_export->setObjectName(QStringLiteral("settingsExportButton"));
-    m_export->setProperty("outlined", true);
+    m_export->setProperty("variant", QStringLiteral("outlined"));
     m_import->setObjectName(QStringLiteral("settingsImportButton"));
-    m_import->setProperty("outlined", true);
+    m_import->setProperty("variant", QStringLiteral("outlined"));
     auto *buttons = new QWidget;
     auto *flow = new FlowLayout(buttons, 10, 10);
     flow->setContentsMargins(0, 0, 0, 0);

@@ -12,7 +12,7 @@
 #include "app/theme/icon_painting.h"
 #include "doc/untrusted_image.h"
 
-#include <QApplication>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,10 +83,12 @@ SettingsUploadsPanel::SettingsUploadsPanel(SettingsScreenContext &context, QWidg
     for (const QString &slot : assetSlots()) {
         Tile tile;
         tile.slot = slot;
-        tile.frame = new QWidget;
+        tile.frame = new QFrame;
         tile.frame->setObjectName(QStringLiteral("assetTile_") + slot);
-        tile.frame->setProperty("outlinedTile", true);
-        tile.frame->setAttribute(Qt::WA_StyledBackground);
+        // A thin outline, in the palette's own line colour.
+        tile.frame->setStyleSheet(QStringLiteral("QFrame#assetTile_%1 { border: 1px solid palette(midlight); "
+                                                 "border-radius: 12px; }")
+                                      .arg(slot));
         auto *column = new QVBoxLayout(tile.frame);
         column->setContentsMargins(12, 12, 12, 12);
         auto *label = new QLabel(assetSlotLabel(slot));
@@ -101,6 +103,7 @@ SettingsUploadsPanel::SettingsUploadsPanel(SettingsScreenContext &context, QWidg
         tile.preview->setFixedHeight(kPreviewHeight);
         tile.preview->setTextFormat(Qt::PlainText);
         column->addWidget(tile.preview);
+        column->addSpacing(4);
         tile.caption = new QLabel;
         tile.caption->setObjectName(QStringLiteral("assetCaption_") + slot);
         tile.caption->setTextFormat(Qt::PlainText);
@@ -112,13 +115,13 @@ SettingsUploadsPanel::SettingsUploadsPanel(SettingsScreenContext &context, QWidg
         actions->addStretch();
         tile.choose = new QPushButton(QStringLiteral("Escolher imagem"));
         tile.choose->setObjectName(QStringLiteral("assetChoose_") + slot);
-        tile.choose->setFlat(true);
+        tile.choose->setProperty("variant", QStringLiteral("text"));
         tile.choose->setIcon(transfer_icons::icon(transfer_icons::upload, QPalette::Highlight));
         actions->addWidget(tile.choose);
         tile.remove = new QPushButton(iconForGlyph(transfer_icons::remove, QColor(0xFF, 0x3B, 0x30)), QString());
         tile.remove->setObjectName(QStringLiteral("assetRemove_") + slot);
         tile.remove->setToolTip(QStringLiteral("Remover ") + assetSlotLabel(slot));
-        tile.remove->setFlat(true);
+        tile.remove->setProperty("variant", QStringLiteral("icon"));
         actions->addWidget(tile.remove);
         actions->addStretch();
         column->addLayout(actions);

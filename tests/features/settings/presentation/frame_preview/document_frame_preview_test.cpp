@@ -1,6 +1,8 @@
 #include "features/settings/presentation/frame_preview/document_frame_page.h"
 #include "features/settings/presentation/frame_preview/document_frame_preview_panel.h"
 #include "features/settings/presentation/settings_panel.h"
+#include "features/settings/presentation/transfer/settings_data_panel.h"
+#include "features/settings/presentation/transfer/settings_uploads_panel.h"
 #include "features/settings/presentation/offline_settings_screen.h"
 
 #include "app/brand/brand_notifiers.h"
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace testing_support;
 
@@ -217,6 +220,16 @@ private slots:
         rig.host.show();
         QTest::qWait(200);
         QVERIFY(rig.panel->grab().save(folder.filePath(QStringLiteral("settings-document-frame.png"))));
+
+        // The identity pictures and the data panel above it, as the screen stacks them.
+        QWidget column;
+        auto *layout = new QVBoxLayout(&column);
+        layout->addWidget(new SettingsUploadsPanel(rig.context));
+        layout->addWidget(new SettingsDataPanel(rig.context));
+        column.resize(760, 620);
+        column.show();
+        QTest::qWait(200);
+        QVERIFY(column.grab().save(folder.filePath(QStringLiteral("settings-identity-pictures.png"))));
     }
 };
 
