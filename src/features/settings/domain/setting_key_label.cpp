@@ -4,11 +4,12 @@
 
 #include <QHash>
 
-QString settingKeyLabel(const QString &key)
+namespace {
+
+// The structured keys have no schema field to take a label from.
+const QHash<QString, QString> &structuredKeyLabels()
 {
-    if (const SettingField *field = findSettingField(key))
-        return field->label;
-    static const QHash<QString, QString> structured = {
+    static const QHash<QString, QString> labels{
         {QStringLiteral("assets"), QStringLiteral("Identidade visual")},
         {QStringLiteral("users"), QStringLiteral("Utilizadores")},
         {QStringLiteral("permissions"), QStringLiteral("Permissões")},
@@ -23,5 +24,14 @@ QString settingKeyLabel(const QString &key)
         {QStringLiteral("integrations"), QStringLiteral("Integrações")},
         {QStringLiteral("signers"), QStringLiteral("Signatários")},
     };
-    return structured.value(key, key);
+    return labels;
+}
+
+} // namespace
+
+QString settingKeyLabel(const QString &key)
+{
+    if (const SettingField *field = findSettingField(key))
+        return field->label;
+    return structuredKeyLabels().value(key, key);
 }

@@ -1,7 +1,7 @@
 #include "features/settings/presentation/frame_preview/document_frame_page.h"
 
 #include "features/settings/presentation/frame_preview/document_frame_geometry.h"
-#include "features/settings/domain/settings_message_text.h"
+#include "features/settings/domain/sample_message.h"
 
 #include "core/domain/json_reading.h"
 #include "doc/frame/institution_values.h"
@@ -130,7 +130,7 @@ void DocumentFramePage::setDocument(const Json &settings, const QString &documen
     m_header = doc::settingText(settings, "documentHeader");
     const Json templateRow = documentRow(settings, "templates", documentKind);
     m_title = templateRow.contains("title") ? doc::settingText(templateRow, "title") : documentKind;
-    m_body = renderSettingsMessage(doc::settingText(templateRow, "body"), settings);
+    m_body = renderSampleMessage(doc::settingText(templateRow, "body"), settings);
     m_legalText = doc::settingText(settings, "legalText");
     m_notes = doc::settingText(settings, "documentNotes");
     m_placeAndDate = placeAndDateLine(settings, today);

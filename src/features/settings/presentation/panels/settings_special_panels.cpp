@@ -1,6 +1,7 @@
 #include "features/settings/presentation/panels/settings_special_panels.h"
 
 #include "features/settings/application/settings_controller.h"
+#include "features/settings/presentation/fields/settings_section_panel.h"
 #include "features/settings/presentation/panels/settings_audit_panel.h"
 #include "features/settings/presentation/panels/settings_messages_panel.h"
 #include "features/settings/presentation/panels/settings_notice_panel.h"
@@ -139,6 +140,8 @@ std::vector<SettingsPanel *> createSpecialPanels(const QString &categoryId, Sett
         panels.push_back(auditPanel(context, parent));
         if (context.canManage)
             panels.push_back(resetCard(context, parent));
+    } else if (categoryId == u"regional") {
+        panels.push_back(createRegionalPreview(context, parent));
     }
     return panels;
 }

@@ -7,7 +7,7 @@
 #include "core/widgets/money_input_formatter.h"
 #include "core/widgets/operation_feedback.h"
 #include "features/settings/application/settings_controller.h"
-#include "features/settings/presentation/records/record_list_label.h"
+#include "features/settings/domain/setting_key_label.h"
 #include "features/settings/presentation/settings_text_label.h"
 
 #include <QApplication>
@@ -25,7 +25,7 @@ const IconGlyph kEditIcon = fluentRegular(0xF3DD);
 QString editorTitle(const QString &listKey, std::optional<int> position)
 {
     return (position ? QStringLiteral("Editar") : QStringLiteral("Adicionar")) + QStringLiteral(" · ")
-           + recordListLabel(listKey);
+           + settingKeyLabel(listKey);
 }
 
 QList<QWidget *> editorActions()

@@ -1,10 +1,10 @@
 #include "features/settings/presentation/transfer/settings_transfer.h"
 
 #include "features/settings/presentation/transfer/asset_image.h"
-#include "features/settings/domain/settings_message_text.h"
+#include "features/settings/domain/sample_message.h"
+#include "features/settings/domain/setting_key_label.h"
 #include "features/settings/presentation/transfer/settings_csv.h"
 #include "features/settings/presentation/transfer/transfer_icons.h"
-#include "features/settings/presentation/fields/settings_key_label.h"
 #include "features/settings/presentation/settings_panel.h"
 
 #include "features/settings/application/institution_branding.h"
@@ -275,7 +275,7 @@ QCoro::Task<> SettingsTransfer::messageTest(Json record)
         {{QStringLiteral("Destinatária de exemplo"), sampleClientName()}, {QStringLiteral("Canal"), channel}});
     fields->setObjectName(QStringLiteral("messageTestFields"));
     layout->addWidget(fields);
-    auto *rendered = new QLabel(renderSettingsMessage(textOf(fieldOf(record, "body")), m_controller.draft()));
+    auto *rendered = new QLabel(renderSampleMessage(textOf(fieldOf(record, "body")), m_controller.draft()));
     rendered->setObjectName(QStringLiteral("messageTestBody"));
     rendered->setTextFormat(Qt::PlainText);
     rendered->setWordWrap(true);

@@ -125,7 +125,7 @@ private slots:
             QCOMPARE(other->isChecked(), other == chip);
         QCOMPARE(rig.panel->page().signerName(), QStringLiteral("Assina ") + kind);
         QCOMPARE(rig.panel->page().templateBody(),
-                 QStringLiteral("Caro(a) Helena Mabunda, referência CRE-2026-000304 de Caixa Norte, Lda.."));
+                 QStringLiteral("Caro(a) Amélia Cossa, referência CRE-2026-000304 de Caixa Norte, Lda.."));
     }
 
     void drawsWithoutRowsForTheKind()

@@ -5,7 +5,7 @@
 #include "features/settings/infrastructure/preferences_settings_store.h"
 #include "features/settings/presentation/panels/settings_audit_panel.h"
 #include "features/settings/presentation/panels/settings_data_table.h"
-#include "features/settings/domain/settings_message_text.h"
+#include "features/settings/domain/sample_message.h"
 #include "features/settings/presentation/panels/settings_messages_panel.h"
 #include "features/settings/presentation/panels/settings_notice_panel.h"
 #include "features/settings/presentation/panels/settings_special_panel.h"
@@ -144,7 +144,7 @@ private slots:
                               u"documentFramePreviewPanel"_s});
             row("finance", {u"accountsPanel"_s});
             row("notifications", {u"messagesPanel"_s});
-            row("regional", {});
+            row("regional", {u"regionalPreview"_s});
             row("users", {});
             row("no-such-category", {});
         }

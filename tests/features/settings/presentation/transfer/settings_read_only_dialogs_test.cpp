@@ -1,6 +1,6 @@
 #include "features/settings/presentation/offline_settings_screen.h"
 #include "features/settings/presentation/settings_panel.h"
-#include "features/settings/domain/settings_message_text.h"
+#include "features/settings/domain/sample_message.h"
 #include "features/settings/presentation/transfer/settings_transfer.h"
 
 #include "core/widgets/detail_fields.h"
@@ -44,7 +44,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("rendered");
         QTest::newRow("every variable") << "{cliente}: {referencia} de {valor} MT, {instituicao}."
-                                        << "Helena Mabunda: CRE-2026-000304 de 4.650,00 MT, Caixa Norte, Lda..";
+                                        << "Amélia Cossa: CRE-2026-000304 de 4.650,00 MT, Caixa Norte, Lda..";
         QTest::newRow("repeated") << "{valor} e {valor}" << "4.650,00 e 4.650,00";
         QTest::newRow("other braces stay") << "Olá {nome} {cliente" << "Olá {nome} {cliente";
     }
@@ -54,7 +54,7 @@ private slots:
         QFETCH(QString, rendered);
         Json settings = defaultSettings();
         settings["legalName"] = "Caixa Norte, Lda.";
-        QCOMPARE(renderSettingsMessage(text, settings), rendered);
+        QCOMPARE(renderSampleMessage(text, settings), rendered);
     }
 
     void showsAMessageAsItsRecipientReadsIt()
@@ -78,8 +78,8 @@ private slots:
         QVERIFY(await(rig.transfer.messageTest(record)).ok());
         QCOMPARE(title, QStringLiteral("Prestação vencida"));
         QCOMPARE(subtitle, QStringLiteral("Pré-visualização · SMS · Nenhuma mensagem será enviada"));
-        QCOMPARE(values, (QStringList{QStringLiteral("Helena Mabunda"), QStringLiteral("SMS")}));
-        QCOMPARE(body, QStringLiteral("Helena Mabunda, a prestação CRE-2026-000304 de 4.650,00 MT venceu. Caixa Norte, Lda."));
+        QCOMPARE(values, (QStringList{QStringLiteral("Amélia Cossa"), QStringLiteral("SMS")}));
+        QCOMPARE(body, QStringLiteral("Amélia Cossa, a prestação CRE-2026-000304 de 4.650,00 MT venceu. Caixa Norte, Lda."));
         QVERIFY(rig.dialogs.failures().isEmpty());
         QCOMPARE(rig.controller.draft().dump(), draftBefore.dump());
     }
