@@ -14,11 +14,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+constexpr const char *kScreenKindProperty = "documentPreviewKind";
+
+} // namespace
+
 DocumentFramePreviewPanel::DocumentFramePreviewPanel(SettingsScreenContext &context, QWidget *parent)
     : SettingsPanel(parent), m_context(context), m_transfer(new SettingsTransfer(context, this)),
       m_page(new DocumentFramePage), m_export(new QPushButton(QStringLiteral("Exportar pré-visualização")))
 {
     setObjectName(QStringLiteral("documentFramePreviewPanel"));
+    // The kind chosen belongs to the screen: a panel built anew (another
+    // category, a replaced draft) shows the kind the user last chose there.
+    if (parent && parent->property(kScreenKindProperty).isValid())
+        m_documentKind = parent->property(kScreenKindProperty).toString();
     m_export->setObjectName(QStringLiteral("documentPreviewExportButton"));
     m_export->setProperty("variant", QStringLiteral("outlined"));
     m_export->setIcon(transfer_icons::icon(transfer_icons::document));
@@ -52,6 +62,8 @@ DocumentFramePreviewPanel::DocumentFramePreviewPanel(SettingsScreenContext &cont
 void DocumentFramePreviewPanel::selectDocumentKind(const QString &kind)
 {
     m_documentKind = kind;
+    if (parentWidget())
+        parentWidget()->setProperty(kScreenKindProperty, kind);
     sync();
 }
 

@@ -128,6 +128,22 @@ private slots:
                  QStringLiteral("Caro(a) Amélia Cossa, referência CRE-2026-000304 de Caixa Norte, Lda.."));
     }
 
+    // The chosen kind lives with the screen: a panel built again on the same
+    // screen keeps it; another screen starts with "Contrato".
+    void theKindOutlivesARebuiltPanel()
+    {
+        Rig rig;
+        QCOMPARE(rig.panel->documentKind(), QStringLiteral("Contrato"));
+        rig.host.findChild<ChipButton *>(QStringLiteral("documentKindChip_Recibo"))->click();
+        delete rig.panel;
+        rig.panel = new DocumentFramePreviewPanel(rig.context, &rig.host);
+        QCOMPARE(rig.panel->documentKind(), QStringLiteral("Recibo"));
+        QVERIFY(rig.host.findChild<ChipButton *>(QStringLiteral("documentKindChip_Recibo"))->isChecked());
+
+        Rig another;
+        QCOMPARE(another.panel->documentKind(), QStringLiteral("Contrato"));
+    }
+
     void drawsWithoutRowsForTheKind()
     {
         Rig rig;
