@@ -4,12 +4,11 @@
 
 #include <QHash>
 
-namespace {
-
-// The structured keys have no schema field to take a label from.
-const QHash<QString, QString> &structuredKeyLabels()
+QString settingKeyLabel(const QString &key)
 {
-    static const QHash<QString, QString> labels{
+    if (const SettingField *field = findSettingField(key))
+        return field->label;
+    static const QHash<QString, QString> structured = {
         {QStringLiteral("assets"), QStringLiteral("Identidade visual")},
         {QStringLiteral("users"), QStringLiteral("Utilizadores")},
         {QStringLiteral("permissions"), QStringLiteral("Permissões")},
@@ -24,14 +23,5 @@ const QHash<QString, QString> &structuredKeyLabels()
         {QStringLiteral("integrations"), QStringLiteral("Integrações")},
         {QStringLiteral("signers"), QStringLiteral("Signatários")},
     };
-    return labels;
-}
-
-} // namespace
-
-QString settingKeyLabel(const QString &key)
-{
-    if (const SettingField *field = findSettingField(key))
-        return field->label;
-    return structuredKeyLabels().value(key, key);
+    return structured.value(key, key);
 }
