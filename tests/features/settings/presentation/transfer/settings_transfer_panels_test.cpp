@@ -369,14 +369,18 @@ private slots:
         QTRY_VERIFY(screen.host.findChild<QPushButton *>(QStringLiteral("assetChoose_logo"))->isEnabled());
         QCOMPARE(controller.draft().at("assets").at("stamp").at("name"), Json("carimbo.jpg"));
 
-        // Removal takes it out of the running application at once.
+        // Removing a saved stamp takes it out of the running application at
+        // once and leaves a change to save.
+        const Outcome<bool> saved = await(controller.save());
+        QVERIFY2(saved.ok() && *saved.value, qPrintable(controller.message().value_or(saved.errorText())));
+        QVERIFY(controller.saved().at("assets").contains("stamp"));
         QPushButton *remove = screen.host.findChild<QPushButton *>(QStringLiteral("assetRemove_stamp"));
         QCOMPARE(remove->toolTip(), QStringLiteral("Remover Carimbo oficial"));
         remove->click();
         QVERIFY(!controller.draft().at("assets").contains("stamp"));
         QVERIFY(!appliedInstitutionSettings().at("assets").contains("stamp"));
         QVERIFY(remove->isHidden());
-        QVERIFY(!controller.dirty());
+        QCOMPARE(controller.changedKeys(), QStringList{QStringLiteral("assets")});
         controller.discard();
     }
 
