@@ -81,7 +81,7 @@ SettingsMessageCard::SettingsMessageCard(QWidget *parent) : QWidget(parent)
     m_edit->setProperty("outlined", true);
     m_test = new QPushButton(QStringLiteral("Testar pré-visualização"), buttons);
     m_test->setObjectName(QStringLiteral("messageTest"));
-    m_test->setFlat(true);
+    m_test->setProperty("variant", QStringLiteral("text"));
     flow->addWidget(m_edit);
     flow->addWidget(m_test);
     contentColumn->addWidget(buttons);

@@ -327,6 +327,17 @@ void InstitutionSettingsViewTest::panelsAreKeptWhileEditingAndRebuiltOnRevision(
     Screen screen(client->controller, true, false);
     const std::vector<SettingsPanel *> before = screen.view.panels();
     QVERIFY(!before.empty());
+    // Typing goes on in the same editor, key after key.
+    const QPointer<QLineEdit> edit = screen.child<QLineEdit>(u"tradeNameInput"_s);
+    QVERIFY(edit);
+    edit->clear();
+    for (const QString &key : {u"C"_s, u"a"_s, u"i"_s, u"x"_s, u"a"_s}) {
+        QTest::keyClicks(edit, key);
+        QVERIFY(edit);
+        QCOMPARE(screen.view.panels(), before);
+    }
+    QCOMPARE(edit->text(), u"Caixa"_s);
+    QCOMPARE(client->controller.draft().at("tradeName"), Json("Caixa"));
     client->controller.set(u"tradeName"_s, Json("Caixa Norte"));
     QCOMPARE(screen.view.panels(), before);
     client->controller.discard();
@@ -400,6 +411,10 @@ void InstitutionSettingsViewTest::invalidFieldsSendTheUserToTheirCategory()
     client->controller.selectCategory(u"credit"_s);
     Screen screen(client->controller, true, false);
     client->controller.set(u"tradeName"_s, Json(""));
+    // Before any save attempt the editors hold their messages back.
+    client->controller.selectCategory(u"institution"_s);
+    QVERIFY(!screen.child(u"tradeNameError"_s)->isVisible());
+    client->controller.selectCategory(u"credit"_s);
     QString message;
     screen.dialogs.expect(u"resultDialog"_s, {readMessage(&message), steps::click(u"resultCloseButton"_s)});
     const Outcome<bool> saved = await(screen.view.save());
@@ -409,6 +424,8 @@ void InstitutionSettingsViewTest::invalidFieldsSendTheUserToTheirCategory()
     QCOMPARE(client->controller.category(), u"institution"_s);
     QCOMPARE(screen.text(u"settingsCategoryTitle"_s), u"Dados institucionais"_s);
     QVERIFY(screen.view.submitted());
+    QVERIFY(screen.child(u"tradeNameError"_s)->isVisible());
+    QVERIFY(!screen.text(u"tradeNameError"_s).isEmpty());
     QVERIFY(client->controller.dirty());
 }
 
