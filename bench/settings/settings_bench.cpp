@@ -5,27 +5,12 @@
 #include "features/settings/domain/default_settings.h"
 #include "features/settings/infrastructure/preferences_settings_store.h"
 
-#include <QBuffer>
+#include "sample_logo.h"
+
 #include <QCoreApplication>
-#include <QImage>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// A logo as institutions upload them: 512 × 512, a few hundred kilobytes of PNG.
-Json logoRecord()
-{
-    QImage picture(512, 512, QImage::Format_ARGB32);
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, qRgba((x * 7) ^ y, (y * 13) ^ x, (x * y) & 0xFF, 255));
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return Json::object({{"name", "logo.png"}, {"data", bytes.toBase64().toStdString()}});
-}
 
 Json settingsWithLogo()
 {
@@ -33,7 +18,7 @@ Json settingsWithLogo()
     settings["theme"] = "Escuro";
     settings["primaryColor"] = "#0B6E4F";
     settings["tradeName"] = "Caixa Norte";
-    settings["assets"]["logo"] = logoRecord();
+    settings["assets"]["logo"] = sampleLogoRecord();
     return settings;
 }
 

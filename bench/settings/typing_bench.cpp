@@ -11,6 +11,8 @@
 #include "features/settings/presentation/fields/settings_section_panel.h"
 #include "features/settings/presentation/previews/interface_preview_canvas.h"
 
+#include "sample_logo.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -65,12 +67,14 @@ const SettingsSection &identitySection()
 // and the interface preview, both following every notification, shown.
 struct TypingScreen
 {
-    TypingScreen()
+    explicit TypingScreen(const Json &logo = Json())
         : store(preferences),
           clock(QDateTime::currentDateTimeUtc()),
           controller(QStringLiteral("Gestor"), QString(), repository, QStringLiteral("bench"), store, clock),
           context{controller, dialogs, files, true}
     {
+        if (!logo.is_null())
+            controller.editableDraft()["assets"]["logo"] = logo;
         auto *column = new QVBoxLayout(&window);
         preview = createInterfacePreview(context, &window);
         section = createSectionPanel(identitySection(), context, &window);
@@ -117,10 +121,11 @@ void typeOneKey(QLineEdit *name, bool add)
 
 // One keystroke in the trade name: the draft written, the branding published
 // to the running application, the panels synced and the preview (whose side
-// bar shows the name) repainted.
+// bar shows the name) repainted. Argument 1: the draft carries a logo.
 static void keystrokeToPaintedPreview(benchmark::State &state)
 {
-    TypingScreen screen;
+    TypingScreen screen(state.range(0) ? sampleLogoRecord() : Json());
+    state.SetLabel(state.range(0) ? "with a logo" : "defaults");
     const int paintsBefore = screen.canvas->paintCount();
     bool add = true;
     for (auto _ : state) {
@@ -133,13 +138,14 @@ static void keystrokeToPaintedPreview(benchmark::State &state)
     if (appliedInstitutionSettings()["tradeName"] != screen.controller.draft()["tradeName"])
         state.SkipWithError("the branding does not show the typed name");
 }
-BENCHMARK(keystrokeToPaintedPreview)->Unit(benchmark::kMicrosecond);
+BENCHMARK(keystrokeToPaintedPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The same keystroke up to the published branding, without painting: what the
 // key itself costs before the event loop runs again.
 static void keystrokeToPublishedBranding(benchmark::State &state)
 {
-    TypingScreen screen;
+    TypingScreen screen(state.range(0) ? sampleLogoRecord() : Json());
+    state.SetLabel(state.range(0) ? "with a logo" : "defaults");
     bool add = true;
     for (auto _ : state) {
         typeOneKey(screen.name, add);
@@ -147,7 +153,7 @@ static void keystrokeToPublishedBranding(benchmark::State &state)
     }
     QCoreApplication::processEvents();
 }
-BENCHMARK(keystrokeToPublishedBranding)->Unit(benchmark::kMicrosecond);
+BENCHMARK(keystrokeToPublishedBranding)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QLineEdit>
 #include <chrono>
 #include <memory>
@@ -120,6 +122,20 @@ ScriptedDialogService::Step choose(const QString &comboName, const QString &valu
 ScriptedDialogService::Step finish(int code)
 {
     return [code](QDialog &dialog) { dialog.done(code); };
+}
+
+ScriptedDialogService::Step noteResult(std::vector<SeenResult> *seen)
+{
+    return [seen](QDialog &dialog) {
+        const auto *title = dialog.findChild<QLabel *>(QStringLiteral("resultTitleLabel"));
+        const auto *message = dialog.findChild<QLabel *>(QStringLiteral("resultMessageLabel"));
+        seen->push_back({title ? title->text() : QStringLiteral("<no title>"),
+                         message ? message->text() : QStringLiteral("<no message>")});
+        if (auto *close = dialog.findChild<QPushButton *>(QStringLiteral("resultCloseButton")))
+            close->click();
+        else
+            dialog.done(QDialog::Accepted);
+    };
 }
 
 } // namespace dialog_steps

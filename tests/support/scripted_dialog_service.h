@@ -58,6 +58,15 @@ ScriptedDialogService::Step type(const QString &lineEditName, const QString &tex
 ScriptedDialogService::Step choose(const QString &comboName, const QString &value);
 // Finishes the dialog with this code.
 ScriptedDialogService::Step finish(int code);
+
+// What a result dialog said.
+struct SeenResult
+{
+    QString title;
+    QString message;
+};
+// Notes the result dialog's title and message, then closes it.
+ScriptedDialogService::Step noteResult(std::vector<SeenResult> *seen);
 } // namespace dialog_steps
 
 } // namespace testing_support

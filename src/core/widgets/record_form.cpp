@@ -24,9 +24,7 @@
 #include "core/widgets/widget_palette.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -62,7 +60,7 @@ QString dateValue(const QDate &date)
 
 RecordFormDialog::RecordFormDialog(DialogService &dialogs, Repository &repository, QString title,
                                    QList<Field> fields, QWidget *parent, QDate today)
-    : PanelDialog(parent, themedDialogRadius), m_dialogs(dialogs), m_repository(repository),
+    : ButtonClosedDialog(parent, themedDialogRadius), m_dialogs(dialogs), m_repository(repository),
       m_fields(std::move(fields)), m_today(today)
 {
     setObjectName(QStringLiteral("recordForm"));
@@ -124,8 +122,7 @@ RecordFormDialog::RecordFormDialog(DialogService &dialogs, Repository &repositor
     actions->addButton(submitButton);
     contentLayout()->addWidget(actions, 0, Qt::AlignRight);
     connect(cancel, &QPushButton::clicked, this, [this] {
-        m_closing = true;
-        reject();
+        finishByButton(QDialog::Rejected);
     });
     connect(submitButton, &QPushButton::clicked, this, &RecordFormDialog::submit);
 
@@ -279,8 +276,7 @@ void RecordFormDialog::submit()
         return;
     }
     m_result = std::move(result);
-    m_closing = true;
-    accept();
+    finishByButton(QDialog::Accepted);
 }
 
 QCoro::Task<> RecordFormDialog::pickRecord(int index)
@@ -318,24 +314,6 @@ QCoro::Task<> RecordFormDialog::pickDate(int index)
         co_return;
     edit->setText(dateValue(picker->selectedDate()));
     edit->deselect();
-}
-
-void RecordFormDialog::keyPressEvent(QKeyEvent *event)
-{
-    // Only the two buttons close the form.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    PanelDialog::keyPressEvent(event);
-}
-
-void RecordFormDialog::closeEvent(QCloseEvent *event)
-{
-    if (m_closing)
-        PanelDialog::closeEvent(event);
-    else
-        event->ignore();
 }
 
 QCoro::Task<std::optional<Json>> form(DialogService &dialogs, QPointer<QWidget> context, Repository &repository,

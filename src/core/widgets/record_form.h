@@ -2,7 +2,7 @@
 
 #include "core/domain/json.h"
 #include "core/widgets/form_field_spec.h"
-#include "core/widgets/panel_dialog.h"
+#include "core/widgets/button_closed_dialog.h"
 
 #include <QCoroTask>
 #include <QDate>
@@ -29,7 +29,7 @@ class SnackBar;
 // Object names: the input of a field is key + "Input" (a QLineEdit, or a
 // QComboBox for a field with options), its message key + "Error"; the
 // buttons are "recordFormCancel" and "recordFormSubmit".
-class RecordFormDialog : public PanelDialog
+class RecordFormDialog : public ButtonClosedDialog
 {
     Q_OBJECT
 
@@ -51,10 +51,6 @@ public:
 
     // "Continuar": validate, build the map, check it, and finish with it.
     void submit();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     struct FieldWidgets
@@ -81,7 +77,6 @@ private:
     QMap<QString, QString> m_resourceIds;
     SnackBar *m_snackBar = nullptr;
     std::optional<Json> m_result;
-    bool m_closing = false;
 };
 
 // Shows the record form over `context`'s window and completes with the map

@@ -303,9 +303,13 @@ void InstitutionSettingsController::applyOrganizationName(const QString &name)
         return;
     const Json previousSavedTradeName = fieldOf(m_saved, "tradeName");
     fillPlaceholders(m_saved, trimmed);
-    // A draft whose trade name was never edited follows the organisation.
+    // A draft whose trade name was never edited follows the saved one, which
+    // takes the organisation's name only in place of the placeholder. A trade
+    // name of the institution's own is never swapped for the registration
+    // name: that would show as an unsaved change at every sign-in, and the
+    // next save would write it back over the institution's choice.
     if (fieldOf(m_draft, "tradeName") == previousSavedTradeName)
-        m_draft["tradeName"] = trimmed.toStdString();
+        m_draft["tradeName"] = fieldOf(m_saved, "tradeName");
     fillPlaceholders(m_draft, trimmed);
     emitChanged();
 }

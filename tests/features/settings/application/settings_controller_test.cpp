@@ -398,14 +398,28 @@ private slots:
         QCOMPARE(changed.size(), 1);
     }
 
-    void anUneditedDraftFollowsTheOrganisationName()
+    // Regression: the organisation's registration name replaced a saved trade
+    // name of the institution's own in the draft at every sign-in, so the
+    // screen opened with an unsaved change and the next save wrote it back.
+    void anUneditedDraftKeepsTheSavedTradeName()
     {
         Rig rig;
         rig.repository.answer(firstPage, Json::array({row("tradeName", "Nome Próprio")}));
         QVERIFY(await(rig.controller.load()).ok());
         rig.controller.applyOrganizationName(QStringLiteral("Caixa Leste"));
         QCOMPARE(rig.controller.saved().at("tradeName"), Json("Nome Próprio"));
-        QCOMPARE(rig.controller.draft().at("tradeName"), Json("Caixa Leste"));
+        QCOMPARE(rig.controller.draft().at("tradeName"), Json("Nome Próprio"));
+        QVERIFY(!rig.controller.dirty());
+    }
+
+    void anEditedTradeNameStaysInTheDraft()
+    {
+        Rig rig;
+        rig.repository.answer(firstPage, Json::array());
+        QVERIFY(await(rig.controller.load()).ok());
+        rig.controller.set(QStringLiteral("tradeName"), Json("Em edição"));
+        rig.controller.applyOrganizationName(QStringLiteral("Caixa Leste"));
+        QCOMPARE(rig.controller.draft().at("tradeName"), Json("Em edição"));
         QVERIFY(rig.controller.dirty());
     }
 

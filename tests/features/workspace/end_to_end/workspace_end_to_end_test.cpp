@@ -1,5 +1,7 @@
 #include "app/bootstrap/root.h"
 #include "core/api/repository.h"
+#include "features/credit/application/credit_stages_controller.h"
+#include "features/credit/presentation/stages/credit_stages_view.h"
 #include "features/auth/application/session_view_model.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/domain/route_access.h"
@@ -90,6 +92,8 @@ const char *screenClassOf(RouteBodyFamily family)
         return "ReportsSummary";
     case RouteBodyFamily::pending:
         return "PendingWritesView";
+    case RouteBodyFamily::creditStages:
+        return "CreditStagesView";
     default:
         return nullptr;
     }
@@ -288,6 +292,14 @@ void WorkspaceEndToEndTest::managerOpensEveryRoute()
             QVERIFY2(page->body()->inherits(screenClass), qPrintable(route));
         if (const std::optional<QString> error = page->controller().error())
             failed << route + QStringLiteral(": ") + *error;
+        // The credit routes read through their own screen's controller.
+        if (auto *stages = qobject_cast<CreditStagesView *>(page->body())) {
+            const CreditStagesController &stage = stages->controller();
+            QVERIFY(QTest::qWaitFor([&] { return !stage.loading() && !stage.refreshing(); }, startUpWait));
+            QCOMPARE(stage.stage(), route);
+            if (const std::optional<QString> error = stage.error())
+                failed << route + QStringLiteral(": ") + *error;
+        }
     }
     QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u'\n')));
 

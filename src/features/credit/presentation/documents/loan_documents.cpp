@@ -24,7 +24,8 @@ QCoro::Task<QByteArray> composeDebtConfession(QCoro::Task<DebtConfession> readin
 QCoro::Task<QByteArray> composeCreditContract(Repository *repository, QString loanId,
                                               LoanDocuments::SettingsSource settings)
 {
-    co_return co_await credit_contract_pdf::buildCreditContractPdf(*repository, std::move(loanId), settings());
+    Json saved = settings();
+    co_return co_await credit_contract_pdf::buildCreditContractPdf(*repository, std::move(loanId), std::move(saved));
 }
 
 QCoro::Task<QByteArray> fetchServerDocument(Repository *repository, QString loanId, QString kind)
@@ -52,15 +53,17 @@ QCoro::Task<> offer(QCoro::Task<QByteArray> making, FileService *files, DialogSe
     }
     if (!context)
         co_return;
+    // Texts named before they are awaited on: no converted temporaries
+    // inside a co_await expression.
     if (failure) {
-        co_await showFeedbackDialog(*dialogs, context, feedbackMessage(failure), std::nullopt, false,
-                                    kind.label + QStringLiteral(" não gerado"));
+        const QString title = kind.label + QStringLiteral(" não gerado");
+        const QString message = feedbackMessage(failure);
+        co_await showFeedbackDialog(*dialogs, context, message, std::nullopt, false, title);
         co_return;
     }
-    co_await showFeedbackDialog(*dialogs, context,
-                                QStringLiteral("O documento de ") + clientName
-                                    + QStringLiteral(" foi guardado com sucesso."),
-                                std::nullopt, true, kind.label + QStringLiteral(" guardado"));
+    const QString title = kind.label + QStringLiteral(" guardado");
+    const QString message = QStringLiteral("O documento de ") + clientName + QStringLiteral(" foi guardado com sucesso.");
+    co_await showFeedbackDialog(*dialogs, context, message, std::nullopt, true, title);
 }
 
 } // namespace

@@ -38,8 +38,10 @@ class Repository;
 //   with the failure's text; nothing is written.
 // The calls never fail to their caller.
 //
-// Repository, services and the settings function must outlive every call
-// started here; this object itself may go while a call runs.
+// The repository and the two services must outlive every call started here,
+// and so must whatever the settings function reads (the function itself is
+// copied into each call); this object and the controller may go while a
+// call runs.
 class LoanDocuments
 {
 public:

@@ -20,10 +20,8 @@
 #include "features/credit/presentation/stage_parts/guarantee_list_editor.h"
 #include "features/credit/presentation/stage_parts/stage_terms_summary.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -50,7 +48,7 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
 StageFormDialog::StageFormDialog(StageFormInputs inputs, StageFormLook look,
                                  QPointer<CreditStagesController> controller, DialogService &dialogs,
                                  Repository &repository, QWidget *parent)
-    : PanelDialog(parent, themedDialogRadius), m_state(std::move(inputs)), m_look(std::move(look)),
+    : ButtonClosedDialog(parent, themedDialogRadius), m_state(std::move(inputs)), m_look(std::move(look)),
       m_controller(std::move(controller)), m_dialogs(dialogs), m_repository(repository)
 {
     setObjectName(QStringLiteral("stageForm"));
@@ -82,7 +80,6 @@ StageFormDialog::StageFormDialog(StageFormInputs inputs, StageFormLook look,
         column->addWidget(buildField(field, content));
         if (field.kind() == StageField::Kind::ProcessPicker && m_state.showsTerms()) {
             m_terms = new StageTermsSummary(content);
-            m_terms->setObjectName(QStringLiteral("stageFormTerms"));
             column->addWidget(m_terms);
         }
     }
@@ -107,8 +104,7 @@ StageFormDialog::StageFormDialog(StageFormInputs inputs, StageFormLook look,
     actions->addButton(saveButton);
     contentLayout()->addWidget(actions, 0, Qt::AlignRight);
     connect(cancel, &QPushButton::clicked, this, [this] {
-        m_closing = true;
-        reject();
+        finishByButton(QDialog::Rejected);
     });
     connect(saveButton, &QPushButton::clicked, this, &StageFormDialog::save);
 
@@ -396,8 +392,7 @@ void StageFormDialog::save()
     showMessages();
     if (!m_messages.isEmpty() || !guaranteesValid)
         return;
-    m_closing = true;
-    accept();
+    finishByButton(QDialog::Accepted);
 }
 
 void StageFormDialog::loadProfile()
@@ -453,22 +448,4 @@ QCoro::Task<> StageFormDialog::readProfile(int generation, std::optional<CreditC
         m_state.profileFailed(generation, feedbackMessage(failure));
         sync();
     }
-}
-
-void StageFormDialog::keyPressEvent(QKeyEvent *event)
-{
-    // Only the two buttons close the form.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    PanelDialog::keyPressEvent(event);
-}
-
-void StageFormDialog::closeEvent(QCloseEvent *event)
-{
-    if (m_closing)
-        PanelDialog::closeEvent(event);
-    else
-        event->ignore();
 }

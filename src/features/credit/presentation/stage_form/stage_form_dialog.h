@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/panel_dialog.h"
+#include "core/widgets/button_closed_dialog.h"
 #include "features/credit/presentation/stage_form/stage_form_flow.h"
 #include "features/credit/presentation/stage_form/stage_form_state.h"
 
@@ -26,9 +26,9 @@ class StageTermsSummary;
 // Object names: "stageForm"; per field its key + "Input" (a QLineEdit, a
 // QPlainTextEdit for notes, a QComboBox for a drop-down; a picker's input
 // box) and key + "Error"; "incomeProfileMessage", "reasonHelp",
-// "stageFormTerms", "stageFormGuarantees", "stageFormIntro",
-// "stageFormInsight", "stageFormCancel", "stageFormSave".
-class StageFormDialog : public PanelDialog
+// "stageTermsSummary" (the terms box keeps its own name), "stageFormGuarantees",
+// "stageFormIntro", "stageFormInsight", "stageFormCancel", "stageFormSave".
+class StageFormDialog : public ButtonClosedDialog
 {
     Q_OBJECT
 
@@ -46,10 +46,6 @@ public:
 
     // "Guardar e continuar".
     void save();
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     struct FieldWidgets
@@ -86,6 +82,5 @@ private:
     QLabel *m_reasonHelp = nullptr;
     StageTermsSummary *m_terms = nullptr;
     GuaranteeListEditor *m_guarantees = nullptr;
-    bool m_closing = false;
     bool m_syncing = false;
 };

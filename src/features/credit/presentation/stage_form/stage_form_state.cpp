@@ -48,7 +48,6 @@ StageFormInputs StageFormInputs::from(const CreditStagesController &controller, 
     inputs.givenCase = std::move(givenCase);
     inputs.processCases = inputs.route == u"credit-disbursement" ? controller.disbursementEligibleCases()
                                                                  : controller.cases();
-    inputs.listedCases = controller.cases();
     inputs.screenSelected = controller.selected();
     inputs.clients = controller.clientOptions();
     inputs.authorizers = controller.authorizers();
@@ -254,6 +253,11 @@ std::optional<QString> StageFormState::validate(const StageField &field) const
     }
     if (isFinancialAnalysis() && field.key == u"income" && m_missingIncome)
         return QStringLiteral("Registe o rendimento mensal no cadastro do cliente.");
+    // The server refuses a rejection without its reason; saying so here keeps
+    // what the committee typed instead of losing the form to an error.
+    if (route() == u"credit-approval" && field.key == u"conditions" && choice(QStringLiteral("decision")) == u"rejected"
+        && text(field.key).trimmed().isEmpty())
+        return QStringLiteral("Indique o motivo da recusa.");
     if (optionalOf(field) || !text(field.key).trimmed().isEmpty())
         return std::nullopt;
     if (field.prefilled)

@@ -24,8 +24,7 @@ struct StageFormInputs
     std::optional<CreditCase> givenCase;
     // The processes the picker offers (on disbursement the approved ones).
     QList<CreditCase> processCases;
-    // Every case the page lists, and the one selected there.
-    QList<CreditCase> listedCases;
+    // The case selected on the page.
     std::optional<CreditCase> screenSelected;
     // (client id, "Name · code").
     QList<QPair<QString, QString>> clients;

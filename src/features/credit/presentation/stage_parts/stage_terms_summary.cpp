@@ -133,8 +133,9 @@ StageTermsSummary::Pairs StageTermsSummary::pairsFor(const QString &route, const
     pairs << qMakePair(QStringLiteral("Taxa aplicada"), terms.rateLabel());
     pairs << qMakePair(QStringLiteral("Juros"), money(Json(terms.interestCents())));
     pairs << qMakePair(QStringLiteral("Total a pagar"), money(Json(terms.totalCents())));
-    pairs << qMakePair(QStringLiteral("Prestações"), QString::number(terms.installmentCount()) + QStringLiteral(" × ")
-                                                          + money(Json(terms.firstInstallmentCents())));
+    pairs << qMakePair(QStringLiteral("Prestações"),
+                       QString::number(terms.installmentCount()) + QStringLiteral(" × ")
+                           + money(Json(terms.firstInstallmentCents())));
     if (const std::optional<QString> due = firstDueDateOf(terms))
         pairs << qMakePair(QStringLiteral("1.º vencimento"), readableDate(*due));
     pairs << qMakePair(QStringLiteral("Histórico do cliente"), terms.clientRiskLabel());
@@ -157,7 +158,8 @@ void StageTermsSummary::sync()
     m_pairs = m_terms ? pairsFor(m_route, *m_terms) : Pairs();
 
     const QPalette &colors = palette();
-    setStyleSheet(QStringLiteral("QFrame#stageTermsSummary { background: %1; border: 1px solid %2; border-radius: 12px; }"
+    // Selected by class, not object name: the form that embeds the box names it.
+    setStyleSheet(QStringLiteral("StageTermsSummary { background: %1; border: 1px solid %2; border-radius: 12px; }"
                                  "QLabel#stageTermsWarning { background: %3; color: %4; border-radius: 8px; }")
                       .arg(colorName(widget_palette::surfaceContainerLow(colors)),
                            colorName(widget_palette::outlineVariant(colors)),

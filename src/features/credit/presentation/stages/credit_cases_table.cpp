@@ -10,6 +10,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace {
+
+QToolButton *cellButton(QWidget *cell, const QString &name, const QString &tip, Glyph glyph, const QColor &color)
+{
+    auto *button = new QToolButton(cell);
+    button->setObjectName(name);
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setIcon(glyphIcon(glyph, color, 16));
+    button->setAutoRaise(true);
+    cell->layout()->addWidget(button);
+    return button;
+}
+
+} // namespace
+
 CreditCasesTable::CreditCasesTable(CreditCasesModel::Kind kind, QWidget *parent)
     : QWidget(parent),
       m_model(new CreditCasesModel(kind, this)),
@@ -75,32 +91,18 @@ void CreditCasesTable::buildCells(const Cells &cells)
         auto *cellLayout = new QHBoxLayout(cell);
         cellLayout->setContentsMargins(4, 0, 4, 0);
         cellLayout->setSpacing(2);
-        auto *open = new QToolButton(cell);
-        open->setObjectName(QStringLiteral("caseOpen") + number);
-        open->setToolTip(cells.openTip);
-        open->setAccessibleName(cells.openTip);
-        open->setIcon(glyphIcon(Glyph::ChevronRight, iconColor, 16));
-        open->setAutoRaise(true);
-        cellLayout->addWidget(open);
+        QToolButton *open = cellButton(cell, QStringLiteral("caseOpen") + number, cells.openTip, Glyph::ChevronRight,
+                                       iconColor);
         connect(open, &QToolButton::clicked, this, [this, row] { emit openRequested(row); });
         if (cells.second) {
-            auto *second = new QToolButton(cell);
-            second->setObjectName(QStringLiteral("caseSecond") + number);
-            second->setToolTip(cells.secondTip);
-            second->setAccessibleName(cells.secondTip);
-            second->setIcon(glyphIcon(Glyph::TextField, iconColor, 16));
-            second->setAutoRaise(true);
-            cellLayout->addWidget(second);
+            QToolButton *second = cellButton(cell, QStringLiteral("caseSecond") + number, cells.secondTip,
+                                             Glyph::TextField, iconColor);
             connect(second, &QToolButton::clicked, this, [this, row] { emit secondRequested(row); });
         }
         const QList<StageActionEntry> entries = cells.entries ? cells.entries(creditCase) : QList<StageActionEntry>{};
         if (!entries.isEmpty()) {
-            auto *menuButton = new QToolButton(cell);
-            menuButton->setObjectName(QStringLiteral("caseActions") + number);
-            menuButton->setToolTip(cells.menuTip);
-            menuButton->setAccessibleName(cells.menuTip);
-            menuButton->setIcon(glyphIcon(Glyph::ChevronDown, iconColor, 16));
-            menuButton->setAutoRaise(true);
+            QToolButton *menuButton = cellButton(cell, QStringLiteral("caseActions") + number, cells.menuTip,
+                                                 Glyph::ChevronDown, iconColor);
             menuButton->setPopupMode(QToolButton::InstantPopup);
             auto *menu = new QMenu(menuButton);
             for (const StageActionEntry &entry : entries) {
@@ -112,7 +114,6 @@ void CreditCasesTable::buildCells(const Cells &cells)
                 connect(action, &QAction::triggered, this, [this, row, value] { emit actionChosen(row, value); });
             }
             menuButton->setMenu(menu);
-            cellLayout->addWidget(menuButton);
         }
         cellLayout->addStretch(1);
         m_view->setIndexWidget(m_model->index(row, m_model->actionsColumn()), cell);

@@ -70,28 +70,11 @@ QCoro::Task<> CreditStageActions::advance(CreditCase creditCase)
     const std::optional<QString> next = nextStage(creditCase.status);
     if (!next)
         co_return;
-    const QPointer<QWidget> screen = &m_view;
-    DialogService &dialogs = m_view.dialogs();
     CreditCommands commands = m_view.commands();
     const QString reason = advanceReason(m_view.meta().title);
-    std::exception_ptr failure;
-    try {
-        co_await commands.changeStage(creditCase, *next, reason);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!screen)
-        co_return;
-    if (failure) {
-        co_await showError(dialogs, screen, QStringLiteral("Não foi possível actualizar"), feedbackMessage(failure));
-        co_return;
-    }
-    m_view.clearFilters();
-    co_await m_view.reload();
-    if (!screen)
-        co_return;
-    co_await showSuccess(dialogs, screen, QStringLiteral("Processo avançado"),
-                         QStringLiteral("A próxima etapa já recebeu o processo."));
+    QCoro::Task<Json> write = commands.changeStage(creditCase, *next, reason);
+    co_await moveOut(std::move(write), QStringLiteral("Não foi possível actualizar"),
+                     QStringLiteral("Processo avançado"), QStringLiteral("A próxima etapa já recebeu o processo."));
 }
 
 QCoro::Task<> CreditStageActions::stepBack(CreditCase creditCase)
@@ -211,24 +194,33 @@ QCoro::Task<> CreditStageActions::archive(CreditCase creditCase)
         reason = dialog->reason();
     }
     CreditCommands commands = m_view.commands();
+    QCoro::Task<Json> write = commands.archive(creditCase, reason);
+    co_await moveOut(std::move(write), QStringLiteral("Não foi possível arquivar"),
+                     QStringLiteral("Processo arquivado"), QStringLiteral("O processo foi removido das filas operacionais."));
+}
+
+QCoro::Task<> CreditStageActions::moveOut(QCoro::Task<Json> write, QString failureTitle, QString successTitle,
+                                          QString successMessage)
+{
+    const QPointer<QWidget> screen = &m_view;
+    DialogService &dialogs = m_view.dialogs();
     std::exception_ptr failure;
     try {
-        co_await commands.archive(creditCase, reason);
+        co_await std::move(write);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!screen)
         co_return;
     if (failure) {
-        co_await showError(dialogs, screen, QStringLiteral("Não foi possível arquivar"), feedbackMessage(failure));
+        co_await showError(dialogs, screen, failureTitle, feedbackMessage(failure));
         co_return;
     }
     m_view.clearFilters();
     co_await m_view.reload();
     if (!screen)
         co_return;
-    co_await showSuccess(dialogs, screen, QStringLiteral("Processo arquivado"),
-                         QStringLiteral("O processo foi removido das filas operacionais."));
+    co_await showSuccess(dialogs, screen, successTitle, successMessage);
 }
 
 QCoro::Task<> CreditStageActions::changeStageAndReload(CreditCase creditCase, QString stage, QString reason)

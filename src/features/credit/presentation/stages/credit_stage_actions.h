@@ -38,6 +38,11 @@ private:
     QCoro::Task<> reverseResolution(CreditCase creditCase);
     QCoro::Task<> archive(CreditCase creditCase);
 
+    // The advance's and the archive's ending: once the write is confirmed, the
+    // filters cleared, the reload awaited and the success shown; its failure
+    // shown under `failureTitle`. Nothing when the screen went meanwhile.
+    QCoro::Task<> moveOut(QCoro::Task<Json> write, QString failureTitle, QString successTitle, QString successMessage);
+
     // The writes that runWithFeedback runs: the write, then the reload.
     QCoro::Task<> changeStageAndReload(CreditCase creditCase, QString stage, QString reason);
     QCoro::Task<> repayAndReload(CreditCase creditCase, Json values);

@@ -1,9 +1,6 @@
 #include "features/credit/presentation/stages/credit_stage_list.h"
 
-#include "app/theme/widgets/centered_loading_state.h"
-#include "core/widgets/app_dropdown.h"
 #include "core/widgets/flow_layout.h"
-#include "core/widgets/painted_glyph.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/presentation/stages/credit_cases_table.h"
 #include "features/credit/presentation/stages/credit_stage_actions.h"
@@ -11,92 +8,34 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 CreditStageList::CreditStageList(CreditStagesView &view, QWidget *parent)
-    : QFrame(parent),
-      m_view(view),
-      m_search(new QLineEdit(this)),
-      m_status(new QComboBox(this)),
-      m_clear(new QPushButton(QStringLiteral("Limpar filtros"), this)),
-      m_count(new QLabel(this)),
-      m_refreshing(new QProgressBar(this)),
-      m_loading(new CenteredLoadingState(QStringLiteral("A carregar processos de crédito…"), 240, this)),
-      m_table(new CreditCasesTable(CreditCasesModel::Kind::stages, this)),
-      m_empty(new QLabel(QStringLiteral("Nenhum processo corresponde aos filtros."), this))
+    : CreditCaseListCard(view, CreditCasesModel::Kind::stages, QStringLiteral("stage"),
+                         QStringLiteral("Pesquisar cliente ou referência"),
+                         QStringLiteral("A carregar processos de crédito…"),
+                         QStringLiteral("Nenhum processo corresponde aos filtros."), parent),
+      m_count(new QLabel(this))
 {
     setObjectName(QStringLiteral("creditStageList"));
-    setFrameShape(QFrame::StyledPanel);
-    auto *layout = new QVBoxLayout(this);
-
-    auto *controls = new QWidget(this);
-    auto *flow = new FlowLayout(controls, 10, 8);
-    flow->setContentsMargins(0, 0, 0, 0);
-    m_search->setObjectName(QStringLiteral("stageSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Pesquisar cliente ou referência"));
-    m_search->addAction(glyphIcon(Glyph::Search, palette().color(QPalette::PlaceholderText), 16),
-                        QLineEdit::LeadingPosition);
-    m_search->setClearButtonEnabled(true);
-    m_search->setMinimumWidth(260);
-    flow->addWidget(m_search);
-    m_status->setObjectName(QStringLiteral("stageStatusFilter"));
-    m_status->setAccessibleName(QStringLiteral("Estado"));
-    m_status->setToolTip(QStringLiteral("Estado"));
-    app_dropdown::apply(m_status);
-    flow->addWidget(m_status);
-    m_clear->setObjectName(QStringLiteral("stageClearFilters"));
-    flow->addWidget(m_clear);
+    addSearch();
+    m_status = addStatusFilter(QStringLiteral("stageStatusFilter"), QStringLiteral("Estado"));
+    addClearButton(QStringLiteral("stageClearFilters"), QStringLiteral("Limpar filtros"));
     m_count->setObjectName(QStringLiteral("stageCount"));
-    flow->addWidget(m_count);
-    layout->addWidget(controls);
-
-    m_refreshing->setObjectName(QStringLiteral("stageRefreshing"));
-    m_refreshing->setRange(0, 0);
-    m_refreshing->setTextVisible(false);
-    m_refreshing->setFixedHeight(3);
-    layout->addWidget(m_refreshing);
-    m_loading->setObjectName(QStringLiteral("stageLoading"));
-    layout->addWidget(m_loading);
-    layout->addWidget(m_table, 1);
-    m_empty->setObjectName(QStringLiteral("stageEmpty"));
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setMinimumHeight(120);
-    layout->addWidget(m_empty);
-
-    connect(m_search, &QLineEdit::textEdited, this, [this](const QString &text) { m_view.setSearch(text); });
-    connect(m_status, &QComboBox::activated, this, [this](int index) {
-        const QString label = m_status->itemText(index);
-        m_view.setStatusFilter(label.isEmpty() ? QStringLiteral("Todos") : label);
+    tools()->addWidget(m_count);
+    // A tap on a row selects its case, as "Ver detalhe" does.
+    connect(table(), &CreditCasesTable::rowClicked, this, [this](int row) {
+        m_view.select(table()->model().cases().value(row));
     });
-    connect(m_clear, &QPushButton::clicked, this, [this] {
-        m_view.clearFilters();
-        m_view.sync();
-    });
-    connect(m_table, &CreditCasesTable::rowClicked, this, [this](int row) {
-        m_view.select(m_table->model().cases().value(row));
-    });
-    connect(m_table, &CreditCasesTable::openRequested, this, [this](int row) {
-        m_view.select(m_table->model().cases().value(row));
-    });
-    connect(m_table, &CreditCasesTable::secondRequested, this, [this](int row) {
-        if (row < m_table->model().cases().size())
-            m_view.openEditor(m_table->model().cases().at(row));
-    });
-    connect(m_table, &CreditCasesTable::actionChosen, this, [this](int row, const QString &value) {
-        if (row < m_table->model().cases().size())
-            m_view.runAction(m_table->model().cases().at(row), value);
+    connect(table(), &CreditCasesTable::secondRequested, this, [this](int row) {
+        if (row < table()->model().cases().size())
+            m_view.openEditor(table()->model().cases().at(row));
     });
 }
 
 void CreditStageList::sync(bool force)
 {
     const CreditStagesController &controller = m_view.controller();
-    const StageMeta &meta = m_view.meta();
-
-    const QStringList items = QStringList{QStringLiteral("Todos")} + meta.filters;
+    const QStringList items = QStringList{QStringLiteral("Todos")} + m_view.meta().filters;
     if (items != m_filterItems) {
         // Another route's values: the drop-down starts again from scratch.
         m_filterItems = items;
@@ -109,17 +48,9 @@ void CreditStageList::sync(bool force)
         const QSignalBlocker blocker(m_status);
         m_status->setCurrentIndex(int(items.indexOf(shown)));
     }
-    if (m_search->text() != controller.search())
-        m_search->setText(controller.search());
 
-    const QList<CreditCase> visible = controller.visible();
+    const QList<CreditCase> visible = syncBody();
     m_count->setText(QString::number(visible.size()) + QStringLiteral(" registos"));
-    m_refreshing->setVisible(controller.refreshing());
-
-    const bool loadingFirst = controller.loading() && controller.cases().isEmpty();
-    m_loading->setVisible(loadingFirst);
-    m_table->setVisible(!loadingFirst && !visible.isEmpty());
-    m_empty->setVisible(!loadingFirst && visible.isEmpty());
 
     CreditCasesTable::Cells cells;
     cells.openTip = QStringLiteral("Ver detalhe");
@@ -131,6 +62,6 @@ void CreditStageList::sync(bool force)
     cells.statusColor = [primary](const CreditCase &creditCase) {
         return stagePillColor(creditCase.statusLabel, creditCase.attention, primary);
     };
-    m_table->setCases(visible, cells, force);
-    m_table->setMarkedCode(controller.selected() ? controller.selected()->code : QString());
+    table()->setCases(visible, cells, force);
+    table()->setMarkedCode(controller.selected() ? controller.selected()->code : QString());
 }

@@ -1,25 +1,20 @@
 #pragma once
 
-#include <QFrame>
+#include "features/credit/presentation/stages/credit_case_list_card.h"
+
 #include <QStringList>
 
-class CenteredLoadingState;
-class CreditCasesTable;
-class CreditStagesView;
 class QComboBox;
 class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
-// The list card of every credit route but "credit-status": search, status
-// filter, "Limpar filtros" and the count over the table of the visible cases.
-// It reads and writes the screen's controller through the screen.
+// The list card of every credit route but "credit-status": search, the
+// stage's status filter, "Limpar filtros" and the count over the table of the
+// visible cases.
 //
 // Object names: "creditStageList", "stageSearch", "stageStatusFilter",
 // "stageClearFilters", "stageCount", "stageRefreshing", "stageLoading",
 // "stageEmpty" and the table (CreditCasesTable).
-class CreditStageList : public QFrame
+class CreditStageList : public CreditCaseListCard
 {
     Q_OBJECT
 
@@ -28,19 +23,10 @@ public:
 
     void sync(bool force = false);
 
-    CreditCasesTable *table() const { return m_table; }
-    QLineEdit *search() const { return m_search; }
     QComboBox *statusFilter() const { return m_status; }
 
 private:
-    CreditStagesView &m_view;
-    QLineEdit *m_search;
-    QComboBox *m_status;
-    QPushButton *m_clear;
+    QComboBox *m_status = nullptr;
     QLabel *m_count;
-    QProgressBar *m_refreshing;
-    CenteredLoadingState *m_loading;
-    CreditCasesTable *m_table;
-    QLabel *m_empty;
     QStringList m_filterItems;
 };

@@ -1,7 +1,5 @@
 #include "features/credit/presentation/stages/credit_stages_view.h"
 
-#include "app/theme/icon_glyph.h"
-#include "app/theme/icon_painting.h"
 #include "app/theme/widgets/active_theme.h"
 #include "core/application/failure_message.h"
 #include "core/widgets/flow_layout.h"
@@ -14,29 +12,13 @@
 #include "features/credit/presentation/stages/credit_stage_actions.h"
 #include "features/credit/presentation/stages/credit_stage_list.h"
 #include "features/credit/presentation/stages/credit_status_list.h"
+#include "features/credit/presentation/stages/stage_icons.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QVBoxLayout>
-
-namespace {
-
-// Code points of the regular Fluent font for the figures and buttons.
-constexpr char32_t documentsIcon = 0xF379;
-constexpr char32_t warningIcon = 0xF86A;
-constexpr char32_t moneyIcon = 0xF550;
-constexpr char32_t checkCircleIcon = 0xF299;
-constexpr char32_t addIcon = 0xF109;
-constexpr char32_t retryIcon = 0xF13D;
-
-QIcon fluentIcon(char32_t codePoint, const QColor &color)
-{
-    return iconForGlyph(fluentRegular(codePoint), color);
-}
-
-} // namespace
 
 CreditStagesView::CreditStagesView(Repository &repository, QString route, QString role, DialogService &dialogs,
                                    QWidget *parent)
@@ -58,7 +40,7 @@ CreditStagesView::CreditStagesView(Repository &repository, QString route, QStrin
 
     m_retry = new QPushButton(QStringLiteral("Tentar novamente"), this);
     m_retry->setObjectName(QStringLiteral("stageRetry"));
-    m_retry->setIcon(fluentIcon(retryIcon, palette().color(QPalette::ButtonText)));
+    m_retry->setIcon(stage_icons::icon(stage_icons::retry, palette().color(QPalette::ButtonText)));
     m_layout->addWidget(m_retry, 0, Qt::AlignLeft);
     connect(m_retry, &QPushButton::clicked, this, [this] { reload(); });
 
@@ -73,13 +55,13 @@ CreditStagesView::CreditStagesView(Repository &repository, QString route, QStrin
         char32_t icon;
         QColor color;
     } figures[] = {
-        {"kpiCount", QStringLiteral("Processos activos"), documentsIcon, scheme.primary},
-        {"kpiAttention", QStringLiteral("Requer atenção"), warningIcon, QColor(0xFF9500)},
-        {"kpiAmount", QStringLiteral("Montante em fluxo"), moneyIcon, scheme.secondary},
-        {"kpiCompletion", QStringLiteral("Conclusão"), checkCircleIcon, QColor(0x34C759)},
+        {"kpiCount", QStringLiteral("Processos activos"), stage_icons::document, scheme.primary},
+        {"kpiAttention", QStringLiteral("Requer atenção"), stage_icons::warning, QColor(0xFF9500)},
+        {"kpiAmount", QStringLiteral("Montante em fluxo"), stage_icons::money, scheme.secondary},
+        {"kpiCompletion", QStringLiteral("Conclusão"), stage_icons::checkCircle, QColor(0x34C759)},
     };
     for (const auto &figure : figures) {
-        auto *tile = new MetricTile(figure.label, QString(), fluentIcon(figure.icon, figure.color), figure.color, 220,
+        auto *tile = new MetricTile(figure.label, QString(), stage_icons::icon(figure.icon, figure.color), figure.color, 220,
                                     tiles);
         tile->setObjectName(QString::fromLatin1(figure.name));
         flow->addWidget(tile);
@@ -133,7 +115,7 @@ void CreditStagesView::buildHeader(QVBoxLayout *layout)
     m_mainAction = new QPushButton(this);
     m_mainAction->setObjectName(QStringLiteral("stageMainAction"));
     m_mainAction->setDefault(true);
-    m_mainAction->setIcon(fluentIcon(addIcon, palette().color(QPalette::ButtonText)));
+    m_mainAction->setIcon(stage_icons::icon(stage_icons::add, palette().color(QPalette::ButtonText)));
     connect(m_mainAction, &QPushButton::clicked, this, [this] { openEditor(std::nullopt); });
 
     auto *header = new ResponsiveHeader(m_icon, titles, {m_mainAction}, stageHeaderBreakpoint, Qt::AlignVCenter, this);
@@ -268,7 +250,7 @@ void CreditStagesView::syncHeader()
     QColor tint = color;
     tint.setAlpha(36);
     m_icon->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 14px;").arg(tint.name(QColor::HexArgb)));
-    m_icon->setPixmap(fluentIcon(stage.icon, color).pixmap(26, 26));
+    m_icon->setPixmap(stage_icons::icon(stage.icon, color).pixmap(26, 26));
 }
 
 void CreditStagesView::syncIndicators()

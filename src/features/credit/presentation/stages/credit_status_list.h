@@ -1,14 +1,8 @@
 #pragma once
 
-#include <QFrame>
+#include "features/credit/presentation/stages/credit_case_list_card.h"
 
-class CenteredLoadingState;
-class CreditCasesTable;
-class CreditStagesView;
 class QComboBox;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 // The list card of the "credit-status" route: the loans with their capital,
@@ -18,7 +12,7 @@ class QPushButton;
 // Object names: "creditStatusList", "creditStatusFilter", "creditStatusSearch",
 // "creditStatusClear", "creditStatusReport", "creditStatusRefreshing",
 // "creditStatusLoading", "creditStatusEmpty" and the table (CreditCasesTable).
-class CreditStatusList : public QFrame
+class CreditStatusList : public CreditCaseListCard
 {
     Q_OBJECT
 
@@ -27,19 +21,10 @@ public:
 
     void sync(bool force = false);
 
-    CreditCasesTable *table() const { return m_table; }
-    QLineEdit *search() const { return m_search; }
     QComboBox *statusFilter() const { return m_status; }
     QPushButton *reportButton() const { return m_report; }
 
 private:
-    CreditStagesView &m_view;
-    QComboBox *m_status;
-    QLineEdit *m_search;
-    QPushButton *m_clear;
+    QComboBox *m_status = nullptr;
     QPushButton *m_report;
-    QProgressBar *m_refreshing;
-    CenteredLoadingState *m_loading;
-    CreditCasesTable *m_table;
-    QLabel *m_empty;
 };

@@ -1,26 +1,10 @@
 #include "features/credit/presentation/stages/stage_action_rules.h"
 
 #include "core/domain/money.h"
+#include "features/credit/presentation/documents/loan_document_kinds.h"
 #include "features/credit/presentation/stages/stage_screen_rules.h"
 
-#include <array>
-
 namespace {
-
-struct DocumentEntry
-{
-    const char16_t *value;
-    const char16_t *label;
-};
-
-constexpr std::array<DocumentEntry, 6> documents{{
-    {u"disbursement-receipt", u"Recibo de desembolso"},
-    {u"repayment-receipt", u"Recibo de reembolso"},
-    {u"contract", u"Contrato de crédito"},
-    {u"guarantee", u"Contrato de garantia"},
-    {u"debt-confession", u"Confissão de dívida"},
-    {u"credit-statement", u"Estado do crédito"},
-}};
 
 Field requiredText(const QString &key, const QString &label)
 {
@@ -55,11 +39,10 @@ QList<StageActionEntry> processActions(const CreditCase &creditCase, const Credi
         entries.append({QStringLiteral("reverse"), QStringLiteral("Reverter encerramento")});
     if (permissions.hasLoanDocuments(creditCase)) {
         bool first = true;
-        for (const DocumentEntry &document : documents) {
-            const QString value = QString::fromUtf16(document.value);
-            if (value == u"repayment-receipt" && creditCase.paymentsCount < 1)
+        for (const LoanDocumentKind &document : loan_document_kinds::all()) {
+            if (document.kind == u"repayment-receipt" && creditCase.paymentsCount < 1)
                 continue;
-            entries.append({value, QString::fromUtf16(document.label), first});
+            entries.append({document.kind, document.label, first});
             first = false;
         }
     }
@@ -70,11 +53,7 @@ QList<StageActionEntry> processActions(const CreditCase &creditCase, const Credi
 
 bool isLoanDocumentAction(const QString &value)
 {
-    for (const DocumentEntry &document : documents) {
-        if (value == QStringView(document.value))
-            return true;
-    }
-    return false;
+    return loan_document_kinds::byKind(value).has_value();
 }
 
 std::optional<QString> nextStage(const QString &status)
@@ -119,6 +98,8 @@ QList<Field> repaymentFields(const CreditCase &creditCase)
     amount.label = QStringLiteral("Montante (MT)");
     amount.type = QStringLiteral("money");
     amount.initialValue = moneyAmount(caseAmountCents(creditCase));
+    // A repayment of nothing is refused here already, as the server does.
+    amount.positive = true;
 
     Field reference;
     reference.key = QStringLiteral("externalReference");

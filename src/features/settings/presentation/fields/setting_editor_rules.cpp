@@ -1,29 +1,8 @@
 #include "features/settings/presentation/fields/setting_editor_rules.h"
 
 #include "core/domain/json_reading.h"
-#include "core/domain/money.h"
 #include "features/settings/domain/setting_validation.h"
 
-#include <cmath>
-
-namespace {
-
-// A whole number as an integer, any other finite number as it is.
-Json numberValue(double number)
-{
-    constexpr double limit = 9007199254740992.0;   // 2^53: beyond it a double holds no fraction anyway
-    if (std::fmod(number, 1.0) == 0.0 && std::fabs(number) <= limit)
-        return Json(static_cast<qint64>(number));
-    return Json(number);
-}
-
-// A plain decimal number (dot as decimal point), read as records are read.
-std::optional<double> plainNumber(const QString &text)
-{
-    return readNumber(toJson(text));
-}
-
-} // namespace
 
 SettingEditorKind settingEditorKind(const SettingField &field)
 {
@@ -70,24 +49,6 @@ int settingsGridColumns(int width)
     return 1;
 }
 
-QString settingMoneyText(const Json &value)
-{
-    const QString text = settingValueText(value);
-    const std::optional<double> number = plainNumber(text);
-    if (!number)
-        return text;
-    const std::optional<qint64> cents = roundedCents(*number);
-    return cents ? moneyAmount(*cents) : text;
-}
-
-std::optional<Json> settingMoneyValue(const QString &text)
-{
-    const std::optional<double> number = moneyValue(text);
-    if (!number)
-        return std::nullopt;
-    return numberValue(*number);
-}
-
 QString settingEditorText(const SettingField &field, const Json &value)
 {
     return field.money ? settingMoneyText(value) : settingValueText(value);
@@ -102,7 +63,7 @@ Json typedSettingValue(const SettingField &field, const QString &text)
         number.replace(QLatin1Char(','), QLatin1Char('.'));
         if (const std::optional<qint64> integer = readWhole(toJson(number)))
             return Json(*integer);
-        if (const std::optional<double> fraction = plainNumber(number))
+        if (const std::optional<double> fraction = readNumber(toJson(number)))
             return Json(*fraction);
         return Json(text.toStdString());
     }

@@ -2,6 +2,7 @@
 
 #include "core/domain/json.h"
 #include "features/settings/domain/setting_field.h"
+#include "features/settings/domain/setting_money_text.h"
 
 #include <QString>
 #include <optional>
@@ -34,15 +35,6 @@ bool isMultiLineSettingKey(const QString &key);
 
 // Columns of a section's fields on `width`: 3 from 850, 2 from 500, else 1.
 int settingsGridColumns(int width);
-
-// The amount of a stored money value in the form 1.234,56 (meticais, no unit):
-// the value's text read as a plain number (dot as decimal point), taken to the
-// nearest cent. A value that reads as no number shows its text as it is.
-QString settingMoneyText(const Json &value);
-
-// The number of a typed amount ("1.234,50" or "1234.5"): an integer when
-// whole, else the fraction; none when the text holds no amount.
-std::optional<Json> settingMoneyValue(const QString &text);
 
 // The text an editor starts with: money in the form 1.234,56, anything else
 // as its text (none as empty).

@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -134,10 +133,10 @@ public:
     void sync(const std::vector<SettingMessage> &) override
     {
         const int index = draftValue().is_null() ? -1 : m_combo->findText(draftText(draftValue()));
-        if (m_combo->currentIndex() != index) {
-            const QSignalBlocker quiet(m_combo);
+        // Not silenced: the floating label follows the selection. The edit
+        // itself listens to `activated`, which only the user's choice emits.
+        if (m_combo->currentIndex() != index)
             m_combo->setCurrentIndex(index);
-        }
     }
 
 private:

@@ -16,26 +16,23 @@ FluentSurface *settingsSurface(QWidget *child, QWidget *parent)
 
 SettingsPanelFrame::SettingsPanelFrame(const QString &title, QWidget *content, QWidget *action,
                                        const QString &description, QWidget *parent)
-    : QWidget(parent), m_content(content), m_action(action)
+    : QWidget(parent), m_content(content)
 {
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
 
-    auto *firstLine = new QWidget(column);
-    auto *flow = new FlowLayout(firstLine, 12, 8);
-    flow->setContentsMargins(0, 0, 0, 0);
-    m_title = new QLabel(title, firstLine);
+    m_firstLine = new QWidget(column);
+    m_firstLineLayout = new FlowLayout(m_firstLine, 12, 8);
+    m_firstLineLayout->setContentsMargins(0, 0, 0, 0);
+    m_title = new QLabel(title, m_firstLine);
     m_title->setObjectName(QStringLiteral("settingsPanelTitle"));
     m_title->setTextFormat(Qt::PlainText);
     setDesignFont(m_title, 17, QFont::DemiBold, -0.3);
-    flow->addWidget(m_title);
-    if (m_action) {
-        m_action->setParent(firstLine);
-        flow->addWidget(m_action);
-    }
-    layout->addWidget(firstLine);
+    m_firstLineLayout->addWidget(m_title);
+    setAction(action);
+    layout->addWidget(m_firstLine);
 
     if (!description.isEmpty()) {
         m_description = new QLabel(description, column);
@@ -54,4 +51,18 @@ SettingsPanelFrame::SettingsPanelFrame(const QString &title, QWidget *content, Q
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_surface);
+}
+
+void SettingsPanelFrame::setAction(QWidget *action)
+{
+    if (m_action) {
+        m_firstLineLayout->removeWidget(m_action);
+        m_action->deleteLater();
+    }
+    m_action = action;
+    if (m_action) {
+        m_action->setParent(m_firstLine);
+        m_firstLineLayout->addWidget(m_action);
+        m_action->show();
+    }
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class FlowLayout;
 class FluentSurface;
 class QLabel;
 
@@ -31,12 +32,16 @@ public:
     QWidget *content() const { return m_content; }
     // Null without an action.
     QWidget *action() const { return m_action; }
+    // Puts `action` at the end of the title line, in place of any earlier one.
+    void setAction(QWidget *action);
     FluentSurface *surface() const { return m_surface; }
 
 private:
     QLabel *m_title;
     QLabel *m_description = nullptr;
     QWidget *m_content;
-    QWidget *m_action;
+    QWidget *m_action = nullptr;
+    QWidget *m_firstLine;
+    FlowLayout *m_firstLineLayout;
     FluentSurface *m_surface;
 };

@@ -1,7 +1,7 @@
 #include "features/settings/presentation/frame_preview/document_frame_page.h"
 
 #include "features/settings/presentation/frame_preview/document_frame_geometry.h"
-#include "features/settings/presentation/transfer/sample_message.h"
+#include "features/settings/domain/sample_message.h"
 
 #include "core/domain/json_reading.h"
 #include "doc/frame/institution_values.h"

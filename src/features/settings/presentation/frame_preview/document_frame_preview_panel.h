@@ -12,7 +12,8 @@ class SettingsTransfer;
 
 // The live A4 preview of the institution's documents: chips to pick the
 // document kind, the page as the draft would print it, and the export of the
-// demonstration PDF of that kind.
+// demonstration PDF of that kind. The kind chosen is kept on the parent
+// widget (the screen's content), so a panel built again there shows it too.
 //
 // Object names: "documentKindChip_<kind>", "documentFramePage",
 // "documentPreviewExportButton".

@@ -134,7 +134,7 @@ void SettingsDataTable::setTextButtonCell(int row, int column, const QString &te
         return;
     }
     auto *button = new QPushButton(text);
-    button->setFlat(true);
+    button->setProperty("variant", QStringLiteral("text"));
     button->setEnabled(m_buttonsEnabled);
     connect(button, &QPushButton::clicked, this, [this, row] { emit rowActivated(row); });
     setCellWidget(row, column, holder(button));

@@ -4,7 +4,7 @@
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/widget_palette.h"
 #include "features/settings/application/settings_controller.h"
-#include "features/settings/presentation/panels/settings_message_text.h"
+#include "features/settings/domain/sample_message.h"
 #include "features/settings/presentation/records/settings_record_editor.h"
 #include "features/settings/presentation/settings_text_label.h"
 
@@ -81,7 +81,7 @@ SettingsMessageCard::SettingsMessageCard(QWidget *parent) : QWidget(parent)
     m_edit->setProperty("outlined", true);
     m_test = new QPushButton(QStringLiteral("Testar pré-visualização"), buttons);
     m_test->setObjectName(QStringLiteral("messageTest"));
-    m_test->setFlat(true);
+    m_test->setProperty("variant", QStringLiteral("text"));
     flow->addWidget(m_edit);
     flow->addWidget(m_test);
     contentColumn->addWidget(buttons);
@@ -170,6 +170,6 @@ void SettingsMessagesPanel::sync()
     const bool editable = m_context.canManage && !m_context.controller.saving();
     for (std::size_t row = 0; row < records.size(); ++row) {
         const QString body = recordValueText(records[row], QStringLiteral("body"));
-        m_cards[row]->setRecord(records[row], renderSettingsMessage(body, draft), editable);
+        m_cards[row]->setRecord(records[row], renderSampleMessage(body, draft), editable);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "app/theme/icon_painting.h"
 #include "core/widgets/widget_palette.h"
+#include "features/settings/presentation/fields/settings_panel_frame.h"
 #include "features/settings/presentation/settings_text_label.h"
 
 #include <QApplication>
@@ -19,46 +20,29 @@ const IconGlyph kErrorIcon = fluentRegular(0xF3F1);
 SettingsSpecialPanel::SettingsSpecialPanel(const QString &title, const QString &description, QWidget *parent)
     : SettingsPanel(parent)
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
-    m_header = new QVBoxLayout;
-    m_header->setSpacing(4);
-    m_title = settingsTextLabel(title, this);
-    m_title->setObjectName(QStringLiteral("settingsPanelTitle"));
-    QFont font = m_title->font();
-    font.setWeight(QFont::DemiBold);
-    font.setPixelSize(17);
-    m_title->setFont(font);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(m_title, 1);
-    m_header->addLayout(titleRow);
-    if (!description.isEmpty()) {
-        m_description = settingsTextLabel(description, this);
-        m_description->setObjectName(QStringLiteral("settingsPanelDescription"));
-        m_description->setForegroundRole(QPalette::PlaceholderText);
-        m_header->addWidget(m_description);
-    }
-    column->addLayout(m_header);
-    m_body = new QVBoxLayout;
+    auto *body = new QWidget;
+    m_body = new QVBoxLayout(body);
+    m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(12);
-    column->addLayout(m_body);
+    m_frame = new SettingsPanelFrame(title, body, nullptr, description, this);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_frame);
 }
 
 QString SettingsSpecialPanel::title() const
 {
-    return m_title->text();
+    return m_frame->titleLabel()->text();
 }
 
 QString SettingsSpecialPanel::description() const
 {
-    return m_description ? m_description->text() : QString();
+    return m_frame->descriptionLabel() ? m_frame->descriptionLabel()->text() : QString();
 }
 
 void SettingsSpecialPanel::setAction(QWidget *action)
 {
-    auto *titleRow = static_cast<QHBoxLayout *>(m_header->itemAt(0)->layout());
-    titleRow->addWidget(action);
+    m_frame->setAction(action);
 }
 
 QWidget *specialPanelNotice(const QString &text, bool error, QWidget *parent)

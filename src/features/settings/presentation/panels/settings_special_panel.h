@@ -2,11 +2,12 @@
 
 #include "features/settings/presentation/settings_panel.h"
 
-class QLabel;
 class QVBoxLayout;
+class SettingsPanelFrame;
 
-// The frame of a special panel: the title with an optional action on its
-// line, an optional description in the secondary text colour, then the body.
+// A special panel in the frame every settings panel shares: the title with an
+// optional action on its line, an optional description in the secondary text
+// colour, then the body, on the settings surface.
 class SettingsSpecialPanel : public SettingsPanel
 {
     Q_OBJECT
@@ -23,9 +24,7 @@ protected:
     void setAction(QWidget *action);
 
 private:
-    QLabel *m_title;
-    QLabel *m_description = nullptr;
-    QVBoxLayout *m_header;
+    SettingsPanelFrame *m_frame;
     QVBoxLayout *m_body;
 };
 

@@ -1,6 +1,7 @@
 #include "features/settings/presentation/panels/settings_special_panels.h"
 
 #include "features/settings/application/settings_controller.h"
+#include "features/settings/presentation/fields/settings_section_panel.h"
 #include "features/settings/presentation/panels/settings_audit_panel.h"
 #include "features/settings/presentation/panels/settings_messages_panel.h"
 #include "features/settings/presentation/panels/settings_notice_panel.h"
@@ -8,6 +9,10 @@
 #include "features/settings/presentation/panels/settings_reset_card.h"
 #include "features/settings/presentation/panels/settings_sequences_panel.h"
 #include "features/settings/presentation/panels/settings_workflow_panel.h"
+#include "features/settings/presentation/frame_preview/document_frame_preview_panel.h"
+#include "features/settings/presentation/transfer/settings_data_panel.h"
+#include "features/settings/presentation/transfer/settings_transfer.h"
+#include "features/settings/presentation/transfer/settings_uploads_panel.h"
 
 #include <QDate>
 #include <QPointer>
@@ -76,6 +81,26 @@ SettingsPanel *resetCard(SettingsScreenContext &context, QWidget *parent)
         parent);
 }
 
+// The history, whose entries open their details.
+SettingsPanel *auditPanel(SettingsScreenContext &context, QWidget *parent)
+{
+    auto *panel = new SettingsAuditPanel(context, parent);
+    auto *transfer = new SettingsTransfer(context, panel);
+    QObject::connect(panel, &SettingsAuditPanel::detailsRequested, transfer,
+                     [transfer](const Json &entry) { transfer->auditDetails(entry); });
+    return panel;
+}
+
+// The message templates, each of which can be tried on a sample recipient.
+SettingsPanel *messagesPanel(SettingsScreenContext &context, QWidget *parent)
+{
+    auto *panel = new SettingsMessagesPanel(context, parent);
+    auto *transfer = new SettingsTransfer(context, panel);
+    QObject::connect(panel, &SettingsMessagesPanel::testRequested, transfer,
+                     [transfer](const Json &record) { transfer->messageTest(record); });
+    return panel;
+}
+
 } // namespace
 
 std::vector<SettingsPanel *> createSpecialPanels(const QString &categoryId, SettingsScreenContext &context,
@@ -85,9 +110,11 @@ std::vector<SettingsPanel *> createSpecialPanels(const QString &categoryId, Sett
     if (categoryId == u"institution") {
         panels.push_back(branchesPanel(context, parent));
     } else if (categoryId == u"identity") {
+        panels.push_back(new SettingsUploadsPanel(context, parent));
+        panels.push_back(new DocumentFramePreviewPanel(context, parent));
         panels.push_back(signersPanel(context, parent));
     } else if (categoryId == u"security") {
-        panels.push_back(new SettingsAuditPanel(context, parent));
+        panels.push_back(auditPanel(context, parent));
     } else if (categoryId == u"credit") {
         panels.push_back(notice(QStringLiteral("Herança dos produtos: os parâmetros globais funcionam como base. A "
                                                "sobrescrita por produto fica limitada aos campos e limites "
@@ -103,14 +130,18 @@ std::vector<SettingsPanel *> createSpecialPanels(const QString &categoryId, Sett
                                                "moeda, juros, prazo e plano de prestações. O texto complementar não "
                                                "substitui estes campos."),
                                 parent));
+        panels.push_back(new DocumentFramePreviewPanel(context, parent));
     } else if (categoryId == u"finance") {
         panels.push_back(accountsPanel(context, parent));
     } else if (categoryId == u"notifications") {
-        panels.push_back(new SettingsMessagesPanel(context, parent));
+        panels.push_back(messagesPanel(context, parent));
     } else if (categoryId == u"data") {
-        panels.push_back(new SettingsAuditPanel(context, parent));
+        panels.push_back(new SettingsDataPanel(context, parent));
+        panels.push_back(auditPanel(context, parent));
         if (context.canManage)
             panels.push_back(resetCard(context, parent));
+    } else if (categoryId == u"regional") {
+        panels.push_back(createRegionalPreview(context, parent));
     }
     return panels;
 }

@@ -6,7 +6,7 @@
 #include "core/widgets/widget_palette.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/panels/settings_data_table.h"
-#include "features/settings/presentation/records/record_limit_text.h"
+#include "features/settings/domain/setting_money_text.h"
 #include "features/settings/presentation/records/settings_record_editor.h"
 
 #include <QApplication>
@@ -45,6 +45,8 @@ SettingsWorkflowPanel::SettingsWorkflowPanel(SettingsScreenContext &context, QWi
                                     this);
     m_table->setObjectName(QStringLiteral("workflowTable"));
     bodyLayout()->addWidget(m_table);
+    // Spare height goes below the table, not between the rows of badges.
+    bodyLayout()->addStretch();
     connect(m_table, &SettingsDataTable::rowActivated, this, [this](int row) {
         editSettingsRecord(m_context.dialogs, &m_context.controller, this, m_context.canManage,
                            QStringLiteral("workflow"), row, kFields, kEditorLabels);
@@ -75,7 +77,7 @@ void SettingsWorkflowPanel::sync()
         m_table->setTextCell(row, 0, numberedStage(row, stage));
         m_table->setTextCell(row, 1, recordValueText(stage, QStringLiteral("role")));
         const Json &limit = fieldOf(stage, "limit");
-        m_table->setTextCell(row, 2, limit.is_null() ? QString() : recordLimitText(limit));
+        m_table->setTextCell(row, 2, limit.is_null() ? QString() : settingMoneyText(limit));
         m_table->setBadgeCell(row, 3, recordValueText(stage, QStringLiteral("required")));
         m_table->setIconButtonCell(row, 4,
                                    QStringLiteral("Configurar ") + recordValueText(stage, QStringLiteral("stage")));

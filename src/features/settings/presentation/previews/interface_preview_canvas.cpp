@@ -238,6 +238,7 @@ void InterfacePreviewCanvas::paintContent(QPainter &painter, const QRectF &area,
                       pillMetrics.height() + 8);
     QColor pillFill = m_model.accent;
     pillFill.setAlphaF(0.15);
+    painter.setPen(Qt::NoPen);
     painter.setBrush(pillFill);
     painter.drawPath(continuousRectPath(pill, pill.height() / 2));
     painter.setFont(pillStyle.font());

@@ -6,8 +6,9 @@
 #include "core/widgets/input_formatting.h"
 #include "core/widgets/money_input_formatter.h"
 #include "core/widgets/operation_feedback.h"
+#include "core/widgets/widget_palette.h"
 #include "features/settings/application/settings_controller.h"
-#include "features/settings/presentation/records/record_list_label.h"
+#include "features/settings/domain/setting_key_label.h"
 #include "features/settings/presentation/settings_text_label.h"
 
 #include <QApplication>
@@ -25,14 +26,14 @@ const IconGlyph kEditIcon = fluentRegular(0xF3DD);
 QString editorTitle(const QString &listKey, std::optional<int> position)
 {
     return (position ? QStringLiteral("Editar") : QStringLiteral("Adicionar")) + QStringLiteral(" · ")
-           + recordListLabel(listKey);
+           + settingKeyLabel(listKey);
 }
 
 QList<QWidget *> editorActions()
 {
     auto *cancel = new QPushButton(QStringLiteral("Cancelar"));
     cancel->setObjectName(QStringLiteral("recordEditorCancel"));
-    cancel->setFlat(true);
+    cancel->setProperty("variant", QStringLiteral("text"));
     auto *apply = new QPushButton(QStringLiteral("Aplicar ao rascunho"));
     apply->setObjectName(QStringLiteral("recordEditorApply"));
     apply->setDefault(true);
@@ -131,7 +132,7 @@ QWidget *SettingsRecordEditor::buildInput(const QString &field, const QString &l
     auto *error = settingsTextLabel(QString(), box);
     error->setObjectName(field + QStringLiteral("RecordError"));
     QPalette palette = error->palette();
-    palette.setColor(QPalette::WindowText, QColor(0xFF, 0x3B, 0x30));
+    palette.setColor(QPalette::WindowText, widget_palette::error(palette));
     error->setPalette(palette);
     error->hide();
     column->addWidget(error);

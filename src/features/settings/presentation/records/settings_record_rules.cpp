@@ -4,7 +4,7 @@
 #include "core/domain/money.h"
 #include "features/settings/domain/setting_field.h"
 #include "features/settings/domain/setting_validation.h"
-#include "features/settings/presentation/records/record_limit_text.h"
+#include "features/settings/domain/setting_money_text.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -149,7 +149,7 @@ RecordValues initialRecordValues(const Json &list, std::optional<int> position, 
     for (const QString &field : fields) {
         if (field == u"limit") {
             const bool present = record.is_object() && record.contains("limit");
-            values.insert(field, present ? recordLimitText(record["limit"]) : QString());
+            values.insert(field, present ? settingMoneyText(record["limit"]) : QString());
         } else {
             values.insert(field, recordValueText(record, field));
         }
@@ -199,7 +199,7 @@ void applyRecordValues(Json &list, std::optional<int> position, const QStringLis
         if (field == u"limit") {
             // An amount the reader cannot take stays as typed; validation
             // keeps such a text from getting here in the editor.
-            if (const std::optional<Json> amount = recordLimitValue(text))
+            if (const std::optional<Json> amount = settingMoneyValue(text))
                 text = settingValueText(*amount);
         }
         record[key(field)] = key(text);

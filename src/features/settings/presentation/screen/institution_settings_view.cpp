@@ -12,6 +12,7 @@
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/application/settings_maps.h"
 #include "features/settings/domain/settings_schema.h"
+#include "features/settings/presentation/fields/settings_panel_frame.h"
 #include "features/settings/presentation/fields/settings_section_panel.h"
 #include "features/settings/presentation/panels/settings_special_panels.h"
 #include "features/settings/presentation/screen/settings_action_bar.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int navigatorWidth = 280;
+constexpr int navigatorWidth = 340;
 
 // A grey placeholder block with a thin running bar, while the settings load.
 class SkeletonBlock final : public QWidget
@@ -165,7 +166,7 @@ InstitutionSettingsView::InstitutionSettingsView(InstitutionSettingsController &
     page->addLayout(header);
 
     m_actionBar = new SettingsActionBar;
-    page->addWidget(new FluentSurface(m_actionBar, QMargins(16, 12, 16, 12), m_page));
+    page->addWidget(settingsSurface(m_actionBar, m_page));
     connect(m_actionBar, &SettingsActionBar::reviewRequested, this, [this] { reviewChanges(); });
     connect(m_actionBar, &SettingsActionBar::discardRequested, this, [this] { discardFromButton(); });
     connect(m_actionBar, &SettingsActionBar::saveRequested, this, [this] { saveFromButton(); });
@@ -182,7 +183,7 @@ InstitutionSettingsView::InstitutionSettingsView(InstitutionSettingsController &
     m_body = new QBoxLayout(QBoxLayout::TopToBottom);
     m_body->setSpacing(16);
     m_navigator = new SettingsNavigator(m_categories);
-    m_navigatorSurface = new FluentSurface(m_navigator, QMargins(14, 16, 14, 16), m_page);
+    m_navigatorSurface = settingsSurface(m_navigator, m_page);
     connect(m_navigator, &SettingsNavigator::categoryChosen, this,
             [this](const QString &id) { m_controller.selectCategory(id); });
     m_body->addWidget(m_navigatorSurface, 0, Qt::AlignTop);
@@ -207,7 +208,7 @@ InstitutionSettingsView::InstitutionSettingsView(InstitutionSettingsController &
     categoryTexts->addWidget(m_categoryTitle);
     categoryTexts->addWidget(m_categoryDescription);
     categoryRow->addLayout(categoryTexts, 1);
-    contentColumn->addWidget(new FluentSurface(categoryHeader, QMargins(18, 16, 18, 16), content));
+    contentColumn->addWidget(settingsSurface(categoryHeader, content));
     m_form = new QWidget(content);
     m_form->setObjectName(QStringLiteral("settingsForm"));
     m_formLayout = new QVBoxLayout(m_form);

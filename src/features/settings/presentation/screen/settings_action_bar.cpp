@@ -60,6 +60,7 @@ void SettingsActionBar::sync(bool dirty, int changedCount, bool saving, bool can
     if (m_save->text() != label)
         m_save->setText(label);
     // The spinner takes the icon's place while the save runs.
+    m_saving = saving;
     m_save->setIcon(saving ? QIcon() : iconForGlyph(saveIcon, widget_palette::onPrimary(palette())));
     m_spinner->setVisible(saving);
     placeSpinner();
@@ -69,6 +70,14 @@ void SettingsActionBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeSpinner();
+}
+
+void SettingsActionBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The save icon is a picture in the theme's colours.
+    if (event->type() == QEvent::PaletteChange && !m_saving)
+        m_save->setIcon(iconForGlyph(saveIcon, widget_palette::onPrimary(palette())));
 }
 
 void SettingsActionBar::placeSpinner()

@@ -27,6 +27,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void placeSpinner();
@@ -36,4 +37,5 @@ private:
     QPushButton *m_discard;
     QPushButton *m_save;
     OrbalendProgressIndicator *m_spinner;
+    bool m_saving = false;
 };

@@ -8,6 +8,7 @@
 #include "features/settings/presentation/screen/settings_screen_rules.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -110,10 +111,9 @@ SettingsNavigator::SettingsNavigator(std::vector<const SettingsCategory *> categ
     m_search->setObjectName(QStringLiteral("settingsSearch"));
     m_search->setPlaceholderText(QStringLiteral("Pesquisar configurações"));
     m_search->setAccessibleName(QStringLiteral("Pesquisar configurações"));
-    m_search->addAction(iconForGlyph(searchIcon, widget_palette::onSurfaceVariant(palette())),
-                        QLineEdit::LeadingPosition);
-    m_clear = m_search->addAction(iconForGlyph(clearIcon, widget_palette::onSurfaceVariant(palette())),
-                                  QLineEdit::TrailingPosition);
+    m_searchIcon = m_search->addAction(QIcon(), QLineEdit::LeadingPosition);
+    m_clear = m_search->addAction(QIcon(), QLineEdit::TrailingPosition);
+    paintSearchIcons();
     m_clear->setObjectName(QStringLiteral("settingsSearchClear"));
     m_clear->setToolTip(QStringLiteral("Limpar pesquisa"));
     m_clear->setVisible(false);
@@ -169,6 +169,22 @@ SettingsNavigator::SettingsNavigator(std::vector<const SettingsCategory *> categ
     column->addWidget(m_note);
     column->addStretch(1);
     syncMatches();
+}
+
+void SettingsNavigator::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        paintSearchIcons();
+}
+
+// The icons of the search box are pictures: they are drawn again in the
+// colours of a new theme.
+void SettingsNavigator::paintSearchIcons()
+{
+    const QColor ink = widget_palette::onSurfaceVariant(palette());
+    m_searchIcon->setIcon(iconForGlyph(searchIcon, ink));
+    m_clear->setIcon(iconForGlyph(clearIcon, ink));
 }
 
 QString SettingsNavigator::searchText() const

@@ -69,12 +69,17 @@ signals:
     void categoryChosen(const QString &id);
     void searchEdited();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void syncMatches();
+    void paintSearchIcons();
 
     std::vector<const SettingsCategory *> m_categories;
     SettingsNavigatorState m_state;
     QLineEdit *m_search;
+    QAction *m_searchIcon;
     QAction *m_clear;
     QWidget *m_tiles;
     QWidget *m_chips;

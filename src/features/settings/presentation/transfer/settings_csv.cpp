@@ -1,6 +1,6 @@
 #include "features/settings/presentation/transfer/settings_csv.h"
 
-#include "features/settings/presentation/transfer/settings_key_label.h"
+#include "features/settings/domain/setting_key_label.h"
 
 #include <QStringList>
 

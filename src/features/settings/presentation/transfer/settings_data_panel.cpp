@@ -1,9 +1,10 @@
 #include "features/settings/presentation/transfer/settings_data_panel.h"
 
 #include "features/settings/presentation/transfer/settings_transfer.h"
-#include "features/settings/presentation/transfer/transfer_panel_frame.h"
+#include "features/settings/presentation/transfer/transfer_icons.h"
 
 #include "features/settings/application/settings_controller.h"
+#include "features/settings/presentation/fields/settings_panel_frame.h"
 
 #include "core/widgets/flow_layout.h"
 
@@ -18,7 +19,9 @@ SettingsDataPanel::SettingsDataPanel(SettingsScreenContext &context, QWidget *pa
       m_import(new QPushButton(QStringLiteral("Importar / restaurar JSON")))
 {
     setObjectName(QStringLiteral("settingsDataPanel"));
-    QVBoxLayout *layout = frameTransferPanel(this, QStringLiteral("Portabilidade e cópias de segurança"));
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
     auto *notice = new QLabel(QStringLiteral("A exportação inclui as definições gerais e institucionais guardadas. "
                                              "Dados operacionais e credenciais não são incluídos."));
     notice->setObjectName(QStringLiteral("settingsDataNotice"));
@@ -27,18 +30,24 @@ SettingsDataPanel::SettingsDataPanel(SettingsScreenContext &context, QWidget *pa
     notice->setProperty("noticeBox", true);
     layout->addWidget(notice);
 
+    m_backup->setIcon(transfer_icons::icon(transfer_icons::save, QPalette::HighlightedText));
+    m_export->setIcon(transfer_icons::icon(transfer_icons::download));
+    m_import->setIcon(transfer_icons::icon(transfer_icons::upload));
     m_backup->setObjectName(QStringLiteral("settingsBackupButton"));
-    m_backup->setProperty("filled", true);
+    m_backup->setProperty("variant", QStringLiteral("filled"));
     m_export->setObjectName(QStringLiteral("settingsExportButton"));
-    m_export->setProperty("outlined", true);
+    m_export->setProperty("variant", QStringLiteral("outlined"));
     m_import->setObjectName(QStringLiteral("settingsImportButton"));
-    m_import->setProperty("outlined", true);
+    m_import->setProperty("variant", QStringLiteral("outlined"));
     auto *buttons = new QWidget;
     auto *flow = new FlowLayout(buttons, 10, 10);
     flow->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *button : {m_backup, m_export, m_import})
         flow->addWidget(button);
     layout->addWidget(buttons);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new SettingsPanelFrame(QStringLiteral("Portabilidade e cópias de segurança"), content));
 
     connect(m_backup, &QPushButton::clicked, this, [this] { m_transfer->exportSettings(true); });
     connect(m_export, &QPushButton::clicked, this, [this] { m_transfer->exportSettings(false); });

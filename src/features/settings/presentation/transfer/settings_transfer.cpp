@@ -1,9 +1,10 @@
 #include "features/settings/presentation/transfer/settings_transfer.h"
 
 #include "features/settings/presentation/transfer/asset_image.h"
-#include "features/settings/presentation/transfer/sample_message.h"
+#include "features/settings/domain/sample_message.h"
+#include "features/settings/domain/setting_key_label.h"
 #include "features/settings/presentation/transfer/settings_csv.h"
-#include "features/settings/presentation/transfer/settings_key_label.h"
+#include "features/settings/presentation/transfer/transfer_icons.h"
 #include "features/settings/presentation/settings_panel.h"
 
 #include "features/settings/application/institution_branding.h"
@@ -17,7 +18,6 @@
 #include "core/widgets/dialog_service.h"
 #include "core/widgets/expansion_tile.h"
 #include "core/widgets/operation_feedback.h"
-#include "core/widgets/painted_glyph.h"
 #include "core/widgets/premium_dialog.h"
 #include "doc/frame/institution_document.h"
 
@@ -41,7 +41,7 @@ struct ReadOnlyDialog
 {
     QString title;
     QString subtitle;
-    Glyph icon;
+    IconGlyph icon;
     int maxWidth;
     QString name;   // object names: the dialog's, and name + "Done" for its button
 };
@@ -51,7 +51,7 @@ PremiumDialog *readOnlyDialog(const ReadOnlyDialog &look, QWidget *body, QWidget
     auto *done = new QPushButton(QStringLiteral("Concluir"));
     done->setObjectName(look.name + QStringLiteral("Done"));
     done->setDefault(true);
-    const QIcon icon = glyphIcon(look.icon, QApplication::palette().color(QPalette::Highlight), 20);
+    const QIcon icon = transfer_icons::icon(look.icon, QPalette::Highlight);
     auto *dialog = new PremiumDialog(look.title, body, {done}, icon, look.subtitle, look.maxWidth, parent);
     dialog->setObjectName(look.name + QStringLiteral("Dialog"));
     QObject::connect(done, &QPushButton::clicked, dialog, &QDialog::accept);
@@ -286,7 +286,7 @@ QCoro::Task<> SettingsTransfer::messageTest(Json record)
     const ReadOnlyDialog look{
         textOf(fieldOf(record, "event")),
         QStringLiteral("Pré-visualização · ") + channel + QStringLiteral(" · Nenhuma mensagem será enviada"),
-        Glyph::Mail, 640, QStringLiteral("messageTest")};
+        transfer_icons::mail, 640, QStringLiteral("messageTest")};
     OwnedDialog<PremiumDialog> dialog(readOnlyDialog(look, body, m_screen->window()));
     co_await dialogs.run(dialog.get());
 }
@@ -323,7 +323,7 @@ QCoro::Task<> SettingsTransfer::auditDetails(Json entry)
     }
 
     const ReadOnlyDialog look{QStringLiteral("Detalhes da alteração"),
-                              module.isEmpty() ? QStringLiteral("Alteração") : module, Glyph::Calendar, 720,
+                              module.isEmpty() ? QStringLiteral("Alteração") : module, transfer_icons::history, 720,
                               QStringLiteral("auditDetails")};
     OwnedDialog<PremiumDialog> dialog(readOnlyDialog(look, body, m_screen->window()));
     co_await dialogs.run(dialog.get());

@@ -2,16 +2,17 @@
 
 #include "features/settings/presentation/transfer/asset_image.h"
 #include "features/settings/presentation/transfer/settings_transfer.h"
-#include "features/settings/presentation/transfer/transfer_panel_frame.h"
+#include "features/settings/presentation/transfer/transfer_icons.h"
 
 #include "features/settings/application/settings_controller.h"
+#include "features/settings/presentation/fields/settings_panel_frame.h"
 #include "features/settings/domain/settings_schema.h"
 
 #include "core/domain/json_reading.h"
-#include "core/widgets/painted_glyph.h"
+#include "app/theme/icon_painting.h"
 #include "doc/untrusted_image.h"
 
-#include <QApplication>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,20 +68,27 @@ SettingsUploadsPanel::SettingsUploadsPanel(SettingsScreenContext &context, QWidg
       m_grid(new QGridLayout)
 {
     setObjectName(QStringLiteral("settingsUploadsPanel"));
-    QVBoxLayout *layout = frameTransferPanel(
-        this, QStringLiteral("Elementos da identidade"),
-        QStringLiteral("O logotipo guardado é aplicado ao sistema. Os documentos usam os elementos institucionais da "
-                       "versão guardada."));
+    m_tilesArea = new QWidget;
+    m_tilesArea->setLayout(m_grid);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_tilesArea->installEventFilter(this);
     m_grid->setSpacing(12);
-    layout->addLayout(m_grid);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new SettingsPanelFrame(
+        QStringLiteral("Elementos da identidade"), m_tilesArea, nullptr,
+        QStringLiteral("O logotipo guardado é aplicado ao sistema. Os documentos usam os elementos institucionais da "
+                       "versão guardada.")));
 
     for (const QString &slot : assetSlots()) {
         Tile tile;
         tile.slot = slot;
-        tile.frame = new QWidget;
+        tile.frame = new QFrame;
         tile.frame->setObjectName(QStringLiteral("assetTile_") + slot);
-        tile.frame->setProperty("outlinedTile", true);
-        tile.frame->setAttribute(Qt::WA_StyledBackground);
+        // A thin outline, in the palette's own line colour.
+        tile.frame->setStyleSheet(QStringLiteral("QFrame#assetTile_%1 { border: 1px solid palette(midlight); "
+                                                 "border-radius: 12px; }")
+                                      .arg(slot));
         auto *column = new QVBoxLayout(tile.frame);
         column->setContentsMargins(12, 12, 12, 12);
         auto *label = new QLabel(assetSlotLabel(slot));
@@ -95,6 +103,7 @@ SettingsUploadsPanel::SettingsUploadsPanel(SettingsScreenContext &context, QWidg
         tile.preview->setFixedHeight(kPreviewHeight);
         tile.preview->setTextFormat(Qt::PlainText);
         column->addWidget(tile.preview);
+        column->addSpacing(4);
         tile.caption = new QLabel;
         tile.caption->setObjectName(QStringLiteral("assetCaption_") + slot);
         tile.caption->setTextFormat(Qt::PlainText);
@@ -106,12 +115,13 @@ SettingsUploadsPanel::SettingsUploadsPanel(SettingsScreenContext &context, QWidg
         actions->addStretch();
         tile.choose = new QPushButton(QStringLiteral("Escolher imagem"));
         tile.choose->setObjectName(QStringLiteral("assetChoose_") + slot);
-        tile.choose->setFlat(true);
+        tile.choose->setProperty("variant", QStringLiteral("text"));
+        tile.choose->setIcon(transfer_icons::icon(transfer_icons::upload, QPalette::Highlight));
         actions->addWidget(tile.choose);
-        tile.remove = new QPushButton(glyphIcon(Glyph::Close, QColor(0xFF, 0x3B, 0x30), 16), QString());
+        tile.remove = new QPushButton(iconForGlyph(transfer_icons::remove, QColor(0xFF, 0x3B, 0x30)), QString());
         tile.remove->setObjectName(QStringLiteral("assetRemove_") + slot);
         tile.remove->setToolTip(QStringLiteral("Remover ") + assetSlotLabel(slot));
-        tile.remove->setFlat(true);
+        tile.remove->setProperty("variant", QStringLiteral("icon"));
         actions->addWidget(tile.remove);
         actions->addStretch();
         column->addLayout(actions);
@@ -124,17 +134,19 @@ SettingsUploadsPanel::SettingsUploadsPanel(SettingsScreenContext &context, QWidg
     sync();
 }
 
-void SettingsUploadsPanel::resizeEvent(QResizeEvent *event)
+bool SettingsUploadsPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    SettingsPanel::resizeEvent(event);
-    arrange();
-    sync();
+    // The tiles flow by the width they share, which the frame decides.
+    if (watched == m_tilesArea && event->type() == QEvent::Resize) {
+        arrange();
+        sync();
+    }
+    return SettingsPanel::eventFilter(watched, event);
 }
 
 void SettingsUploadsPanel::arrange()
 {
-    const QMargins margins = layout()->contentsMargins();
-    const int columns = uploadTileColumns(width() - margins.left() - margins.right());
+    const int columns = uploadTileColumns(m_tilesArea->width());
     if (columns == m_columns)
         return;
     m_columns = columns;
@@ -157,12 +169,11 @@ void SettingsUploadsPanel::syncTile(Tile &tile)
     const bool active = m_context.canManage && !m_context.controller.saving();
     const Json &assets = fieldOf(m_context.controller.draft(), "assets");
     const Json &entry = assets.is_object() ? fieldOf(assets, tile.slot.toStdString()) : Json();
-    const QByteArray data = QByteArray::fromStdString(entry.is_object() ? entry.dump() : std::string());
-    if (!tile.shown || data != tile.shownData) {
+    if (!tile.shown || entry != tile.shownEntry) {
         // Decoding a picture is dear; do it only when the entry changed.
         const AssetTileState state = assetTileState(assets, tile.slot);
         tile.shown = true;
-        tile.shownData = data;
+        tile.shownEntry = entry;
         tile.preview->setPixmap({});
         tile.preview->setText({});
         switch (state.preview) {
@@ -174,9 +185,10 @@ void SettingsUploadsPanel::syncTile(Tile &tile)
             tile.preview->setText(QStringLiteral("Imagem inválida"));
             break;
         case AssetTileState::Preview::icon:
-            tile.preview->setPixmap(glyphIcon(tile.slot == u"signature" ? Glyph::TextField : Glyph::Building,
-                                              QApplication::palette().color(QPalette::PlaceholderText), 32)
-                                        .pixmap(32, 32));
+            tile.preview->setPixmap(
+                transfer_icons::icon(tile.slot == u"signature" ? transfer_icons::edit : transfer_icons::photo,
+                                     QPalette::PlaceholderText)
+                    .pixmap(32, 32));
             break;
         }
         tile.captionText = state.caption;

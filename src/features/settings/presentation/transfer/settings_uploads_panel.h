@@ -48,7 +48,7 @@ public:
     SettingsTransfer &transfer() const { return *m_transfer; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Tile
@@ -60,7 +60,7 @@ private:
         QPushButton *choose = nullptr;
         QPushButton *remove = nullptr;
         QString captionText;    // unelided
-        QByteArray shownData;   // the data the preview was drawn from
+        Json shownEntry;        // the entry the tile was drawn from
         bool shown = false;
     };
 
@@ -70,6 +70,7 @@ private:
     SettingsScreenContext &m_context;
     SettingsTransfer *m_transfer;
     QGridLayout *m_grid;
+    QWidget *m_tilesArea;
     std::vector<Tile> m_tiles;
     int m_columns = 0;
 };

@@ -2,6 +2,9 @@
 
 #include "features/auth/application/session_view_model.h"
 #include "features/credit/presentation/stages/credit_stages_view.h"
+#include "features/credit/presentation/stages/stage_screen_wiring.h"
+#include "features/settings/application/settings_controller.h"
+#include "features/settings/domain/default_settings.h"
 #include "features/workspace/application/workspace_controller.h"
 #include "features/workspace/presentation/page/settings_route_body.h"
 #include "features/workspace/presentation/page/workspace_page.h"
@@ -66,9 +69,16 @@ RouteBodyFactory workspaceBodyFactory(FileService &files, std::function<QDate()>
             // The settings screen follows the page's settings controller itself.
             return new SettingsRouteBody(page->institutionSettings(), page->dialogs(), files, page->session().manager(),
                                          routeBodyArgument(route, family) == u"general");
-        case RouteBodyFamily::creditStages:
-            screen = new CreditStagesView(host.api(), route, creditRoleOf(host.session()), host.dialogs());
+        case RouteBodyFamily::creditStages: {
+            auto *stages = new CreditStagesView(host.api(), route, creditRoleOf(host.session()), host.dialogs());
+            const QPointer<WorkspacePage> target = page;
+            // Documents carry the institution's saved settings, never a draft.
+            stages->setFlows(stageScreenFlows(*stages, files, [target] {
+                return target ? target->institutionSettings().saved() : defaultSettings();
+            }));
+            screen = stages;
             break;
+        }
         case RouteBodyFamily::pending: {
             const QPointer<WorkspacePage> target = page;
             screen = new PendingWritesView(host, [target](bool busy) {

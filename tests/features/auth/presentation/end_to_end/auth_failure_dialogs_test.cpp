@@ -18,26 +18,7 @@ constexpr int startUpWait = 30000;
 // The server's own words for its 503, which the client passes on as sent.
 const QString serverBusy = QStringLiteral("O serviço está temporariamente indisponível.");
 
-struct Seen
-{
-    QString title;
-    QString message;
-};
-
-// Notes the result dialog's title and message, then closes it.
-ScriptedDialogService::Step notes(std::vector<Seen> *seen)
-{
-    return [seen](QDialog &dialog) {
-        const auto *title = dialog.findChild<QLabel *>(QStringLiteral("resultTitleLabel"));
-        const auto *message = dialog.findChild<QLabel *>(QStringLiteral("resultMessageLabel"));
-        seen->push_back({title ? title->text() : QStringLiteral("<no title>"),
-                         message ? message->text() : QStringLiteral("<no message>")});
-        if (auto *close = dialog.findChild<QPushButton *>(QStringLiteral("resultCloseButton")))
-            close->click();
-        else
-            dialog.done(QDialog::Accepted);
-    };
-}
+using Seen = dialog_steps::SeenResult;
 
 QPushButton *button(Root &root, const char *name)
 {
@@ -106,7 +87,7 @@ void AuthFailureDialogsTest::registrationOfAnAddressWithAnAccount()
                     type(QStringLiteral("firstUserPasswordInput"), QStringLiteral("segredo-forte-1")),
                     type(QStringLiteral("firstUserConfirmationInput"), QStringLiteral("segredo-forte-1")),
                     click(QStringLiteral("firstUserSubmit"))});
-    dialogs.expect(QStringLiteral("resultDialog"), {notes(&seen)});
+    dialogs.expect(QStringLiteral("resultDialog"), {dialog_steps::noteResult(&seen)});
     AppRun run(connectOptions(configFor(harness), device), dialogs);
     QTRY_COMPARE_WITH_TIMEOUT(run.root->showing(), Showing::SignIn, startUpWait);
 
@@ -139,7 +120,7 @@ void AuthFailureDialogsTest::registrationTheServerCannotTake()
                     type(QStringLiteral("firstUserPasswordInput"), QStringLiteral("segredo-forte-1")),
                     type(QStringLiteral("firstUserConfirmationInput"), QStringLiteral("segredo-forte-1")),
                     click(QStringLiteral("firstUserSubmit"))});
-    dialogs.expect(QStringLiteral("resultDialog"), {notes(&seen)});
+    dialogs.expect(QStringLiteral("resultDialog"), {dialog_steps::noteResult(&seen)});
     AppRun run(connectOptions(configFor(harness), device), dialogs);
     QTRY_COMPARE_WITH_TIMEOUT(run.root->showing(), Showing::SignIn, startUpWait);
     QCOMPARE(harness.programFault(unavailable("POST", "/v1/organizations/register")).status, 200);
@@ -164,7 +145,7 @@ void AuthFailureDialogsTest::recoveryEmailTheServerCannotSend()
     DialogScript script;
     ScriptedDialogService &dialogs = script.service;
     std::vector<Seen> seen;
-    dialogs.expect(QStringLiteral("resultDialog"), {notes(&seen)});
+    dialogs.expect(QStringLiteral("resultDialog"), {dialog_steps::noteResult(&seen)});
     AppRun run(connectOptions(configFor(harness), device), dialogs);
     QTRY_COMPARE_WITH_TIMEOUT(run.root->showing(), Showing::SignIn, startUpWait);
     QCOMPARE(harness.programFault(unavailable("POST", "/auth/v1/recover")).status, 200);
@@ -206,7 +187,7 @@ void AuthFailureDialogsTest::newPasswordTheServerCannotSave()
     QVERIFY2(launch.fragment().contains(QLatin1String("access_token")), qPrintable(launch.toString()));
 
     TestDevice device;
-    dialogs.expect(QStringLiteral("resultDialog"), {notes(&seen)});
+    dialogs.expect(QStringLiteral("resultDialog"), {dialog_steps::noteResult(&seen)});
     AppRun run(connectOptions(config, device, launch), dialogs);
     QTRY_COMPARE_WITH_TIMEOUT(run.root->showing(), Showing::PasswordSetup, startUpWait);
     QCOMPARE(harness.programFault(unavailable("PUT", "/auth/v1/user")).status, 200);

@@ -29,7 +29,6 @@ StageFormInputs inputsFor(const QString &route, std::optional<CreditCase> given 
     inputs.givenCase = std::move(given);
     inputs.processCases = {caseOf(kFirstId, u"PED-1"_qs, u"Ana Machava"_qs, 15000.5),
                            caseOf(kSecondId, u"PED-2"_qs, u"Rui Sitoe"_qs, 2000)};
-    inputs.listedCases = inputs.processCases;
     inputs.clients = {{u"c1"_qs, u"Ana Machava · CL-1"_qs}, {u"c2"_qs, u"Rui Sitoe"_qs}};
     inputs.authorizers = {u"Marta Nhantumbo · manager"_qs};
     inputs.accounts = {{kAccountId, u"Caixa principal · MZN"_qs}};
@@ -175,6 +174,11 @@ private slots:
             << QStringList{u"income=1.000,00"_qs, u"expenses=0,00"_qs, u"debt=0,00"_qs, u"history=   "_qs,
                            u"opinion=favourable"_qs}
             << QStringList{u"history: Preencha este campo."_qs};
+        QTest::newRow("a rejection needs its reason") << u"credit-approval"_qs << false
+            << QStringList{u"decision=rejected"_qs, u"conditions=  "_qs}
+            << QStringList{u"conditions: Indique o motivo da recusa."_qs};
+        QTest::newRow("an approval needs no conditions") << u"credit-approval"_qs << false
+            << QStringList{u"decision=conditional"_qs} << QStringList();
         QTest::newRow("page without processes") << u"credit-approval"_qs << true << QStringList()
             << QStringList{u"process: Seleccione uma opção."_qs};
         QTest::newRow("authorisation without authorisers") << u"credit-authorization"_qs << true << QStringList()
@@ -205,7 +209,6 @@ private slots:
         StageFormInputs inputs = inputsFor(route);
         if (emptyPage) {
             inputs.processCases.clear();
-            inputs.listedCases.clear();
             inputs.clients.clear();
             inputs.authorizers.clear();
             inputs.accounts.clear();

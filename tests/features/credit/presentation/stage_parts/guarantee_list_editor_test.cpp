@@ -173,8 +173,13 @@ private slots:
     {
         GuaranteeListEditor editor;
         editor.show();
+        QLineEdit *firstDescription = edit(editor, QStringLiteral("guaranteeDescription"), 1);
+        typeInto(firstDescription, QStringLiteral("Casa"));
         QSignalSpy changes(&editor, &GuaranteeListEditor::changed);
         QTest::mouseClick(editor.findChild<QPushButton *>(QStringLiteral("guaranteeAdd")), Qt::LeftButton);
+        // The card being typed in is kept, with its text.
+        QCOMPARE(edit(editor, QStringLiteral("guaranteeDescription"), 1), firstDescription);
+        QCOMPARE(firstDescription->text(), QStringLiteral("Casa"));
         QCOMPARE(editor.count(), 2);
         QCOMPARE(changes.count(), 1);
         QVERIFY(removable(editor, 1));

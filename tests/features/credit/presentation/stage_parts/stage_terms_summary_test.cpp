@@ -209,6 +209,22 @@ private slots:
         QVERIFY(!box.findChild<QWidget *>(QStringLiteral("stageTermsPair1")));
     }
 
+    void aNewReadUpdatesTheTilesInPlace()
+    {
+        StageTermsSummary box;
+        box.setState(QStringLiteral("credit-approval"), StageTerms(termsWith()), std::nullopt);
+        QWidget *first = box.findChild<QWidget *>(QStringLiteral("stageTermsPair1"));
+        QVERIFY(first);
+        QCOMPARE(box.pairs().size(), 13);
+        // The same process read again without capacity: one tile fewer, the others kept.
+        box.setState(QStringLiteral("credit-approval"),
+                     StageTerms(termsWith(R"({"clientName": "Rui Tembe", "analysis": null})")), std::nullopt);
+        QCOMPARE(box.findChild<QWidget *>(QStringLiteral("stageTermsPair1")), first);
+        QCOMPARE(first->findChild<QLabel *>(QStringLiteral("value"))->text(), QStringLiteral("Rui Tembe · CLI-000123"));
+        QCOMPARE(box.pairs().size(), 12);
+        QVERIFY(!box.findChild<QWidget *>(QStringLiteral("stageTermsPair13")));
+    }
+
     void messageWithTermsReplacesTheSubtitle()
     {
         StageTermsSummary box;

@@ -147,6 +147,7 @@ void StageActionRulesTest::repaymentFormStartsFromTheCaseAmount()
     QCOMPARE(fields.at(0).resource, std::optional<QString>(QStringLiteral("payment-accounts")));
     QCOMPARE(fields.at(1).type, QStringLiteral("money"));
     QCOMPARE(fields.at(1).initialValue, QStringLiteral("1.234,50"));
+    QVERIFY(fields.at(1).positive);
     QCOMPARE(fields.at(2).initialValue, QStringLiteral("cash"));
     QCOMPARE(fields.at(2).options->size(), 5);
     QVERIFY(fields.at(3).optional);

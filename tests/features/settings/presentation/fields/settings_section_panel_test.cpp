@@ -3,6 +3,7 @@
 #include "app/brand/brand_notifiers.h"
 #include "app/theme/menu_icons.h"
 #include "app/theme/widgets/color_picker_field.h"
+#include "core/widgets/floating_label_field.h"
 #include "core/domain/json_reading.h"
 #include "features/settings/application/institution_branding.h"
 #include "features/settings/domain/default_settings.h"
@@ -153,8 +154,10 @@ private slots:
         rig.controller.set(QStringLiteral("founded"), Json(1998));
         QCOMPARE(shown.find<QLineEdit>(QStringLiteral("legalNameInput"))->text(), QStringLiteral("Caixa Norte, SA"));
         QCOMPARE(shown.find<QLineEdit>(QStringLiteral("foundedInput"))->text(), QStringLiteral("1998"));
-        QCOMPARE(shown.find<QComboBox>(QStringLiteral("institutionTypeInput"))->currentText(),
-                 QStringLiteral("Operador de microcrédito"));
+        auto *type = shown.find<QComboBox>(QStringLiteral("institutionTypeInput"));
+        QCOMPARE(type->currentText(), QStringLiteral("Operador de microcrédito"));
+        // The label stands above the chosen value, not over it.
+        QVERIFY(qobject_cast<FloatingLabelField *>(type->parentWidget())->isFloating());
     }
 
     void aMoneyFieldShowsAndStoresAmounts()

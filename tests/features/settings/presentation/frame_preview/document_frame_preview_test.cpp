@@ -1,6 +1,8 @@
 #include "features/settings/presentation/frame_preview/document_frame_page.h"
 #include "features/settings/presentation/frame_preview/document_frame_preview_panel.h"
 #include "features/settings/presentation/settings_panel.h"
+#include "features/settings/presentation/transfer/settings_data_panel.h"
+#include "features/settings/presentation/transfer/settings_uploads_panel.h"
 #include "features/settings/presentation/offline_settings_screen.h"
 
 #include "app/brand/brand_notifiers.h"
@@ -14,9 +16,11 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 using namespace testing_support;
 
@@ -124,6 +128,22 @@ private slots:
                  QStringLiteral("Caro(a) Amélia Cossa, referência CRE-2026-000304 de Caixa Norte, Lda.."));
     }
 
+    // The chosen kind lives with the screen: a panel built again on the same
+    // screen keeps it; another screen starts with "Contrato".
+    void theKindOutlivesARebuiltPanel()
+    {
+        Rig rig;
+        QCOMPARE(rig.panel->documentKind(), QStringLiteral("Contrato"));
+        rig.host.findChild<ChipButton *>(QStringLiteral("documentKindChip_Recibo"))->click();
+        delete rig.panel;
+        rig.panel = new DocumentFramePreviewPanel(rig.context, &rig.host);
+        QCOMPARE(rig.panel->documentKind(), QStringLiteral("Recibo"));
+        QVERIFY(rig.host.findChild<ChipButton *>(QStringLiteral("documentKindChip_Recibo"))->isChecked());
+
+        Rig another;
+        QCOMPARE(another.panel->documentKind(), QStringLiteral("Contrato"));
+    }
+
     void drawsWithoutRowsForTheKind()
     {
         Rig rig;
@@ -135,9 +155,12 @@ private slots:
         QVERIFY(!rig.panel->page().grab().isNull());
     }
 
+    // The file leaves the workstation, so it carries the saved identity, not
+    // a name nobody has saved yet.
     void exportsTheDemonstrationPdf()
     {
         Rig rig;
+        rig.controller.set(QStringLiteral("legalName"), Json("Nome por guardar, Lda."));
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("demo.pdf"));
         rig.files.answerSave(path);
@@ -153,6 +176,13 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("%PDF"));
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+        QVERIFY2(printed.contains(readValueText(rig.controller.saved().at("legalName"))), qPrintable(printed));
+        QVERIFY(!printed.contains(QStringLiteral("Nome por guardar")));
+        QVERIFY(printed.contains(QStringLiteral("PRÉ-VISUALIZAÇÃO")));
     }
 
     void aFailedWriteSaysSo()
@@ -206,6 +236,16 @@ private slots:
         rig.host.show();
         QTest::qWait(200);
         QVERIFY(rig.panel->grab().save(folder.filePath(QStringLiteral("settings-document-frame.png"))));
+
+        // The identity pictures and the data panel above it, as the screen stacks them.
+        QWidget column;
+        auto *layout = new QVBoxLayout(&column);
+        layout->addWidget(new SettingsUploadsPanel(rig.context));
+        layout->addWidget(new SettingsDataPanel(rig.context));
+        column.resize(760, 620);
+        column.show();
+        QTest::qWait(200);
+        QVERIFY(column.grab().save(folder.filePath(QStringLiteral("settings-identity-pictures.png"))));
     }
 };
 

@@ -5,7 +5,7 @@
 #include "features/settings/infrastructure/preferences_settings_store.h"
 #include "features/settings/presentation/panels/settings_audit_panel.h"
 #include "features/settings/presentation/panels/settings_data_table.h"
-#include "features/settings/presentation/panels/settings_message_text.h"
+#include "features/settings/domain/sample_message.h"
 #include "features/settings/presentation/panels/settings_messages_panel.h"
 #include "features/settings/presentation/panels/settings_notice_panel.h"
 #include "features/settings/presentation/panels/settings_special_panel.h"
@@ -48,6 +48,10 @@ struct Rig
           context{controller, dialogs, files, canManage}
     {
     }
+
+    // A dialog still up belongs to a task that uses the services below: let
+    // it finish before they go.
+    ~Rig() { QTest::qWaitFor([this] { return host.findChildren<QDialog *>().isEmpty(); }, 5000); }
 
     // The panels of a category, kept in sync with the controller as the
     // settings screen keeps them.
@@ -135,21 +139,24 @@ private slots:
                 QTest::addRow("%s, %s", category, who) << QString::fromUtf8(category) << manager << panels;
             };
             row("institution", {u"branchesPanel"_s});
-            row("identity", {u"signersPanel"_s});
+            row("identity", {u"settingsUploadsPanel"_s, u"documentFramePreviewPanel"_s, u"signersPanel"_s});
             row("security", {u"auditPanel"_s});
             row("appearance", {});
             row("credit", {u"settingsNoticePanel"_s});
             row("workflow", {u"workflowPanel"_s});
-            row("numbering", {u"sequencesPanel"_s, u"templatesPanel"_s, u"settingsNoticePanel"_s});
+            row("numbering", {u"sequencesPanel"_s, u"templatesPanel"_s, u"settingsNoticePanel"_s,
+                              u"documentFramePreviewPanel"_s});
             row("finance", {u"accountsPanel"_s});
             row("notifications", {u"messagesPanel"_s});
-            row("regional", {});
+            row("regional", {u"regionalPreview"_s});
             row("users", {});
             row("no-such-category", {});
         }
         // The reset card is for managers only.
-        QTest::newRow("data, manager") << u"data"_s << true << QStringList{u"auditPanel"_s, u"resetCard"_s};
-        QTest::newRow("data, consultation") << u"data"_s << false << QStringList{u"auditPanel"_s};
+        QTest::newRow("data, manager") << u"data"_s << true
+                                       << QStringList{u"settingsDataPanel"_s, u"auditPanel"_s, u"resetCard"_s};
+        QTest::newRow("data, consultation") << u"data"_s << false
+                                            << QStringList{u"settingsDataPanel"_s, u"auditPanel"_s};
     }
 
     void panelsOfEachCategory()

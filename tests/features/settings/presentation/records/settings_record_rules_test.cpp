@@ -1,5 +1,5 @@
 #include "features/settings/domain/default_settings.h"
-#include "features/settings/presentation/records/record_limit_text.h"
+#include "features/settings/domain/setting_money_text.h"
 #include "features/settings/presentation/records/settings_record_rules.h"
 
 #include <QTest>
@@ -194,7 +194,7 @@ private slots:
         Json list = listOf("workflow");
         applyRecordValues(list, 0, {u"limit"_s}, {{u"limit"_s, typed}});
         QCOMPARE(list[0].at("limit"), Json(stored.toStdString()));
-        QCOMPARE(recordLimitText(list[0].at("limit")), shown);
+        QCOMPARE(settingMoneyText(list[0].at("limit")), shown);
     }
 
     void editingKeepsFieldsTheDialogDoesNotShow()

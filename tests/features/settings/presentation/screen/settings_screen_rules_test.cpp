@@ -1,4 +1,3 @@
-#include "features/settings/domain/setting_key_label.h"
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/presentation/screen/settings_change_rules.h"
 #include "features/settings/presentation/screen/settings_review_dialog.h"
@@ -245,22 +244,6 @@ private slots:
         const QString json = QString::fromStdString(rows.dump());
         QVERIFY(json.size() > 180);
         QCOMPARE(settingSummaryValue(rows), QStringLiteral("20 registos · ") + json.left(180));
-    }
-
-    void keyLabels_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("label");
-        QTest::newRow("a schema field") << u"tradeName"_s << u"Nome comercial"_s;
-        QTest::newRow("a structured list") << u"signers"_s << u"Signatários"_s;
-        QTest::newRow("the images") << u"assets"_s << u"Identidade visual"_s;
-        QTest::newRow("an unknown key is its own label") << u"somethingElse"_s << u"somethingElse"_s;
-    }
-    void keyLabels()
-    {
-        QFETCH(QString, key);
-        QFETCH(QString, label);
-        QCOMPARE(settingKeyLabel(key), label);
     }
 
     void changesBadge_data()

@@ -1,6 +1,6 @@
 #include "features/settings/presentation/offline_settings_screen.h"
 #include "features/settings/presentation/settings_panel.h"
-#include "features/settings/presentation/transfer/sample_message.h"
+#include "features/settings/domain/sample_message.h"
 #include "features/settings/presentation/transfer/settings_transfer.h"
 
 #include "core/widgets/detail_fields.h"
@@ -97,7 +97,7 @@ private slots:
              {"changes", Json::array({Json::object({{"field", "tradeName"}, {"before", "Minha instituição"}, {"after", "Caixa"}}),
                                       Json::object({{"field", "roles"}, {"before", Json::array({"Gestor"})},
                                                     {"after", Json::array({"Gestor", "Analista"})}})})}})
-                                     << "Identidade" << QStringList{u"Nome comercial"_qs, u"roles"_qs}
+                                     << "Identidade" << QStringList{u"Nome comercial"_qs, u"Perfis"_qs}
                                      << QStringList{u"\"Minha instituição\""_qs, u"\"Caixa\""_qs,
                                                     u"[\n  \"Gestor\"\n]"_qs, u"[\n  \"Gestor\",\n  \"Analista\"\n]"_qs};
         QTest::newRow("no module, no changes") << Json::object({{"actor", "Ana Gestora"}, {"at", "2026-03-05T09:00:00.000Z"},

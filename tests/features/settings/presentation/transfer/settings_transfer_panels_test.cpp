@@ -369,15 +369,41 @@ private slots:
         QTRY_VERIFY(screen.host.findChild<QPushButton *>(QStringLiteral("assetChoose_logo"))->isEnabled());
         QCOMPARE(controller.draft().at("assets").at("stamp").at("name"), Json("carimbo.jpg"));
 
-        // Removal takes it out of the running application at once.
+        // Removing a saved stamp takes it out of the running application at
+        // once and leaves a change to save.
+        const Outcome<bool> saved = await(controller.save());
+        QVERIFY2(saved.ok() && *saved.value, qPrintable(controller.message().value_or(saved.errorText())));
+        QVERIFY(controller.saved().at("assets").contains("stamp"));
         QPushButton *remove = screen.host.findChild<QPushButton *>(QStringLiteral("assetRemove_stamp"));
         QCOMPARE(remove->toolTip(), QStringLiteral("Remover Carimbo oficial"));
         remove->click();
         QVERIFY(!controller.draft().at("assets").contains("stamp"));
         QVERIFY(!appliedInstitutionSettings().at("assets").contains("stamp"));
         QVERIFY(remove->isHidden());
-        QVERIFY(!controller.dirty());
+        QCOMPARE(controller.changedKeys(), QStringList{QStringLiteral("assets")});
         controller.discard();
+    }
+
+    // A panel closed while its file dialog is up hears nothing more: no
+    // question, no message, no change to the draft.
+    void aClosedPanelStopsSilently()
+    {
+        InstitutionSettingsController &controller = m_member->controller;
+        const Json draftBefore = controller.draft();
+        QTemporaryDir folder;
+        Screen screen(controller);
+        screen.files.setDeferred(true);
+        screen.files.answerOpen(writtenFile(folder, QStringLiteral("valido.json"),
+                                            settingsFile(Json::object({{"tradeName", "Caixa Norte"}}))));
+        screen.files.answerOpen(writtenFile(folder, QStringLiteral("logo.png"), crafted_images::encoded("PNG")));
+        screen.click(QStringLiteral("settingsImportButton"));
+        screen.click(QStringLiteral("assetChoose_logo"));
+        delete screen.data;
+        delete screen.uploads;
+        QTRY_COMPARE(screen.files.unusedAnswers(), 0);
+        QTest::qWait(50);
+        QVERIFY(screen.dialogs.shown().isEmpty());
+        QCOMPARE(controller.draft().dump(), draftBefore.dump());
     }
 
     void showsWhatTheDraftHoldsInEachTile_data()

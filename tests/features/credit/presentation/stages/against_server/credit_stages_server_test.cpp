@@ -2,6 +2,8 @@
 #include "core/api/http_transport.h"
 #include "core/api/reliable_repository.h"
 #include "core/domain/clock.h"
+#include "core/domain/money.h"
+#include "core/localization/user_messages.h"
 #include "core/storage/memory_key_value_store.h"
 #include "core/widgets/metric_tile.h"
 #include "features/credit/application/credit_stages_controller.h"
@@ -9,10 +11,14 @@
 #include "features/credit/presentation/stages/credit_detail_panel.h"
 #include "features/credit/presentation/stages/credit_stage_list.h"
 #include "features/credit/presentation/stages/credit_stages_view.h"
+#include "features/credit/presentation/stages/credit_status_list.h"
+#include "features/credit/presentation/stages/stage_screen_wiring.h"
+#include "features/settings/domain/default_settings.h"
 #include "server/resources/requests/credit_seed.h"
 
 #include "support/fixed_token_session.h"
 #include "support/scripted_dialog_service.h"
+#include "support/scripted_file_service.h"
 #include "support/server_pool.h"
 
 #include <QComboBox>
@@ -35,7 +41,8 @@ namespace {
 // screen over it, as the workspace mounts it.
 struct MemberScreen
 {
-    MemberScreen(ServerHarness &server, const DemoCredentials &member, const QString &route, const QString &role)
+    MemberScreen(ServerHarness &server, const DemoCredentials &member, const QString &route, const QString &role,
+                 bool withFlows = false)
         : session(member.email, server.signIn(member.email, member.password)),
           operational(memory),
           transport(server.baseUrl().toString(), session,
@@ -44,12 +51,17 @@ struct MemberScreen
                      transport, operational, [this] { return session.currentUserId(); }, clock),
           view(std::make_unique<CreditStagesView>(repository, route, role, dialogs))
     {
+        if (withFlows)
+            view->setFlows(stageScreenFlows(*view, files, [] { return defaultSettings(); }));
         view->resize(1200, 900);
         view->show();
     }
     ~MemberScreen()
     {
         view.reset();
+        // A dialog closed with the screen resumes its awaiting flow on a
+        // later turn: let that happen while the dialog service still stands.
+        QTest::qWait(20);
         transport.close();
     }
 
@@ -68,9 +80,14 @@ struct MemberScreen
         return codes;
     }
 
+    CreditCasesTable *table() const
+    {
+        return view->route() == u"credit-status" ? view->statusList()->table() : view->stageList()->table();
+    }
+
     int rowOf(const QString &code) const
     {
-        const QList<CreditCase> &rows = view->stageList()->table()->model().cases();
+        const QList<CreditCase> &rows = table()->model().cases();
         for (int row = 0; row < rows.size(); ++row) {
             if (rows.at(row).code == code)
                 return row;
@@ -82,7 +99,7 @@ struct MemberScreen
     bool choose(const QString &code, const QString &value) const
     {
         const int row = rowOf(code);
-        QToolButton *button = row < 0 ? nullptr : view->stageList()->table()->menuButton(row);
+        QToolButton *button = row < 0 ? nullptr : table()->menuButton(row);
         if (!button || !button->menu())
             return false;
         for (QAction *action : button->menu()->actions()) {
@@ -101,6 +118,7 @@ struct MemberScreen
     HttpTransport transport;
     ReliableRepository repository;
     ScriptedDialogService dialogs;
+    ScriptedFileService files;
     std::unique_ptr<CreditStagesView> view;
 };
 
@@ -112,7 +130,7 @@ struct Seeded
 };
 
 // A request for a new client named `clientName`, made by the operator and
-// moved on by the analyst up to `stage` (documentation or analysis).
+// moved on up to `stage` (documentation, analysis, committee or approved).
 Seeded seedRequest(ServerHarness &server, CreditSeed &seed, const QString &productId, const QString &clientName,
                    const char *stage)
 {
@@ -128,14 +146,24 @@ Seeded seedRequest(ServerHarness &server, CreditSeed &seed, const QString &produ
     if (reply.status != 201)
         return {};
     Json request = reply.body;
-    if (std::string(stage) == "analysis") {
-        Json move{{"stage", "analysis"}, {"version", request["version"]}};
+    // The analyst takes it into analysis and approves it, the manager sends it
+    // to the committee: the manager may then disburse what another approved.
+    const QStringList path{QStringLiteral("analysis"), QStringLiteral("committee"), QStringLiteral("approved")};
+    for (const QString &next : path) {
+        if (std::string(stage) == "documentation")
+            break;
+        Json move{{"stage", next.toStdString()}, {"version", request["version"]}};
+        const QString mover = next == u"committee" ? QStringLiteral("manager") : QStringLiteral("analyst");
         reply = server.api("PATCH", QStringLiteral("/requests/") + QString::fromStdString(request["id"].get<std::string>())
                                         + QStringLiteral("/stage"),
-                           server.signInAs(QStringLiteral("analyst")), move, ServerHarness::newUuid());
-        if (reply.status != 200)
+                           server.signInAs(mover), move, ServerHarness::newUuid());
+        if (reply.status != 200) {
+            qWarning("move to %s refused: %d %s", qPrintable(next), reply.status, reply.raw.constData());
             return {};
+        }
         request = reply.body;
+        if (next == QLatin1String(stage))
+            break;
     }
     return {QString::fromStdString(request["id"].get<std::string>()),
             QString::fromStdString(request["code"].get<std::string>()), request["version"].get<qint64>()};
@@ -153,6 +181,35 @@ Json storedRequest(ServerHarness &server, const Seeded &request)
             return row;
     }
     return Json::object();
+}
+
+// The first payment account of the institution (the demo's cash account).
+QString paymentAccount(ServerHarness &server)
+{
+    const Json answer = server.api("GET", QStringLiteral("/payment-accounts"), server.signInAs(QStringLiteral("manager"))).body;
+    const Json &list = answer.is_object() && answer.contains("data") ? answer["data"] : answer;
+    return list.is_array() && !list.empty() ? QString::fromStdString(list[0].value("id", std::string())) : QString();
+}
+
+// The loan of an approved request, disbursed by the manager; its id.
+QString disburse(ServerHarness &server, const Seeded &request)
+{
+    Json body{{"accountId", paymentAccount(server).toStdString()}};
+    const JsonReply reply = server.api("POST", QStringLiteral("/requests/") + request.id + QStringLiteral("/disburse"),
+                                       server.signInAs(QStringLiteral("manager")), body, ServerHarness::newUuid());
+    if (reply.status != 200 && reply.status != 201) {
+        qWarning("disbursement refused: %d %s", reply.status, reply.raw.constData());
+        return {};
+    }
+    const Json &answer = reply.body.contains("loan_id") ? reply.body["loan_id"] : reply.body["id"];
+    return answer.is_string() ? QString::fromStdString(answer.get<std::string>()) : QString();
+}
+
+Json storedLoan(ServerHarness &server, const QString &loanId)
+{
+    return server.api("GET", QStringLiteral("/loans/") + loanId + QStringLiteral("/360"),
+                      server.signInAs(QStringLiteral("manager")))
+        .body.value("loan", Json::object());
 }
 
 // Notes the result dialog's title and message, then closes it.
@@ -186,6 +243,10 @@ private slots:
     void sendBackWritesOnceAndReloads();
     void refusalsShowTheServersSentence_data() { addServerBackendRows(); }
     void refusalsShowTheServersSentence();
+    void creditStatusListAndCancellation_data() { addServerBackendRows(); }
+    void creditStatusListAndCancellation();
+    void entryPointsOpenTheOtherScreens_data() { addServerBackendRows(); }
+    void entryPointsOpenTheOtherScreens();
 
 private:
     ServerPool m_servers;
@@ -253,7 +314,7 @@ void CreditStagesServerTest::listSearchFilterAndSelect()
     QCOMPARE(view.placement(), DetailPlacement::aboveList);
     QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("detailTitle"))->text(),
              QStringLiteral("Detalhe do processo ") + shop.code);
-    QCOMPARE(panel->values().value(0), QStringLiteral("LOJA CENTRAL ") + tag);
+    QCOMPARE(panel->values().value(0), QStringLiteral("Loja Central ") + tag);
     QCOMPARE(panel->values().value(2), QStringLiteral("1.500,50 MT"));
     QCOMPARE(panel->values().value(3), QStringLiteral("12 meses"));
     QVERIFY(panel->findChild<QPushButton *>(QStringLiteral("detailAdvance"))->isVisible());
@@ -308,7 +369,7 @@ void CreditStagesServerTest::archiveWritesOnceAndReloads()
                            steps::click(QStringLiteral("archiveConfirm"))});
     screen.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(results)});
     QVERIFY(screen.choose(request.code, QStringLiteral("archive")));
-    QTRY_COMPARE_WITH_TIMEOUT(screen.dialogs.pending(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 20000);
     QVERIFY(screen.settle());
     QVERIFY2(screen.dialogs.failures().isEmpty(), qPrintable(screen.dialogs.failures().join(u'\n')));
     QCOMPARE(refusal, QStringLiteral("Indique o motivo do arquivamento."));
@@ -347,7 +408,7 @@ void CreditStagesServerTest::sendBackWritesOnceAndReloads()
                            steps::click(QStringLiteral("recordFormSubmit"))});
     screen.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(results)});
     QTest::mouseClick(back, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(screen.dialogs.pending(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 20000);
     QVERIFY(screen.settle());
     QVERIFY2(screen.dialogs.failures().isEmpty(), qPrintable(screen.dialogs.failures().join(u'\n')));
     QCOMPARE(results, QStringList{QStringLiteral("Processo devolvido: O processo voltou para Documentação.")});
@@ -385,7 +446,7 @@ void CreditStagesServerTest::refusalsShowTheServersSentence()
                                steps::click(QStringLiteral("archiveConfirm"))});
         screen.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(results)});
         QVERIFY(screen.choose(request.code, QStringLiteral("archive")));
-        QTRY_COMPARE_WITH_TIMEOUT(screen.dialogs.pending(), 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 20000);
         QVERIFY2(screen.dialogs.failures().isEmpty(), qPrintable(screen.dialogs.failures().join(u'\n')));
 
         Json body{{"reason", "Pedido duplicado"}, {"version", request.version}};
@@ -393,7 +454,9 @@ void CreditStagesServerTest::refusalsShowTheServersSentence()
             server.api("POST", QStringLiteral("/requests/") + request.id + QStringLiteral("/archive"),
                        server.signInAs(QStringLiteral("operator")), body, ServerHarness::newUuid());
         QCOMPARE(direct.status, 403);
-        QCOMPARE(results, QStringList{QStringLiteral("Não foi possível arquivar: ") + direct.message()});
+        // The refusal in the words the client stack gives every such answer.
+        QCOMPARE(results,
+                 QStringList{QStringLiteral("Não foi possível arquivar: ") + userMessage(Json(direct.message().toStdString()), direct.status)});
         const Json stored = storedRequest(server, request);
         QCOMPARE(QString::fromStdString(stored["stage"].get<std::string>()), QStringLiteral("documentation"));
         QCOMPARE(stored["version"].get<qint64>(), request.version);
@@ -413,7 +476,7 @@ void CreditStagesServerTest::refusalsShowTheServersSentence()
     QStringList results;
     screen.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(results)});
     QVERIFY(screen.choose(request.code, QStringLiteral("advance")));
-    QTRY_COMPARE_WITH_TIMEOUT(screen.dialogs.pending(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 20000);
     QVERIFY2(screen.dialogs.failures().isEmpty(), qPrintable(screen.dialogs.failures().join(u'\n')));
 
     Json stale{{"stage", "analysis"},
@@ -422,13 +485,138 @@ void CreditStagesServerTest::refusalsShowTheServersSentence()
     const JsonReply direct = server.api("PATCH", QStringLiteral("/requests/") + request.id + QStringLiteral("/stage"),
                                         server.signInAs(QStringLiteral("manager")), stale, ServerHarness::newUuid());
     QCOMPARE(direct.status, 409);
-    QCOMPARE(results, QStringList{QStringLiteral("Não foi possível actualizar: ") + direct.message()});
+    QCOMPARE(results,
+             QStringList{QStringLiteral("Não foi possível actualizar: ") + userMessage(Json(direct.message().toStdString()), direct.status)});
     const Json stored = storedRequest(server, request);
     QCOMPARE(QString::fromStdString(stored["stage"].get<std::string>()), QStringLiteral("documentation"));
     QCOMPARE(stored["version"].get<qint64>(), request.version + 1);
     // No reload after a refused write: the case is still listed as read.
     QCOMPARE(screen.view->controller().cases().size() > 0, true);
     QVERIFY(screen.visibleCodes().contains(request.code));
+}
+
+void CreditStagesServerTest::creditStatusListAndCancellation()
+{
+    FETCH_SERVER(m_servers, server);
+    CreditSeed seed(server);
+    const QString productId = seed.product(server.signInAs(QStringLiteral("manager")));
+    const QString tag = suffix();
+    const Seeded request = seedRequest(server, seed, productId, QStringLiteral("Celeste Matola ") + tag, "approved");
+    QVERIFY(!request.id.isEmpty());
+    const QString loanId = disburse(server, request);
+    QVERIFY(!loanId.isEmpty());
+    const Json disbursed = storedLoan(server, loanId);
+    const qint64 loanVersion = disbursed.value("version", qint64(0));
+    // A loan is shown by what is still owed: principal and interest.
+    const QString balance = Money(disbursed.value("balance_cents", qint64(0))).toString();
+    QVERIFY(balance != QStringLiteral("0,00 MT"));
+
+    MemberScreen screen(server, server.demoUser(QStringLiteral("manager")), QStringLiteral("credit-status"),
+                        QStringLiteral("manager"));
+    QVERIFY(screen.settle());
+    CreditStatusList &list = *screen.view->statusList();
+    QVERIFY(list.isVisible());
+    QVERIFY(!screen.view->stageList()->isVisible());
+    QTest::keyClicks(list.search(), tag.toLower());
+    QCOMPARE(screen.view->controller().visible().size(), 1);
+    const CreditCase loan = screen.view->controller().visible().first();
+    QCOMPARE(loan.statusLabel, QStringLiteral("Vigente"));
+    QCOMPARE(list.table()->model().data(list.table()->model().index(0, 3)).toString(), QStringLiteral("Mensal · 30%"));
+    QCOMPARE(list.table()->model().data(list.table()->model().index(0, 1)).toString(), balance);
+
+    // "Liquidado" hides the current loan; "Limpar" brings everything back.
+    QComboBox *status = list.statusFilter();
+    QCOMPARE(status->count(), 6);
+    status->setCurrentIndex(status->findText(QStringLiteral("Liquidado")));
+    emit status->activated(status->currentIndex());
+    QVERIFY(screen.view->controller().visible().isEmpty());
+    QVERIFY(list.findChild<QLabel *>(QStringLiteral("creditStatusEmpty"))->isVisible());
+    QVERIFY(!list.reportButton()->isEnabled());
+    QTest::mouseClick(list.findChild<QPushButton *>(QStringLiteral("creditStatusClear")), Qt::LeftButton);
+    QCOMPARE(status->currentText(), QStringLiteral("Todos"));
+    QCOMPARE(list.search()->text(), QString());
+    QVERIFY(screen.visibleCodes().contains(loan.code));
+
+    // The loan's detail: no moves, the loan-management buttons refused here.
+    QStringList results;
+    emit list.table()->openRequested(screen.rowOf(loan.code));
+    CreditDetailPanel *panel = screen.view->detailPanel();
+    QVERIFY(panel->isVisible());
+    QVERIFY(!panel->findChild<QPushButton *>(QStringLiteral("detailAdvance"))->isVisible());
+    QVERIFY(!panel->findChild<QPushButton *>(QStringLiteral("detailBack"))->isVisible());
+    auto *malparado = panel->findChild<QPushButton *>(QStringLiteral("detailMalparado"));
+    QVERIFY(malparado->isVisible());
+    screen.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(results)});
+    QTest::mouseClick(malparado, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 20000);
+    QCOMPARE(results.takeFirst(), QStringLiteral("Acção indisponível: Esta alteração deve ser realizada pelo fluxo de "
+                                                 "gestão do crédito."));
+
+    // Cancelling the credit: form, destructive confirmation, one write, reload.
+    QString warning;
+    screen.dialogs.expect(QStringLiteral("recordForm"),
+                          {steps::type(QStringLiteral("reasonInput"), QStringLiteral("Cliente emigrou sem bens")),
+                           steps::click(QStringLiteral("recordFormSubmit"))});
+    screen.dialogs.expect(QStringLiteral("confirmDialog"),
+                          {[&warning](QDialog &dialog) {
+                               warning = dialog.findChild<QLabel *>(QStringLiteral("alertMessageLabel"))->text();
+                           },
+                           steps::click(QStringLiteral("confirmAcceptButton"))});
+    screen.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(results)});
+    QVERIFY(screen.choose(loan.code, QStringLiteral("cancel")));
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 20000);
+    QVERIFY(screen.settle());
+    QVERIFY2(screen.dialogs.failures().isEmpty(), qPrintable(screen.dialogs.failures().join(u'\n')));
+    QCOMPARE(warning, QStringLiteral("O crédito ") + loan.code + QStringLiteral(" de ") + loan.clientName
+                          + QStringLiteral(" fica encerrado e o saldo de ") + balance
+                          + QStringLiteral(" deixa de ser cobrável. A operação fica registada na auditoria e só pode "
+                                           "ser revertida por uma segunda autorização."));
+    QCOMPARE(results, QStringList{QStringLiteral("Crédito cancelado: O encerramento ficou registado e o saldo foi "
+                                                 "actualizado.")});
+    const Json stored = storedLoan(server, loanId);
+    QCOMPARE(QString::fromStdString(stored.value("status", std::string())), QStringLiteral("written_off"));
+    QCOMPARE(stored.value("version", qint64(0)), loanVersion + 1);
+    // Reloaded into the server's state, the filters kept; the panel follows.
+    QVERIFY(screen.visibleCodes().contains(loan.code));
+    QCOMPARE(screen.view->controller().selected()->statusLabel, QStringLiteral("Abatido"));
+}
+
+void CreditStagesServerTest::entryPointsOpenTheOtherScreens()
+{
+    FETCH_SERVER(m_servers, server);
+    CreditSeed seed(server);
+    const QString productId = seed.product(server.signInAs(QStringLiteral("manager")));
+    const Seeded request = seedRequest(server, seed, productId, QStringLiteral("Joaquim Mabunda ") + suffix(),
+                                       "committee");
+    QVERIFY(!request.id.isEmpty());
+
+    MemberScreen screen(server, server.demoUser(QStringLiteral("manager")), QStringLiteral("financing"),
+                        QStringLiteral("manager"), true);
+    QVERIFY(screen.settle());
+    auto *mainAction = screen.view->findChild<QPushButton *>(QStringLiteral("stageMainAction"));
+    QVERIFY(mainAction->isEnabled());
+    QCOMPARE(mainAction->text(), QStringLiteral("Novo financiamento"));
+    screen.dialogs.expect(QStringLiteral("financingRequestEditor"), {steps::click(QStringLiteral("financingCancel"))});
+    QTest::mouseClick(mainAction, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(screen.dialogs.pending(), 0, 20000);
+
+    // The committee's page: a row's "Editar processo" opens the stage form.
+    screen.view->setRoute(QStringLiteral("credit-approval"));
+    QVERIFY(screen.settle());
+    const int row = screen.rowOf(request.code);
+    QVERIFY(row >= 0);
+    QWidget *cell = screen.table()->view()->indexWidget(screen.table()->model().index(row, screen.table()->model().actionsColumn()));
+    auto *edit = cell->findChild<QToolButton *>(QStringLiteral("caseSecond") + QString::number(row));
+    QVERIFY(edit);
+    QCOMPARE(edit->toolTip(), QStringLiteral("Editar processo"));
+    screen.dialogs.expect(QStringLiteral("stageForm"), {steps::click(QStringLiteral("stageFormCancel"))});
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(screen.dialogs.pending(), 0, 20000);
+    QTest::qWait(50);
+    QVERIFY2(screen.dialogs.failures().isEmpty(), qPrintable(screen.dialogs.failures().join(u'\n')));
+    QCOMPARE(screen.dialogs.shown(), (QStringList{QStringLiteral("financingRequestEditor"), QStringLiteral("stageForm")}));
+    // Cancelled forms write nothing.
+    QCOMPARE(storedRequest(server, request).value("version", qint64(0)), request.version);
 }
 
 QTEST_MAIN(CreditStagesServerTest)

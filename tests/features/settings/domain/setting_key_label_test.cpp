@@ -1,9 +1,9 @@
 #include "features/settings/domain/settings_schema.h"
-#include "features/settings/presentation/fields/settings_key_label.h"
+#include "features/settings/domain/setting_key_label.h"
 
 #include <QTest>
 
-class SettingsKeyLabelTest : public QObject
+class SettingKeyLabelTest : public QObject
 {
     Q_OBJECT
 
@@ -37,5 +37,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(SettingsKeyLabelTest)
-#include "settings_key_label_test.moc"
+QTEST_GUILESS_MAIN(SettingKeyLabelTest)
+#include "setting_key_label_test.moc"

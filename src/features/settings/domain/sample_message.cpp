@@ -1,4 +1,4 @@
-#include "features/settings/presentation/transfer/sample_message.h"
+#include "features/settings/domain/sample_message.h"
 
 #include "features/settings/domain/institution_names.h"
 
