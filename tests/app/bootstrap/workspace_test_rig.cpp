@@ -53,8 +53,11 @@ QString inviteMember(ServerHarness &server, const QString &managerToken, const Q
                      const QString &password)
 {
     const QString email = role + u'.' + ServerHarness::newUuid().left(8) + QStringLiteral("@exemplo.co.mz");
+    // Nobody is invited as a manager: a manager is an active member promoted.
+    const bool promote = role == u"manager";
+    const QString invitedRole = promote ? QStringLiteral("analyst") : role;
     const Json invitation{{"name", name.toStdString()}, {"email", email.toStdString()},
-                          {"phone", "+258841234567"}, {"role", role.toStdString()}};
+                          {"phone", "+258841234567"}, {"role", invitedRole.toStdString()}};
     const JsonReply invited = server.api("POST", QStringLiteral("/organizations/members/invite"), managerToken,
                                          invitation, ServerHarness::newUuid());
     if (invited.status != 201)
@@ -68,7 +71,22 @@ QString inviteMember(ServerHarness &server, const QString &managerToken, const Q
                    {{"apikey", server.publishableKey()}, {"Authorization", "Bearer " + accessToken.toLatin1()}});
     const JsonReply activated = server.request("POST", QStringLiteral("/v1/organizations/members/activate"),
                                                Json{{"accessToken", accessToken.toStdString()}});
-    return activated.status == 200 ? email : QString();
+    if (activated.status != 200)
+        return {};
+    if (!promote)
+        return email;
+    const JsonReply members = server.api("GET", QStringLiteral("/users?limit=100&offset=0"), managerToken);
+    const Json &rows = members.body.is_object() && members.body.contains("data") ? members.body["data"] : members.body;
+    for (const Json &member : rows) {
+        if (member.value("email", std::string()) != email.toStdString())
+            continue;
+        const Json promotion{{"userId", member.value("id", std::string())}, {"name", name.toStdString()},
+                             {"role", "manager"}, {"active", true}};
+        const JsonReply promoted = server.api("PUT", QStringLiteral("/users"), managerToken, promotion,
+                                              ServerHarness::newUuid());
+        return promoted.status == 200 ? email : QString();
+    }
+    return {};
 }
 
 std::vector<ScriptedDialogService::Step> typing(const QList<QPair<QString, QString>> &answers)

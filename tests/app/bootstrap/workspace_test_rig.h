@@ -33,7 +33,8 @@ bool settled(WorkspacePage &page);
 
 // A new person invited with `role` by the manager holding `managerToken`,
 // who chose `password` through the invitation link and activated the
-// membership; their e-mail, or empty when any step was refused.
+// membership (a manager is invited as an analyst, then promoted); their
+// e-mail, or empty when any step was refused.
 QString inviteMember(testing_support::ServerHarness &server, const QString &managerToken, const QString &role,
                      const QString &name, const QString &password);
 

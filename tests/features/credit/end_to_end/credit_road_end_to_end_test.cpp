@@ -16,6 +16,8 @@
 #include "server/resources/requests/member_client.h"
 #include "server/resources/requests/request_fixture.h"
 #include "support/await.h"
+#include "server/storage/utc_time.h"
+#include "support/server_database.h"
 #include "support/scripted_file_service.h"
 #include "support/server_pool.h"
 
@@ -333,12 +335,18 @@ Road roadOf(ServerHarness &server)
     road.accountId = textOf(
         firstWhere(rowsOf(server.api("GET", u"/payment-accounts"_qs, road.managerToken)), "name", u"Caixa principal"_qs),
         "id");
-    Json account = Json::object();
-    account["name"] = QString(u"Conta sem saldo "_qs + suffix()).toStdString();
-    account["currency"] = "MZN";
-    account["openingBalanceCents"] = 0;
-    road.emptyAccountId = textOf(
-        server.api("POST", u"/accounts"_qs, road.managerToken, account, ServerHarness::newUuid()).body, "id");
+    // No route opens an account yet: an empty one is written as the server
+    // writes its own.
+    const QString organizationId = textOf(server.api("GET", u"/me"_qs, road.managerToken).body, "organization_id");
+    road.emptyAccountId = ServerHarness::newUuid();
+    const QString now = server::utcNowText();
+    onServerDatabase(server, [&](server::Transaction &tx) {
+        tx.exec(u"INSERT INTO accounts (id, organization_id, code, name, type, currency, opening_balance_cents, "
+                "balance_cents, active, status, created_at, updated_at, version) "
+                "VALUES (?, ?, ?, ?, 'Banco', 'MZN', 0, 0, TRUE, 'active', ?, ?, 1)"_qs,
+                {road.emptyAccountId, organizationId, QString(u"BCO-"_qs + suffix()),
+                 QString(u"Conta sem saldo "_qs + suffix()), now, now});
+    });
     return road;
 }
 
