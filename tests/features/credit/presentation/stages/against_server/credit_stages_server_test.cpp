@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -245,6 +246,8 @@ private slots:
     void refusalsShowTheServersSentence();
     void creditStatusListAndCancellation_data() { addServerBackendRows(); }
     void creditStatusListAndCancellation();
+    void repaymentThroughTheMenu_data() { addServerBackendRows(); }
+    void repaymentThroughTheMenu();
     void entryPointsOpenTheOtherScreens_data() { addServerBackendRows(); }
     void entryPointsOpenTheOtherScreens();
 
@@ -579,6 +582,60 @@ void CreditStagesServerTest::creditStatusListAndCancellation()
     // Reloaded into the server's state, the filters kept; the panel follows.
     QVERIFY(screen.visibleCodes().contains(loan.code));
     QCOMPARE(screen.view->controller().selected()->statusLabel, QStringLiteral("Abatido"));
+}
+
+void CreditStagesServerTest::repaymentThroughTheMenu()
+{
+    FETCH_SERVER(m_servers, server);
+    CreditSeed seed(server);
+    const QString productId = seed.product(server.signInAs(QStringLiteral("manager")));
+    const QString tag = suffix();
+    const Seeded request = seedRequest(server, seed, productId, QStringLiteral("Lurdes Macuácua ") + tag, "approved");
+    QVERIFY(!request.id.isEmpty());
+    const QString loanId = disburse(server, request);
+    QVERIFY(!loanId.isEmpty());
+    const Json disbursed = storedLoan(server, loanId);
+
+    // An operator registers the repayment from the credit status list.
+    MemberScreen screen(server, server.demoUser(QStringLiteral("operator")), QStringLiteral("credit-status"),
+                        QStringLiteral("operator"));
+    QVERIFY(screen.settle());
+    screen.view->setSearch(tag);
+    QCOMPARE(screen.view->controller().visible().size(), 1);
+    const CreditCase loan = screen.view->controller().visible().first();
+
+    QStringList results;
+    QString prefilled;
+    screen.dialogs.expect(
+        QStringLiteral("recordForm"),
+        {[&prefilled](QDialog &dialog) {
+             prefilled = dialog.findChild<QLineEdit *>(QStringLiteral("amountCentsInput"))->text();
+             auto *account = dialog.findChild<QLineEdit *>(QStringLiteral("accountIdInput"));
+             QTest::mouseClick(account, Qt::LeftButton, {}, account->rect().center());
+         },
+         steps::type(QStringLiteral("amountCentsInput"), QStringLiteral("250,00")),
+         steps::type(QStringLiteral("externalReferenceInput"), QStringLiteral("REC-77")),
+         steps::click(QStringLiteral("recordFormSubmit"))});
+    screen.dialogs.expect(QStringLiteral("recordPicker"), {[](QDialog &dialog) {
+                              auto *list = dialog.findChild<QListWidget *>(QStringLiteral("pickerList"));
+                              QTRY_VERIFY(list->isEnabled() && list->count() >= 1);
+                              emit list->itemClicked(list->item(0));
+                          }});
+    screen.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(results)});
+    QVERIFY(screen.choose(loan.code, QStringLiteral("repay")));
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 20000);
+    QVERIFY(screen.settle());
+    QVERIFY2(screen.dialogs.failures().isEmpty(), qPrintable(screen.dialogs.failures().join(u'\n')));
+    QCOMPARE(prefilled, moneyAmount(disbursed.value("balance_cents", qint64(0))));
+    QCOMPARE(results, QStringList{QStringLiteral("Reembolso registado: O recebimento foi confirmado e o saldo "
+                                                 "actualizado.")});
+
+    // One payment, and the screen shows the balance the server now holds.
+    const Json paid = storedLoan(server, loanId);
+    QCOMPARE(paid.value("payments_count", qint64(0)), qint64(1));
+    QCOMPARE(paid.value("balance_cents", qint64(0)), disbursed.value("balance_cents", qint64(0)) - 25000);
+    QCOMPARE(screen.view->controller().search(), tag);
+    QCOMPARE(screen.view->controller().visible().first().amount * 100, double(paid.value("balance_cents", qint64(0))));
 }
 
 void CreditStagesServerTest::entryPointsOpenTheOtherScreens()
