@@ -1,10 +1,5 @@
-#include "core/api/device_operational_store.h"
-#include "core/api/http_transport.h"
-#include "core/api/reliable_repository.h"
-#include "core/domain/clock.h"
 #include "core/domain/money.h"
 #include "core/localization/user_messages.h"
-#include "core/storage/memory_key_value_store.h"
 #include "core/widgets/metric_tile.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/presentation/stages/credit_cases_table.h"
@@ -15,8 +10,8 @@
 #include "features/credit/presentation/stages/stage_screen_wiring.h"
 #include "features/settings/domain/default_settings.h"
 #include "server/resources/requests/credit_seed.h"
+#include "server/resources/requests/member_client.h"
 
-#include "support/fixed_token_session.h"
 #include "support/scripted_dialog_service.h"
 #include "support/scripted_file_service.h"
 #include "support/server_pool.h"
@@ -38,19 +33,14 @@ namespace steps = testing_support::dialog_steps;
 
 namespace {
 
-// One member's client stack (transport, reliable repository) and a stage
-// screen over it, as the workspace mounts it.
+// One member's client stack and a stage screen over it, as the workspace
+// mounts it.
 struct MemberScreen
 {
     MemberScreen(ServerHarness &server, const DemoCredentials &member, const QString &route, const QString &role,
                  bool withFlows = false)
-        : session(member.email, server.signIn(member.email, member.password)),
-          operational(memory),
-          transport(server.baseUrl().toString(), session,
-                    HttpTransportOptions{std::chrono::seconds(25), {}, server.sslConfiguration()}),
-          repository([] { return QUuid::createUuid().toString(QUuid::WithoutBraces); }, QStringLiteral("scope"),
-                     transport, operational, [this] { return session.currentUserId(); }, clock),
-          view(std::make_unique<CreditStagesView>(repository, route, role, dialogs))
+        : client(server, Member{server.signIn(member.email, member.password), member.email, QString()}),
+          view(std::make_unique<CreditStagesView>(client.repository, route, role, dialogs))
     {
         if (withFlows)
             view->setFlows(stageScreenFlows(*view, files, [] { return defaultSettings(); }));
@@ -63,7 +53,6 @@ struct MemberScreen
         // A dialog closed with the screen resumes its awaiting flow on a
         // later turn: let that happen while the dialog service still stands.
         QTest::qWait(20);
-        transport.close();
     }
 
     // Waits until the screen's controller holds a finished load.
@@ -112,12 +101,7 @@ struct MemberScreen
         return false;
     }
 
-    FixedTokenSession session;
-    MemoryKeyValueStore memory;
-    DeviceOperationalStore operational;
-    SystemClock clock;
-    HttpTransport transport;
-    ReliableRepository repository;
+    MemberClient client;
     ScriptedDialogService dialogs;
     ScriptedFileService files;
     std::unique_ptr<CreditStagesView> view;
