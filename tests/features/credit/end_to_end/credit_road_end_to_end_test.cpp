@@ -307,6 +307,29 @@ struct Desk
 
     QString failures() const { return script.service.failures().join(u'\n'); }
 
+    // "Estornar pagamento" on the payment's row of the payments page, with
+    // `reason`; what the result dialog said, or why it never came.
+    QString reversePayment(const QString &paymentId, const QString &reason)
+    {
+        if (!page || !openRoute(*page, u"payments"_qs))
+            return u"the payments page did not open"_qs;
+        auto *payments = qobject_cast<RecordsList *>(page->body());
+        int row = -1;
+        for (int index = 0; payments && index < int(page->rows().size()); ++index) {
+            if (readText(page->rows().at(index), "id") == paymentId)
+                row = index;
+        }
+        if (row < 0)
+            return u"the payment is not listed"_qs;
+        QString result;
+        script.service.expect(u"recordForm"_qs,
+                              {steps::type(u"reasonInput"_qs, reason), steps::click(u"recordFormSubmit"_qs)});
+        script.service.expect(u"resultDialog"_qs, {noteResult(&result)});
+        if (!await(payments->runAction(u"reverse"_qs, row)).ok() || !finish())
+            return u"the reversal did not end: "_qs + failures();
+        return result;
+    }
+
     TestDevice device;
     DialogScript script;
     ScriptedFileService files;
@@ -709,21 +732,7 @@ void CreditRoadEndToEndTest::mainRoad()
         QVERIFY2(showsServerBalance(desk, server, road.managerToken, loanId, loanCode, &why), qPrintable(why));
 
         // The manager who took it may not reverse it: refused, nothing changes.
-        QVERIFY(openRoute(*desk.page, u"payments"_qs));
-        auto *payments = qobject_cast<RecordsList *>(desk.page->body());
-        QVERIFY(payments);
-        int row = -1;
-        for (int index = 0; index < int(desk.page->rows().size()); ++index) {
-            if (readText(desk.page->rows().at(index), "id") == paymentId)
-                row = index;
-        }
-        QVERIFY(row >= 0);
-        QString refused;
-        desk.script.service.expect(u"recordForm"_qs, {steps::type(u"reasonInput"_qs, u"Valor em duplicado"_qs),
-                                                      steps::click(u"recordFormSubmit"_qs)});
-        desk.script.service.expect(u"resultDialog"_qs, {noteResult(&refused)});
-        QVERIFY(await(payments->runAction(u"reverse"_qs, row)).ok());
-        QVERIFY2(desk.finish(), qPrintable(desk.failures()));
+        const QString refused = desk.reversePayment(paymentId, u"Valor em duplicado"_qs);
         QCOMPARE(refused, u"Operação não confirmada: duplo controlo: o estorno exige outra pessoa."_qs);
         QCOMPARE(centsOf(loanOf(server, road.managerToken, loanId), "balance_cents"), before - 500000);
         QVERIFY2(showsServerBalance(desk, server, road.managerToken, loanId, loanCode, &why), qPrintable(why));
@@ -737,21 +746,7 @@ void CreditRoadEndToEndTest::mainRoad()
         QVERIFY(!email.isEmpty());
         Desk desk(server, email, password);
         QVERIFY(desk.page);
-        QVERIFY(openRoute(*desk.page, u"payments"_qs));
-        auto *payments = qobject_cast<RecordsList *>(desk.page->body());
-        QVERIFY(payments);
-        int row = -1;
-        for (int index = 0; index < int(desk.page->rows().size()); ++index) {
-            if (readText(desk.page->rows().at(index), "id") == paymentId)
-                row = index;
-        }
-        QVERIFY(row >= 0);
-        QString reversed;
-        desk.script.service.expect(u"recordForm"_qs, {steps::type(u"reasonInput"_qs, u"Valor em duplicado"_qs),
-                                                      steps::click(u"recordFormSubmit"_qs)});
-        desk.script.service.expect(u"resultDialog"_qs, {noteResult(&reversed)});
-        QVERIFY(await(payments->runAction(u"reverse"_qs, row)).ok());
-        QVERIFY2(desk.finish(), qPrintable(desk.failures()));
+        const QString reversed = desk.reversePayment(paymentId, u"Valor em duplicado"_qs);
         QVERIFY2(desk.failures().isEmpty(), qPrintable(desk.failures()));
         QVERIFY2(reversed.startsWith(u"Operação confirmada"_qs), qPrintable(reversed));
         const Json payment = firstWhere(
