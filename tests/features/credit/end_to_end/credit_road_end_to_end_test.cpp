@@ -307,6 +307,21 @@ struct Desk
 
     QString failures() const { return script.service.failures().join(u'\n'); }
 
+    // The stage form of the row listing `code` ("Editar processo"), filled by
+    // `steps` once it has read the process, then saved; what the result
+    // dialog said, or why it never came.
+    QString saveStageForm(CreditStagesView &view, const QString &code, std::vector<Step> steps)
+    {
+        steps.insert(steps.begin(), waitUntilRead());
+        steps.push_back(steps::click(u"stageFormSave"_qs));
+        QString result;
+        script.service.expect(u"stageForm"_qs, std::move(steps));
+        script.service.expect(u"resultDialog"_qs, {noteResult(&result)});
+        if (!edit(view, code) || !finish())
+            return u"the form did not end: "_qs + failures();
+        return result;
+    }
+
     // "Estornar pagamento" on the payment's row of the payments page, with
     // `reason`; what the result dialog said, or why it never came.
     QString reversePayment(const QString &paymentId, const QString &reason)
@@ -774,12 +789,7 @@ void CreditRoadEndToEndTest::theCreatorMayNotApprove()
     QVERIFY(desk.page);
     CreditStagesView *view = desk.openStage(u"credit-approval"_qs);
     QVERIFY(view);
-    QString result;
-    desk.script.service.expect(u"stageForm"_qs, {waitUntilRead(), steps::choose(u"decisionInput"_qs, u"approved"_qs),
-                                                 steps::click(u"stageFormSave"_qs)});
-    desk.script.service.expect(u"resultDialog"_qs, {noteResult(&result)});
-    QVERIFY(Desk::edit(*view, code));
-    QVERIFY2(desk.finish(), qPrintable(desk.failures()));
+    const QString result = desk.saveStageForm(*view, code, {steps::choose(u"decisionInput"_qs, u"approved"_qs)});
     QVERIFY2(desk.failures().isEmpty(), qPrintable(desk.failures()));
 
     const JsonReply direct = moveStage(server, road.managerToken, before, u"approved"_qs);
@@ -847,12 +857,7 @@ void CreditRoadEndToEndTest::noDisbursementFromAnAccountWithoutBalance()
     QVERIFY(desk.page);
     CreditStagesView *view = desk.openStage(u"credit-disbursement"_qs);
     QVERIFY(view);
-    QString result;
-    desk.script.service.expect(u"stageForm"_qs, {waitUntilRead(), steps::choose(u"accountInput"_qs, road.emptyAccountId),
-                                                 steps::click(u"stageFormSave"_qs)});
-    desk.script.service.expect(u"resultDialog"_qs, {noteResult(&result)});
-    QVERIFY(Desk::edit(*view, code));
-    QVERIFY2(desk.finish(), qPrintable(desk.failures()));
+    const QString result = desk.saveStageForm(*view, code, {steps::choose(u"accountInput"_qs, road.emptyAccountId)});
     QVERIFY2(desk.failures().isEmpty(), qPrintable(desk.failures()));
 
     QCOMPARE(result, u"Não foi possível guardar: Saldo insuficiente na conta de desembolso."_qs);
