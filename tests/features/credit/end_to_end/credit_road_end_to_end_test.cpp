@@ -593,11 +593,9 @@ void CreditRoadEndToEndTest::mainRoad()
         view = desk.openStage(u"financial-analysis"_qs);
         QVERIFY(view);
         QString income;
-        QString analysed;
-        desk.script.service.expect(
-            u"stageForm"_qs,
-            {waitUntilRead(),
-             [&income](QDialog &dialog) { income = dialog.findChild<QLineEdit *>(u"incomeInput"_qs)->text(); },
+        const QString analysed = desk.saveStageForm(
+            *view, code,
+            {[&income](QDialog &dialog) { income = dialog.findChild<QLineEdit *>(u"incomeInput"_qs)->text(); },
              steps::choose(u"opinionInput"_qs, u"favourable"_qs), chooseText(u"guaranteeType1"_qs, u"Viatura"_qs),
              steps::type(u"guaranteeDescription1"_qs, u"Toyota Hiace 2016"_qs),
              steps::type(u"guaranteeValue1"_qs, u"450000"_qs),
@@ -605,11 +603,7 @@ void CreditRoadEndToEndTest::mainRoad()
              steps::type(u"guaranteeDescription2"_qs, u"Arca frigorífica a adquirir"_qs),
              steps::type(u"guaranteeValue2"_qs, u"30000"_qs),
              steps::type(u"guaranteeOwner2"_qs, clientName),
-             typeNotes(u"notesInput"_qs, u"Vendas diárias confirmadas no mercado."_qs),
-             steps::click(u"stageFormSave"_qs)});
-        desk.script.service.expect(u"resultDialog"_qs, {noteResult(&analysed)});
-        QVERIFY(Desk::edit(*view, code));
-        QVERIFY2(desk.finish(), qPrintable(desk.failures()));
+             typeNotes(u"notesInput"_qs, u"Vendas diárias confirmadas no mercado."_qs)});
         QVERIFY2(desk.failures().isEmpty(), qPrintable(desk.failures()));
         QCOMPARE(income, u"25.000,00"_qs);   // the client's record, as typed at creation
         QCOMPARE(analysed, u"Registo guardado: Análise financeira confirmada pelo servidor."_qs);
@@ -670,15 +664,10 @@ void CreditRoadEndToEndTest::mainRoad()
         view = desk.openStage(u"credit-disbursement"_qs);
         QVERIFY(view);
         QString amount;
-        QString disbursed;
-        desk.script.service.expect(
-            u"stageForm"_qs,
-            {waitUntilRead(),
-             [&amount](QDialog &dialog) { amount = dialog.findChild<QLineEdit *>(u"amountInput"_qs)->text(); },
-             steps::choose(u"accountInput"_qs, road.accountId), steps::click(u"stageFormSave"_qs)});
-        desk.script.service.expect(u"resultDialog"_qs, {noteResult(&disbursed)});
-        QVERIFY(Desk::edit(*view, code));
-        QVERIFY2(desk.finish(), qPrintable(desk.failures()));
+        const QString disbursed = desk.saveStageForm(
+            *view, code,
+            {[&amount](QDialog &dialog) { amount = dialog.findChild<QLineEdit *>(u"amountInput"_qs)->text(); },
+             steps::choose(u"accountInput"_qs, road.accountId)});
         QVERIFY2(desk.failures().isEmpty(), qPrintable(desk.failures()));
         QCOMPARE(amount, u"25.000,00"_qs);
         QCOMPARE(disbursed, u"Registo guardado: Desembolso confirmada pelo servidor."_qs);
