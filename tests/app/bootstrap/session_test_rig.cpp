@@ -54,10 +54,10 @@ ConnectOptions connectOptions(const AppConfig &config, TestDevice &device, std::
     return options;
 }
 
-AppRun::AppRun(ConnectOptions options, testing_support::ScriptedDialogService &dialogs)
+AppRun::AppRun(ConnectOptions options, testing_support::ScriptedDialogService &dialogs, WorkspaceDevice device)
 {
     root = std::make_unique<Root>([options] { return composition::connect(options); }, dialogs, launcher,
-                                  [](ThemeMode) {});
+                                  [](ThemeMode) {}, std::move(device));
     root->resize(1200, 800);
     root->show();
 }

@@ -46,10 +46,11 @@ struct DialogScript
     testing_support::ScriptedDialogService service;
 };
 
-// One run of the application: the root view over a fresh start-up.
+// One run of the application: the root view over a fresh start-up. What
+// `device` names (a scripted save dialog, say) must outlive the run.
 struct AppRun
 {
-    AppRun(ConnectOptions options, testing_support::ScriptedDialogService &dialogs);
+    AppRun(ConnectOptions options, testing_support::ScriptedDialogService &dialogs, WorkspaceDevice device = {});
 
     RecordingUrlLauncher launcher;
     std::unique_ptr<Root> root;

@@ -19,6 +19,7 @@
 #include "features/workspace/presentation/records/records_table.h"
 #include "features/workspace/presentation/records/reports_summary.h"
 #include "app/bootstrap/session_test_rig.h"
+#include "app/bootstrap/workspace_test_rig.h"
 #include "app/brand/brand_notifiers.h"
 #include "app/theme/app_theme.h"
 #include "app/theme/widgets/active_theme.h"
@@ -46,37 +47,7 @@ namespace steps = testing_support::dialog_steps;
 
 namespace {
 
-constexpr int startUpWait = 30000;
-
-WorkspacePage *workspaceOf(Root &root)
-{
-    return qobject_cast<WorkspacePage *>(root.currentPage());
-}
-
-// Signs in through the sign-in page and waits for the workspace's first load.
-WorkspacePage *signInToWorkspace(AppRun &run, const QString &email, const QString &password)
-{
-    if (!QTest::qWaitFor([&] { return run.root->showing() == Showing::SignIn; }, startUpWait))
-        return nullptr;
-    signInThroughPage(*run.root, email, password);
-    if (!QTest::qWaitFor([&] { return run.root->showing() == Showing::Workspace; }, startUpWait))
-        return nullptr;
-    WorkspacePage *page = workspaceOf(*run.root);
-    if (!page || !QTest::qWaitFor([&] { return !page->controller().loading() && !page->controller().refreshing(); },
-                                  startUpWait))
-        return nullptr;
-    return page;
-}
-
-// Opens `route` and waits until its load has ended.
-bool openRoute(WorkspacePage &page, const QString &route)
-{
-    const Outcome<void> opened = await(page.select(route));
-    if (!opened.ok())
-        return false;
-    return QTest::qWaitFor(
-        [&] { return !page.controller().loading() && !page.controller().refreshing(); }, startUpWait);
-}
+constexpr int startUpWait = workspaceWait;
 
 // The screen class the page mounts for a family it has a screen for.
 const char *screenClassOf(RouteBodyFamily family)
@@ -97,12 +68,6 @@ const char *screenClassOf(RouteBodyFamily family)
     default:
         return nullptr;
     }
-}
-
-bool settled(WorkspacePage &page)
-{
-    return QTest::qWaitFor([&] { return !page.controller().loading() && !page.controller().refreshing() && !page.busy(); },
-                           startUpWait);
 }
 
 // The shown side bar row named `name` (rows replaced a moment ago wait
@@ -163,84 +128,12 @@ bool anyContains(const QStringList &texts, const QString &part)
     return false;
 }
 
-std::vector<testing_support::ScriptedDialogService::Step> typing(const QList<QPair<QString, QString>> &answers)
-{
-    std::vector<testing_support::ScriptedDialogService::Step> result;
-    for (const auto &[key, text] : answers)
-        result.push_back(steps::type(key + QStringLiteral("Input"), text));
-    return result;
-}
-
 // The feedback dialog that ends a write, closed; `title` is what it said.
 void expectFeedback(testing_support::ScriptedDialogService &dialogs, QString *title)
 {
     dialogs.expect(QStringLiteral("resultDialog"),
                    {[title](QDialog &dialog) { *title = dialog.findChild<QLabel *>(QStringLiteral("resultTitleLabel"))->text(); },
                     steps::click(QStringLiteral("resultCloseButton"))});
-}
-
-// A document number no other test uses.
-QString freshDocument()
-{
-    return QStringLiteral("1101") + QString::number(QRandomGenerator::global()->bounded(10000000, 99999999))
-           + QStringLiteral("C");
-}
-
-// The creation form of an individual client, filled with `name`.
-std::vector<testing_support::ScriptedDialogService::Step> individualForm(const QString &name)
-{
-    std::vector<testing_support::ScriptedDialogService::Step> form = typing({
-        {QStringLiteral("name"), name},
-        {QStringLiteral("email"), QStringLiteral("cliente.") + QString::number(QRandomGenerator::global()->bounded(100000, 999999))
-                                       + QStringLiteral("@exemplo.co.mz")},
-        {QStringLiteral("phone"), QStringLiteral("841234567")},
-        {QStringLiteral("document"), freshDocument()},
-        {QStringLiteral("documentIssuedAt"), QStringLiteral("2019-04-10")},
-        {QStringLiteral("documentIssuedPlace"), QStringLiteral("Maputo")},
-        {QStringLiteral("activity"), QStringLiteral("Comércio")},
-        {QStringLiteral("location"), QStringLiteral("Xipamanine")},
-        {QStringLiteral("birthDate"), QStringLiteral("1988-02-14")},
-        {QStringLiteral("address"), QStringLiteral("Av. de Angola, 12")},
-        {QStringLiteral("monthlyIncomeCents"), QStringLiteral("25.000,00")},
-        {QStringLiteral("dependents"), QStringLiteral("2")},
-    });
-    form.push_back(steps::choose(QStringLiteral("maritalStatusInput"), QStringLiteral("Casado")));
-    form.push_back(steps::choose(QStringLiteral("genderInput"), QStringLiteral("female")));
-    form.push_back(steps::click(QStringLiteral("recordFormSubmit")));
-    return form;
-}
-
-// Presses the client screen's add button, as a person would.
-bool pressAdd(WorkspacePage &page)
-{
-    auto *screen = qobject_cast<ClientScreen *>(page.body());
-    if (!screen || !screen->addButton()->isEnabled())
-        return false;
-    screen->addButton()->click();
-    return true;
-}
-
-// A new person invited as an operator by the manager holding
-// `managerToken`, who chose `password` through the invitation link.
-QString inviteNewOperator(ServerHarness &server, const QString &managerToken, const QString &password)
-{
-    const QString email = QStringLiteral("operadora.") + ServerHarness::newUuid().left(8) + QStringLiteral("@exemplo.co.mz");
-    const Json invitation{{"name", "Operadora de Duas Caixas"}, {"email", email.toStdString()},
-                          {"phone", "+258841234567"}, {"role", "operator"}};
-    const JsonReply invited = server.api("POST", QStringLiteral("/organizations/members/invite"), managerToken,
-                                         invitation, ServerHarness::newUuid());
-    if (invited.status != 201)
-        return {};
-    const JsonReply redirect = server.request("GET", QString::fromStdString(invited.body.value("invitationUrl", "")));
-    const QUrlQuery fragment(QUrl(QString::fromUtf8(redirect.header("location"))).fragment());
-    const QString accessToken = fragment.queryItemValue(QStringLiteral("access_token"));
-    if (accessToken.isEmpty())
-        return {};
-    server.request("PUT", QStringLiteral("/auth/v1/user"), Json{{"password", password.toStdString()}},
-                   {{"apikey", server.publishableKey()}, {"Authorization", "Bearer " + accessToken.toLatin1()}});
-    const JsonReply activated = server.request("POST", QStringLiteral("/v1/organizations/members/activate"),
-                                               Json{{"accessToken", accessToken.toStdString()}});
-    return activated.status == 200 ? email : QString();
 }
 
 } // namespace
@@ -398,7 +291,8 @@ void WorkspaceEndToEndTest::organisationSwitchRebuildsTheWorkspace()
     QVERIFY(!north.userId.isEmpty() && !south.userId.isEmpty());
     // One person, operator in both institutions: the same role in each.
     const QString password = QStringLiteral("palavra-de-teste-1");
-    const QString email = inviteNewOperator(harness, north.accessToken, password);
+    const QString email = inviteMember(harness, north.accessToken, QStringLiteral("operator"),
+                                       QStringLiteral("Operadora de Duas Caixas"), password);
     QVERIFY(!email.isEmpty());
     const Json invitation{{"name", "Operadora de Duas Caixas"}, {"email", email.toStdString()},
                           {"phone", "+258841234567"}, {"role", "operator"}};

@@ -4,6 +4,7 @@
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/painted_glyph.h"
+#include "core/widgets/style_properties.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/presentation/stages/credit_cases_table.h"
 #include "features/credit/presentation/stages/credit_stages_view.h"
@@ -89,6 +90,7 @@ QPushButton *CreditCaseListCard::addClearButton(const QString &objectName, const
 {
     auto *button = new QPushButton(text, this);
     button->setObjectName(objectName);
+    setButtonVariant(button, "outlined");
     button->setIcon(stage_icons::icon(stage_icons::retry, palette().color(QPalette::ButtonText)));
     m_tools->addWidget(button);
     connect(button, &QPushButton::clicked, this, [this] {

@@ -104,6 +104,8 @@ void CreditCasesTable::buildCells(const Cells &cells)
             QToolButton *menuButton = cellButton(cell, QStringLiteral("caseActions") + number, cells.menuTip,
                                                  Glyph::ChevronDown, iconColor);
             menuButton->setPopupMode(QToolButton::InstantPopup);
+            // The chevron is the button's own icon: no second arrow beside it.
+            menuButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
             auto *menu = new QMenu(menuButton);
             for (const StageActionEntry &entry : entries) {
                 if (entry.dividerBefore)

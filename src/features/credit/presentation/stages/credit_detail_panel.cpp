@@ -2,6 +2,7 @@
 
 #include "core/domain/money.h"
 #include "core/widgets/painted_glyph.h"
+#include "core/widgets/style_properties.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/presentation/stages/credit_stages_view.h"
 #include "features/credit/presentation/stages/stage_screen_rules.h"
@@ -140,6 +141,9 @@ CreditDetailPanel::CreditDetailPanel(CreditStagesView &view, QWidget *parent)
     layout->addLayout(line);
 
     auto *buttons = new QHBoxLayout;
+    setButtonVariant(m_advance, "filled");
+    for (QPushButton *each : {m_back, m_debtConfession, m_malparado, m_revert})
+        setButtonVariant(each, "outlined");
     for (QPushButton *each : {m_advance, m_back, m_debtConfession, m_malparado, m_revert})
         buttons->addWidget(each);
     buttons->addStretch(1);

@@ -7,6 +7,7 @@
 #include "core/widgets/operation_feedback.h"
 #include "core/widgets/painted_glyph.h"
 #include "core/widgets/responsive_header.h"
+#include "core/widgets/style_properties.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/presentation/stages/credit_detail_panel.h"
 #include "features/credit/presentation/stages/credit_stage_actions.h"
@@ -40,6 +41,7 @@ CreditStagesView::CreditStagesView(Repository &repository, QString route, QStrin
 
     m_retry = new QPushButton(QStringLiteral("Tentar novamente"), this);
     m_retry->setObjectName(QStringLiteral("stageRetry"));
+    setButtonVariant(m_retry, "outlined");
     m_retry->setIcon(stage_icons::icon(stage_icons::retry, palette().color(QPalette::ButtonText)));
     m_layout->addWidget(m_retry, 0, Qt::AlignLeft);
     connect(m_retry, &QPushButton::clicked, this, [this] { reload(); });
@@ -114,7 +116,7 @@ void CreditStagesView::buildHeader(QVBoxLayout *layout)
 
     m_mainAction = new QPushButton(this);
     m_mainAction->setObjectName(QStringLiteral("stageMainAction"));
-    m_mainAction->setDefault(true);
+    setButtonVariant(m_mainAction, "filled");
     m_mainAction->setIcon(stage_icons::icon(stage_icons::add, palette().color(QPalette::ButtonText)));
     connect(m_mainAction, &QPushButton::clicked, this, [this] { openEditor(std::nullopt); });
 

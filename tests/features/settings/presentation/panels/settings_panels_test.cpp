@@ -1,3 +1,4 @@
+#include "app/brand/brand_notifiers.h"
 #include "core/domain/clock.h"
 #include "core/storage/memory_key_value_store.h"
 #include "core/widgets/status_pill.h"
@@ -669,6 +670,44 @@ private slots:
         QFETCH(QString, at);
         QFETCH(QString, shown);
         QCOMPARE(auditTimeText(at), shown);
+    }
+
+    void resetCardSpeaksTheApplicationsLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("texts");   // title, text, button
+
+        QTest::newRow("English") << u"en"_s
+                                 << QStringList{u"Danger zone"_s,
+                                                u"Reset the system to start over. All operational data of this "
+                                                "organisation will be permanently deleted."_s,
+                                                u"Reset system"_s};
+        QTest::newRow("European Portuguese")
+            << u"pt_PT"_s
+            << QStringList{u"Zona de perigo"_s,
+                           u"Reponha o sistema para recomeçar. Todos os dados operacionais desta organização serão "
+                           "eliminados definitivamente."_s,
+                           u"Repor sistema"_s};
+        QTest::newRow("any other") << u"pt_BR"_s
+                                   << QStringList{u"Zona de perigo"_s,
+                                                  u"Resete o sistema para recomeçar. Todos os dados operacionais "
+                                                  "desta organização serão apagados definitivamente."_s,
+                                                  u"Resetar sistema"_s};
+    }
+
+    void resetCardSpeaksTheApplicationsLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, texts);
+        const QString before = brandNotifiers().localeCode.value();
+        brandNotifiers().localeCode.setValue(locale);
+        Rig rig;
+        SettingsPanel *card = rig.panel(u"data"_s, u"resetCard"_s);
+        const QStringList shown{card->findChild<QLabel *>(u"resetCardTitle"_s)->text(),
+                                card->findChild<QLabel *>(u"resetCardText"_s)->text(),
+                                card->findChild<QAbstractButton *>(u"resetCardButton"_s)->text()};
+        brandNotifiers().localeCode.setValue(before);
+        QCOMPARE(shown, texts);
     }
 
     void resetCardTellsWhereTheResetIs()

@@ -1,15 +1,10 @@
-#include "core/api/device_operational_store.h"
-#include "core/api/http_transport.h"
-#include "core/api/reliable_repository.h"
-#include "core/domain/clock.h"
 #include "core/domain/json_reading.h"
-#include "core/storage/memory_key_value_store.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/presentation/request_editor/financing_request_editor.h"
 
 #include "server/resources/requests/request_fixture.h"
 #include "support/await.h"
-#include "support/fixed_token_session.h"
+#include "support/member_stack.h"
 #include "support/scripted_dialog_service.h"
 
 #include <QComboBox>
@@ -19,10 +14,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QUuid>
 
 using namespace testing_support;
-using namespace std::chrono_literals;
 namespace steps = testing_support::dialog_steps;
 
 namespace {
@@ -31,19 +24,12 @@ namespace {
 struct FinancingScreen
 {
     FinancingScreen(ServerHarness &server, const Member &member)
-        : session(member.userId, member.token),
-          operational(memory),
-          clock(QDateTime::currentDateTimeUtc()),
-          transport(server.baseUrl().toString(), session, HttpTransportOptions{25s, {}, server.sslConfiguration()}),
-          repository([] { return QUuid::createUuid().toString(QUuid::WithoutBraces); }, QStringLiteral("scope"),
-                     transport, operational, [this] { return session.currentUserId(); }, clock),
-          controller(repository, QStringLiteral("financing"))
+        : stack(server, member.userId, member.token), controller(stack.repository, QStringLiteral("financing"))
     {
         screen.resize(1200, 800);
     }
-    ~FinancingScreen() { transport.close(); }
 
-    FinancingEditorScreen editor() { return FinancingEditorScreen{&controller, repository, dialogs, &screen}; }
+    FinancingEditorScreen editor() { return FinancingEditorScreen{&controller, stack.repository, dialogs, &screen}; }
 
     std::optional<CreditCase> listed(const QString &id) const
     {
@@ -54,12 +40,7 @@ struct FinancingScreen
         return std::nullopt;
     }
 
-    FixedTokenSession session;
-    MemoryKeyValueStore memory;
-    DeviceOperationalStore operational;
-    FixedClock clock;
-    HttpTransport transport;
-    ReliableRepository repository;
+    MemberStack stack;
     ScriptedDialogService dialogs;
     QWidget screen;
     CreditStagesController controller;

@@ -1,10 +1,5 @@
-#include "core/api/device_operational_store.h"
-#include "core/api/http_transport.h"
-#include "core/api/reliable_repository.h"
-#include "core/domain/clock.h"
 #include "core/domain/money.h"
 #include "core/localization/user_messages.h"
-#include "core/storage/memory_key_value_store.h"
 #include "core/widgets/metric_tile.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/presentation/stages/credit_cases_table.h"
@@ -15,8 +10,8 @@
 #include "features/credit/presentation/stages/stage_screen_wiring.h"
 #include "features/settings/domain/default_settings.h"
 #include "server/resources/requests/credit_seed.h"
+#include "server/resources/requests/member_client.h"
 
-#include "support/fixed_token_session.h"
 #include "support/scripted_dialog_service.h"
 #include "support/scripted_file_service.h"
 #include "support/server_pool.h"
@@ -24,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -37,19 +33,14 @@ namespace steps = testing_support::dialog_steps;
 
 namespace {
 
-// One member's client stack (transport, reliable repository) and a stage
-// screen over it, as the workspace mounts it.
+// One member's client stack and a stage screen over it, as the workspace
+// mounts it.
 struct MemberScreen
 {
     MemberScreen(ServerHarness &server, const DemoCredentials &member, const QString &route, const QString &role,
                  bool withFlows = false)
-        : session(member.email, server.signIn(member.email, member.password)),
-          operational(memory),
-          transport(server.baseUrl().toString(), session,
-                    HttpTransportOptions{std::chrono::seconds(25), {}, server.sslConfiguration()}),
-          repository([] { return QUuid::createUuid().toString(QUuid::WithoutBraces); }, QStringLiteral("scope"),
-                     transport, operational, [this] { return session.currentUserId(); }, clock),
-          view(std::make_unique<CreditStagesView>(repository, route, role, dialogs))
+        : client(server, Member{server.signIn(member.email, member.password), member.email, QString()}),
+          view(std::make_unique<CreditStagesView>(client.repository, route, role, dialogs))
     {
         if (withFlows)
             view->setFlows(stageScreenFlows(*view, files, [] { return defaultSettings(); }));
@@ -62,7 +53,6 @@ struct MemberScreen
         // A dialog closed with the screen resumes its awaiting flow on a
         // later turn: let that happen while the dialog service still stands.
         QTest::qWait(20);
-        transport.close();
     }
 
     // Waits until the screen's controller holds a finished load.
@@ -111,12 +101,7 @@ struct MemberScreen
         return false;
     }
 
-    FixedTokenSession session;
-    MemoryKeyValueStore memory;
-    DeviceOperationalStore operational;
-    SystemClock clock;
-    HttpTransport transport;
-    ReliableRepository repository;
+    MemberClient client;
     ScriptedDialogService dialogs;
     ScriptedFileService files;
     std::unique_ptr<CreditStagesView> view;
@@ -245,6 +230,8 @@ private slots:
     void refusalsShowTheServersSentence();
     void creditStatusListAndCancellation_data() { addServerBackendRows(); }
     void creditStatusListAndCancellation();
+    void repaymentThroughTheMenu_data() { addServerBackendRows(); }
+    void repaymentThroughTheMenu();
     void entryPointsOpenTheOtherScreens_data() { addServerBackendRows(); }
     void entryPointsOpenTheOtherScreens();
 
@@ -579,6 +566,60 @@ void CreditStagesServerTest::creditStatusListAndCancellation()
     // Reloaded into the server's state, the filters kept; the panel follows.
     QVERIFY(screen.visibleCodes().contains(loan.code));
     QCOMPARE(screen.view->controller().selected()->statusLabel, QStringLiteral("Abatido"));
+}
+
+void CreditStagesServerTest::repaymentThroughTheMenu()
+{
+    FETCH_SERVER(m_servers, server);
+    CreditSeed seed(server);
+    const QString productId = seed.product(server.signInAs(QStringLiteral("manager")));
+    const QString tag = suffix();
+    const Seeded request = seedRequest(server, seed, productId, QStringLiteral("Lurdes Macuácua ") + tag, "approved");
+    QVERIFY(!request.id.isEmpty());
+    const QString loanId = disburse(server, request);
+    QVERIFY(!loanId.isEmpty());
+    const Json disbursed = storedLoan(server, loanId);
+
+    // An operator registers the repayment from the credit status list.
+    MemberScreen screen(server, server.demoUser(QStringLiteral("operator")), QStringLiteral("credit-status"),
+                        QStringLiteral("operator"));
+    QVERIFY(screen.settle());
+    screen.view->setSearch(tag);
+    QCOMPARE(screen.view->controller().visible().size(), 1);
+    const CreditCase loan = screen.view->controller().visible().first();
+
+    QStringList results;
+    QString prefilled;
+    screen.dialogs.expect(
+        QStringLiteral("recordForm"),
+        {[&prefilled](QDialog &dialog) {
+             prefilled = dialog.findChild<QLineEdit *>(QStringLiteral("amountCentsInput"))->text();
+             auto *account = dialog.findChild<QLineEdit *>(QStringLiteral("accountIdInput"));
+             QTest::mouseClick(account, Qt::LeftButton, {}, account->rect().center());
+         },
+         steps::type(QStringLiteral("amountCentsInput"), QStringLiteral("250,00")),
+         steps::type(QStringLiteral("externalReferenceInput"), QStringLiteral("REC-77")),
+         steps::click(QStringLiteral("recordFormSubmit"))});
+    screen.dialogs.expect(QStringLiteral("recordPicker"), {[](QDialog &dialog) {
+                              auto *list = dialog.findChild<QListWidget *>(QStringLiteral("pickerList"));
+                              QTRY_VERIFY(list->isEnabled() && list->count() >= 1);
+                              emit list->itemClicked(list->item(0));
+                          }});
+    screen.dialogs.expect(QStringLiteral("resultDialog"), {noteResult(results)});
+    QVERIFY(screen.choose(loan.code, QStringLiteral("repay")));
+    QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 20000);
+    QVERIFY(screen.settle());
+    QVERIFY2(screen.dialogs.failures().isEmpty(), qPrintable(screen.dialogs.failures().join(u'\n')));
+    QCOMPARE(prefilled, moneyAmount(disbursed.value("balance_cents", qint64(0))));
+    QCOMPARE(results, QStringList{QStringLiteral("Reembolso registado: O recebimento foi confirmado e o saldo "
+                                                 "actualizado.")});
+
+    // One payment, and the screen shows the balance the server now holds.
+    const Json paid = storedLoan(server, loanId);
+    QCOMPARE(paid.value("payments_count", qint64(0)), qint64(1));
+    QCOMPARE(paid.value("balance_cents", qint64(0)), disbursed.value("balance_cents", qint64(0)) - 25000);
+    QCOMPARE(screen.view->controller().search(), tag);
+    QCOMPARE(screen.view->controller().visible().first().amount * 100, double(paid.value("balance_cents", qint64(0))));
 }
 
 void CreditStagesServerTest::entryPointsOpenTheOtherScreens()

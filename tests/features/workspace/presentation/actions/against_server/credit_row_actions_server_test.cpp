@@ -1,9 +1,4 @@
-#include "core/api/device_operational_store.h"
-#include "core/api/http_transport.h"
-#include "core/api/reliable_repository.h"
-#include "core/domain/clock.h"
 #include "core/domain/json_reading.h"
-#include "core/storage/memory_key_value_store.h"
 #include "features/workspace/presentation/actions/client_actions.h"
 #include "features/workspace/presentation/actions/credit_actions.h"
 #include "features/workspace/presentation/records/record_creation.h"
@@ -13,7 +8,7 @@
 #include "server/ledger/ledger_fixture.h"
 #include "server/storage/utc_time.h"
 #include "support/await.h"
-#include "support/fixed_token_session.h"
+#include "support/member_stack.h"
 #include "support/scripted_dialog_service.h"
 #include "support/scripted_workspace_host.h"
 
@@ -24,7 +19,6 @@
 #include <QUuid>
 
 using namespace testing_support;
-using namespace std::chrono_literals;
 namespace steps = testing_support::dialog_steps;
 
 namespace {
@@ -34,24 +28,15 @@ namespace {
 struct MemberWorkspace
 {
     MemberWorkspace(ServerHarness &server, const Member &member)
-        : session(member.userId, member.token),
-          operational(memory),
-          clock(QDateTime::currentDateTimeUtc()),
-          transport(server.baseUrl().toString(), session, HttpTransportOptions{25s, {}, server.sslConfiguration()}),
-          repository([] { return QUuid::createUuid().toString(QUuid::WithoutBraces); }, QStringLiteral("scope"),
-                     transport, operational, [this] { return session.currentUserId(); }, clock),
-          host(repository, dialogs),
-          credit(host),
-          clients(host)
+        : stack(server, member.userId, member.token), host(stack.repository, dialogs), credit(host), clients(host)
     {
         host.setLoader([this] { return loadRoute(this); });
     }
-    ~MemberWorkspace() { transport.close(); }
 
     static QCoro::Task<> loadRoute(MemberWorkspace *self)
     {
         const QString path = QStringLiteral("/") + self->host.route() + QStringLiteral("?limit=50&offset=0");
-        const Json answer = co_await self->repository.get(path);
+        const Json answer = co_await self->stack.repository.get(path);
         self->host.setRows(readObjects(answer));
     }
 
@@ -81,12 +66,7 @@ struct MemberWorkspace
         return host.feedbacks().isEmpty() ? ScriptedWorkspaceHost::Feedback{} : host.feedbacks().last();
     }
 
-    FixedTokenSession session;
-    MemoryKeyValueStore memory;
-    DeviceOperationalStore operational;
-    FixedClock clock;
-    HttpTransport transport;
-    ReliableRepository repository;
+    MemberStack stack;
     ScriptedDialogService dialogs;
     ScriptedWorkspaceHost host;
     CreditActions credit;

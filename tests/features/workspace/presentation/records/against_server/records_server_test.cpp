@@ -1,16 +1,11 @@
-#include "core/api/device_operational_store.h"
-#include "core/api/http_transport.h"
-#include "core/api/reliable_repository.h"
-#include "core/domain/clock.h"
 #include "core/domain/json_reading.h"
-#include "core/storage/memory_key_value_store.h"
 #include "features/workspace/presentation/actions/client_actions.h"
 #include "features/workspace/presentation/records/close_period_dialog.h"
 #include "features/workspace/presentation/records/record_creation.h"
 #include "features/workspace/presentation/records/reports_summary.h"
 
 #include "support/await.h"
-#include "support/fixed_token_session.h"
+#include "support/member_stack.h"
 #include "support/scripted_dialog_service.h"
 #include "support/scripted_file_service.h"
 #include "support/scripted_workspace_host.h"
@@ -22,10 +17,8 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUuid>
 
 using namespace testing_support;
-using namespace std::chrono_literals;
 namespace steps = testing_support::dialog_steps;
 
 namespace {
@@ -35,33 +28,20 @@ namespace {
 struct MemberWorkspace
 {
     MemberWorkspace(ServerHarness &server, const Institution &institution)
-        : session(institution.userId, institution.accessToken),
-          operational(memory),
-          clock(QDateTime::currentDateTimeUtc()),
-          transport(server.baseUrl().toString(), session, HttpTransportOptions{25s, {}, server.sslConfiguration()}),
-          repository([] { return QUuid::createUuid().toString(QUuid::WithoutBraces); }, QStringLiteral("scope"),
-                     transport, operational, [this] { return session.currentUserId(); }, clock),
-          host(repository, dialogs),
-          clients(host)
+        : stack(server, institution.userId, institution.accessToken), host(stack.repository, dialogs), clients(host)
     {
         host.setLoader([this] { return loadRoute(this); });
     }
-    ~MemberWorkspace() { transport.close(); }
 
     // The first page of the current route, as the page reads it.
     static QCoro::Task<> loadRoute(MemberWorkspace *self)
     {
         const QString path = QStringLiteral("/") + self->host.route() + QStringLiteral("?limit=50&offset=0");
-        const Json answer = co_await self->repository.get(path);
+        const Json answer = co_await self->stack.repository.get(path);
         self->host.setRows(readObjects(answer));
     }
 
-    FixedTokenSession session;
-    MemoryKeyValueStore memory;
-    DeviceOperationalStore operational;
-    FixedClock clock;
-    HttpTransport transport;
-    ReliableRepository repository;
+    MemberStack stack;
     ScriptedDialogService dialogs;
     ScriptedFileService files;
     ScriptedWorkspaceHost host;
