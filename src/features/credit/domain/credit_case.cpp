@@ -3,9 +3,27 @@
 #include "core/domain/json_reading.h"
 #include "core/domain/record_code.h"
 #include "features/credit/domain/credit_identifiers.h"
+#include "features/credit/domain/credit_product.h"
 #include "features/credit/domain/credit_stage_rules.h"
 
 namespace {
+
+// The frequency a loan is repaid at and its applied rate per the product's
+// rate period: each loan shows its own terms, never one line for all.
+QString creditLineOf(const Json &object)
+{
+    const QString frequency = readText(object, "payment_frequency");
+    const std::optional<qint64> rateBps = readWhole(object, "rate_bps");
+    if (frequency.isEmpty() || !rateBps)
+        return {};
+    // Basis points as a percentage with a decimal comma and no trailing zeros.
+    QString rate = QString::number(double(*rateBps) / 100.0, 'f', 2);
+    while (rate.contains(u'.') && (rate.endsWith(u'0') || rate.endsWith(u'.')))
+        rate.chop(1);
+    rate.replace(u'.', u',');
+    const bool monthly = readText(object, "rate_period") == QLatin1String("monthly");
+    return paymentFrequencyLabel(frequency) + QStringLiteral(" · ") + rate + (monthly ? QStringLiteral("% ao mês") : QStringLiteral("% ao ano"));
+}
 
 // The text of the first key that has one, else `fallback`.
 QString firstText(const Json &object, std::initializer_list<std::string_view> keys, const QString &fallback)
@@ -48,6 +66,7 @@ CreditCase CreditCase::fromJson(const Json &object, bool worksOnLoans)
     result.product = firstText(object, {"product_name", "currency"}, QStringLiteral("Crédito"));
     result.updatedAt = firstText(object, {"updated_at", "created_at"}, QString());
     result.reason = readText(object, "reason");
+    result.creditLine = creditLineOf(object);
     result.paymentsCount = readWhole(object, "payments_count").value_or(0);
     result.settledInstallments = readWhole(object, "settled_installments").value_or(0);
     result.totalInstallments = readWhole(object, "total_installments").value_or(0);

@@ -18,6 +18,9 @@ struct CreditCase
     QString product;
     QString updatedAt;
     QString reason;
+    // A loan's repayment frequency and applied rate, "Mensal · 2,5% ao mês";
+    // empty when the record names neither.
+    QString creditLine;
     qint64 paymentsCount = 0;
     qint64 settledInstallments = 0;
     qint64 totalInstallments = 0;

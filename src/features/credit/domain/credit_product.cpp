@@ -70,12 +70,16 @@ QString CreditProduct::period() const
 
 QString CreditProduct::frequency() const
 {
-    const QString value = readText(m_data, "payment_frequency", QStringLiteral("monthly"));
-    if (value == QLatin1String("weekly"))
+    return paymentFrequencyLabel(readText(m_data, "payment_frequency", QStringLiteral("monthly")));
+}
+
+QString paymentFrequencyLabel(const QString &code)
+{
+    if (code == QLatin1String("weekly"))
         return QStringLiteral("Semanal");
-    if (value == QLatin1String("biweekly"))
+    if (code == QLatin1String("biweekly"))
         return QStringLiteral("Quinzenal");
-    if (value == QLatin1String("quarterly"))
+    if (code == QLatin1String("quarterly"))
         return QStringLiteral("Trimestral");
     return QStringLiteral("Mensal");
 }

@@ -61,3 +61,7 @@ public:
 private:
     Json m_data;
 };
+
+// "Semanal", "Quinzenal", "Trimestral" or "Mensal" (any other code) for a
+// repayment frequency code of a product or a loan.
+QString paymentFrequencyLabel(const QString &code);

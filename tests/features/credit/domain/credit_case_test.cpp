@@ -105,6 +105,29 @@ private slots:
         QCOMPARE(loan.id, u"33333333-3333-3333-3333-333333333333"_s);
     }
 
+    void creditLine_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("monthly rate") << R"({"payment_frequency": "monthly", "rate_bps": 250, "rate_period": "monthly"})"
+                                      << u"Mensal · 2,5% ao mês"_qs;
+        QTest::newRow("annual rate, whole") << R"({"payment_frequency": "weekly", "rate_bps": 3000, "rate_period": "annual"})"
+                                            << u"Semanal · 30% ao ano"_qs;
+        QTest::newRow("two decimals kept") << R"({"payment_frequency": "biweekly", "rate_bps": 1875, "rate_period": "annual"})"
+                                           << u"Quinzenal · 18,75% ao ano"_qs;
+        QTest::newRow("quarterly") << R"({"payment_frequency": "quarterly", "rate_bps": 0, "rate_period": "monthly"})"
+                                   << u"Trimestral · 0% ao mês"_qs;
+        // A request carries no loan terms: nothing is made up for it.
+        QTest::newRow("no frequency") << R"({"rate_bps": 250})" << QString();
+        QTest::newRow("no rate") << R"({"payment_frequency": "monthly"})" << QString();
+    }
+    void creditLine()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, line);
+        QCOMPARE(CreditCase::fromJson(Json::parse(json.toStdString()), true).creditLine, line);
+    }
+
     void loanAmount_data()
     {
         QTest::addColumn<QString>("json");

@@ -1,6 +1,7 @@
 #include "app/bootstrap/root.h"
 #include "app/bootstrap/session_test_rig.h"
 #include "app/bootstrap/workspace_test_rig.h"
+#include "app/theme/theme_fonts.h"
 #include "core/domain/json_reading.h"
 #include "core/domain/money.h"
 #include "features/credit/application/credit_stages_controller.h"
@@ -487,6 +488,10 @@ class CreditRoadEndToEndTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The application registers its bundled fonts, the icon glyphs among
+    // them, before its first window; so does the test, so that screens built
+    // early draw their icons as staff see them.
+    void initTestCase() { ThemeFonts::registerBundled(); }
     void mainRoad_data() { addServerBackendRows(); }
     void mainRoad();
     void theCreatorMayNotApprove_data() { addServerBackendRows(); }

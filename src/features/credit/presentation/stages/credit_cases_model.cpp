@@ -1,5 +1,6 @@
 #include "features/credit/presentation/stages/credit_cases_model.h"
 
+#include "core/domain/formatters.h"
 #include "core/domain/money.h"
 #include "features/credit/presentation/stages/stage_screen_rules.h"
 
@@ -82,9 +83,8 @@ QString CreditCasesModel::displayText(const CreditCase &creditCase, int column) 
     case 1: return Money(caseAmountCents(creditCase)).toString();
     case 2: return QString::number(creditCase.settledInstallments) + QStringLiteral(" / ")
                    + QString::number(creditCase.totalInstallments);
-    // The same line for every product: the list does not read the product's terms.
-    case 3: return QStringLiteral("Mensal · 30%");
-    case 4: return creditCase.updatedAt;
+    case 3: return creditCase.creditLine.isEmpty() ? QStringLiteral("—") : creditCase.creditLine;
+    case 4: return readableDate(creditCase.updatedAt, true);
     case 5: return creditCase.statusLabel;
     default: return {};
     }

@@ -1,7 +1,9 @@
+#include "core/domain/formatters.h"
 #include "core/domain/money.h"
 #include "core/localization/user_messages.h"
 #include "core/widgets/metric_tile.h"
 #include "features/credit/application/credit_stages_controller.h"
+#include "features/credit/domain/credit_product.h"
 #include "features/credit/presentation/stages/credit_cases_table.h"
 #include "features/credit/presentation/stages/credit_detail_panel.h"
 #include "features/credit/presentation/stages/credit_stage_list.h"
@@ -508,7 +510,14 @@ void CreditStagesServerTest::creditStatusListAndCancellation()
     QCOMPARE(screen.view->controller().visible().size(), 1);
     const CreditCase loan = screen.view->controller().visible().first();
     QCOMPARE(loan.statusLabel, QStringLiteral("Vigente"));
-    QCOMPARE(list.table()->model().data(list.table()->model().index(0, 3)).toString(), QStringLiteral("Mensal · 30%"));
+    // Each loan shows its own frequency and applied rate, and a readable date.
+    const QString expectedLine = paymentFrequencyLabel(QString::fromStdString(disbursed.value("payment_frequency", std::string())))
+                                 + QStringLiteral(" · ");
+    const QString line = list.table()->model().data(list.table()->model().index(0, 3)).toString();
+    QVERIFY2(line.startsWith(expectedLine), qPrintable(line));
+    QCOMPARE(line, loan.creditLine);
+    QCOMPARE(list.table()->model().data(list.table()->model().index(0, 4)).toString(),
+             readableDate(QString::fromStdString(disbursed.value("updated_at", std::string())), true));
     QCOMPARE(list.table()->model().data(list.table()->model().index(0, 1)).toString(), balance);
 
     // "Liquidado" hides the current loan; "Limpar" brings everything back.
