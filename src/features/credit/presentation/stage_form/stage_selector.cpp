@@ -3,6 +3,7 @@
 #include "core/widgets/dialog_geometry.h"
 #include "core/widgets/dialog_shape.h"
 #include "core/widgets/dialog_service.h"
+#include "core/widgets/field_message.h"
 #include "core/widgets/floating_label_field.h"
 #include "core/widgets/painted_glyph.h"
 #include "core/widgets/style_properties.h"
@@ -142,13 +143,7 @@ StageSelectorField::StageSelectorField(DialogService &dialogs, SelectorKind kind
     QAction *search = m_input->addAction(glyphIcon(Glyph::Search, iconColour, 17), QLineEdit::TrailingPosition);
     keepLineEditIconsCompact(m_input);
     column->addWidget(new FloatingLabelField(label, m_input, false, this));
-    m_message = new QLabel(this);
-    m_message->setObjectName(name + QStringLiteral("Error"));
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setWordWrap(true);
-    setDesignFont(m_message, 12);
-    m_message->setForegroundRole(QPalette::BrightText);
-    m_message->hide();
+    m_message = fieldMessageLabel(name + QStringLiteral("Error"), this);
     column->addWidget(m_message);
 
     connect(m_input, &TapLineEdit::tapped, this, [this] { openList(); });
@@ -164,9 +159,7 @@ void StageSelectorField::setValue(const QString &key, const QString &text)
 
 void StageSelectorField::setMessage(const std::optional<QString> &message)
 {
-    m_message->setText(message.value_or(QString()));
-    m_message->setVisible(message.has_value());
-    setStyleProperty(m_input, "error", message.has_value());
+    showFieldMessage(m_message, m_input, message);
 }
 
 QString StageSelectorField::text() const
