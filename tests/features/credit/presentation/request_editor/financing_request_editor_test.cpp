@@ -1,5 +1,6 @@
 #include "core/domain/json_reading.h"
 #include "features/credit/application/credit_stages_controller.h"
+#include "features/credit/credit_screen_reads.h"
 #include "features/credit/presentation/request_editor/client_picker_dialog.h"
 #include "features/credit/presentation/request_editor/financing_request_dialog.h"
 #include "features/credit/presentation/request_editor/financing_request_editor.h"
@@ -22,23 +23,9 @@ namespace steps = testing_support::dialog_steps;
 
 Q_DECLARE_METATYPE(Json)
 
+using namespace credit_testing;
+
 namespace {
-
-const QString kRequests = QStringLiteral("/requests?limit=100&offset=0");
-const QString kClients = QStringLiteral("/clients?limit=100&offset=0");
-const QString kUsers = QStringLiteral("/users?limit=100&offset=0");
-const QString kAccounts = QStringLiteral("/payment-accounts");
-const QString kProducts = QStringLiteral("/products?limit=100&offset=0");
-
-QString uuid(int number)
-{
-    return QStringLiteral("00000000-0000-4000-8000-%1").arg(number, 12, 10, QLatin1Char('0'));
-}
-
-std::string uuidText(int number)
-{
-    return uuid(number).toStdString();
-}
 
 QString riskPath(int client)
 {
