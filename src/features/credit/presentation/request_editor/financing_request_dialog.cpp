@@ -16,8 +16,8 @@
 #include "features/credit/application/credit_commands.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/domain/credit_identifiers.h"
-#include "features/credit/presentation/request_editor/client_picker_dialog.h"
 #include "features/credit/presentation/request_editor/client_risk_banner.h"
+#include "features/credit/presentation/stage_form/stage_selector.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -284,12 +284,14 @@ void FinancingRequestDialog::showEvent(QShowEvent *event)
 QCoro::Task<> FinancingRequestDialog::pickClient()
 {
     const QPointer<FinancingRequestDialog> self = this;
-    OwnedDialog<ClientPickerDialog> picker(new ClientPickerDialog(m_clients, m_clientId, this));
+    OwnedDialog<StageSelectorDialog> picker(new StageSelectorDialog(
+        SelectorKind::Client, QStringLiteral("cliente"), m_clients, m_clientId, this,
+        SelectorNames{QStringLiteral("clientPicker"), QStringLiteral("clientPicker")}));
     const int code = co_await m_dialogs.run(picker.get());
     // The editor may have closed while the picker was up.
     if (!self || !picker || !isVisible() || code != QDialog::Accepted || !picker->chosen())
         co_return;
-    chooseClient(*picker->chosen());
+    chooseClient(picker->chosen()->key);
 }
 
 QCoro::Task<> FinancingRequestDialog::loadRisk()

@@ -1,7 +1,6 @@
 #include "core/domain/json_reading.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/credit_screen_reads.h"
-#include "features/credit/presentation/request_editor/client_picker_dialog.h"
 #include "features/credit/presentation/request_editor/financing_request_dialog.h"
 #include "features/credit/presentation/request_editor/financing_request_editor.h"
 
