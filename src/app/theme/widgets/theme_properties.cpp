@@ -57,7 +57,10 @@ void applyTextStyle(QWidget *widget, const TextStyle &style)
     // again; the widget's own sheet holds. Letter spacing, which sheets lack,
     // comes with the font.
     widget->setFont(style.font());
-    widget->setStyleSheet(QStringLiteral("color: %1; font-family: \"%2\"; font-size: %3px; font-weight: %4;")
+    // A bare declaration list is first tried, and refused, as a whole sheet
+    // before Qt parses it again as the widget's own rule: written as that
+    // rule, it is parsed once each time the widget is polished.
+    widget->setStyleSheet(QStringLiteral("* { color: %1; font-family: \"%2\"; font-size: %3px; font-weight: %4; }")
                               .arg(styleSheetColor(style.color), style.family)
                               .arg(qMax(1, qRound(style.size)))
                               .arg(style.weight));

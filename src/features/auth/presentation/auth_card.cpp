@@ -113,15 +113,25 @@ void AuthCard::resizeEvent(QResizeEvent *event)
     ShadowPainter::prepare(shadow.glow, shadow.glowLayers, devicePixelRatioF());
 }
 
-AuthCard::AuthCard(QWidget *content, QMargins padding, int bleed, QWidget *parent)
-    : QWidget(parent), m_content(content), m_padding(padding), m_bleed(bleed)
+AuthCard::AuthCard(QWidget *content, QMargins padding, int bleed, QWidget *parent) : AuthCard(padding, bleed, parent)
+{
+    setContent(content);
+}
+
+AuthCard::AuthCard(QMargins padding, int bleed, QWidget *parent) : QWidget(parent), m_padding(padding), m_bleed(bleed)
 {
     setObjectName(QStringLiteral("authCard"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(content);
+    new QVBoxLayout(this);
     updateMargins();
     connect(&activeTheme(), &ActiveTheme::changed, this, qOverload<>(&QWidget::update));
     connect(&brandNotifiers().brandPalette, &Notifier::changed, this, qOverload<>(&QWidget::update));
+}
+
+void AuthCard::setContent(QWidget *content)
+{
+    Q_ASSERT(!m_content);
+    m_content = content;
+    layout()->addWidget(content);
 }
 
 void AuthCard::setPadding(QMargins padding)

@@ -20,6 +20,12 @@ public:
     // Takes `content` as a child, inside `padding`, with `bleed` of room
     // around the card for its shadow and glow.
     AuthCard(QWidget *content, QMargins padding, int bleed = 32, QWidget *parent = nullptr);
+    // Without content yet: for content built as the card's child from the
+    // start (setContent), which is then never moved between parents.
+    AuthCard(QMargins padding, int bleed, QWidget *parent);
+    // Takes `content` (built as a child of this card, or moved here) inside
+    // the padding; once only.
+    void setContent(QWidget *content);
 
     // How far the shadow and glow reach beyond the card.
     static int shadowReach();
@@ -47,7 +53,7 @@ private:
     struct Shadows;
     Shadows shadows() const;
 
-    QWidget *m_content;
+    QWidget *m_content = nullptr;
     QMargins m_padding;
     int m_bleed;
     bool m_painted = false;

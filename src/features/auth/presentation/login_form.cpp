@@ -49,9 +49,9 @@ std::vector<glyph_pictures::Request> LoginPage::formLinkIconPictures(double devi
             {designSystemIcon(firstUserIcon), QSize(side, side), primary, devicePixelRatio}};
 }
 
-QWidget *LoginPage::formContent()
+QWidget *LoginPage::formContent(QWidget *parent)
 {
-    auto *form = new QWidget;
+    auto *form = new QWidget(parent);
     form->setObjectName(QStringLiteral("loginForm"));
 
     m_narrowLogoRow = new QWidget(form);
@@ -152,7 +152,7 @@ void LoginPage::restyle()
     applyTextStyle(m_subtitle, TextStyle{family, 14, 400, 0, std::nullopt, muted});
     applyTextStyle(m_sessionNote, TextStyle{family, 12, 400, 0, std::nullopt, muted});
     applyTextStyle(m_footer, TextStyle{family, 11.5, 400, 0, std::nullopt, muted});
-    m_divider->setStyleSheet(QStringLiteral("background: %1;").arg(styleSheetColor(theme.tokens.line)));
+    m_divider->setStyleSheet(QStringLiteral("* { background: %1; }").arg(styleSheetColor(theme.tokens.line)));
     m_guest->setIcon(iconForGlyph(designSystemIcon(guestIcon), primary));
     m_firstUser->setIcon(iconForGlyph(designSystemIcon(firstUserIcon), primary));
 }

@@ -99,27 +99,30 @@ LoginPage::LoginPage(LoginActions actions, DialogService &dialogs, UrlLauncher &
     prepareFirstPaint();
     auto *formSide = new LoginFormSide(this);
     m_formSide = formSide;
-    m_card = new AuthCard(formContent(), QMargins(32, 34, 32, 20), AuthCard::shadowReach());
-    formSide->card = m_card;
 
+    // Built from the outside in, each part a child of its final parent from
+    // the start: a part moved to another parent later is polished again with
+    // all it holds, and every label's own style sheet is parsed again.
     auto *scroll = new QScrollArea(formSide);
     scroll->setObjectName(QStringLiteral("loginScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto *holder = new QWidget;
-    holder->setAutoFillBackground(false);
-    auto *holderLayout = new QVBoxLayout(holder);
-    holderLayout->setContentsMargins(0, 0, 0, 0);
-    holderLayout->addStretch(1);
-    holderLayout->addWidget(m_card, 0, Qt::AlignHCenter);
-    holderLayout->addStretch(1);
     // The scroll area lays its content out as soon as it gets it, and the
     // page's first polish, at its first show, lays it out again: it gets it
     // then. Until then the content waits hidden in the scroll area's viewport.
-    holder->setParent(scroll->viewport());
+    auto *holder = new QWidget(scroll->viewport());
     holder->hide();
+    holder->setAutoFillBackground(false);
+    auto *holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    m_card = new AuthCard(QMargins(32, 34, 32, 20), AuthCard::shadowReach(), holder);
+    m_card->setContent(formContent(m_card));
+    formSide->card = m_card;
+    holderLayout->addStretch(1);
+    holderLayout->addWidget(m_card, 0, Qt::AlignHCenter);
+    holderLayout->addStretch(1);
     m_scroll = scroll;
     m_scrollContent = holder;
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

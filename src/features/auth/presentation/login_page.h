@@ -80,7 +80,8 @@ private:
     static std::vector<glyph_pictures::Request> formLinkIconPictures(double devicePixelRatio);
 
     void prepareFirstPaint();
-    QWidget *formContent();
+    // The form, built as a child of `parent`.
+    QWidget *formContent(QWidget *parent);
     void setBusy(bool busy);
     void togglePasswordVisible();
     void syncLayout();

@@ -29,7 +29,7 @@ QCoro::Task<std::vector<Json>> toviraCatalogue(CatalogueSource source)
     auto network = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request(catalogueAddress(source.host));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setSslConfiguration(source.tls);
+    request.setSslConfiguration(source.tls ? *source.tls : QSslConfiguration::defaultConfiguration());
     std::unique_ptr<QNetworkReply> reply(network->get(request));
     const bool timedOut = !co_await finishedBeforeDeadline(reply.get(), source.timeout);
     if (timedOut)

@@ -6,13 +6,16 @@
 #include <QSslConfiguration>
 #include <QUrl>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 // Where the maker's catalogue is and how it is reached.
 struct CatalogueSource
 {
     QUrl host;   // https://<host>[:port]; the path "/api/v1/downloads" is added
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    // The system's default when unset, taken when the catalogue is read: the
+    // TLS library's first use costs milliseconds a start cannot spare.
+    std::optional<QSslConfiguration> tls;
     std::chrono::milliseconds timeout{10000};
 };
 

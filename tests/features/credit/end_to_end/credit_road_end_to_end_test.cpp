@@ -465,10 +465,12 @@ private:
     ServerPool m_pool;
 };
 
-// A client made and financed by the operator, checked and approved by the
-// analyst, authorised and disbursed by the manager, who saves its contract
-// and debt acknowledgement and takes a repayment that another manager
-// reverses: every step through the screens of each person's own application.
+// A client made and financed by the operator (the maker), analysed and
+// approved by the analyst (the checker), authorised and disbursed by the
+// manager, who saves its contract and debt acknowledgement and takes a
+// repayment that only another manager may reverse: every step through the
+// screens of each person's own application, the loan's balance on screen
+// compared with the server's after every write.
 void CreditRoadEndToEndTest::mainRoad()
 {
     FETCH_SERVER(m_pool, server);

@@ -184,6 +184,17 @@ private slots:
         QVERIFY(!await(toviraCatalogue(source)).ok());
     }
 
+    void aSourceWithoutTlsSettingsTrustsTheSystemsRootsOnly()
+    {
+        CatalogueStub stub(*m_server);
+        stub.setAnswer({200, QByteArray("[]")});
+        CatalogueSource source = sourceFor(stub);
+        source.tls.reset();
+        QVERIFY(!await(toviraCatalogue(source)).ok());
+        // Nothing reached the catalogue: the handshake itself was refused.
+        QVERIFY(stub.requests().isEmpty());
+    }
+
     void aPlainHttpHostIsNeverAsked()
     {
         CatalogueStub stub(*m_server);
