@@ -12,7 +12,7 @@
 # The server's figure and the floor's alternate, round after round
 # (BENCH_ROUNDS, default 3), so a disk or processor shared with other work
 # slows both alike; each round is printed, then the medians and their ratio.
-# Before the rounds each side runs once unmeasured (BENCH_WARMUP, default 3s):
+# Before the rounds each side runs once unmeasured (BENCH_WARMUP, default 10s):
 # fresh files and tables, statements not yet prepared, no planner statistics.
 # Figures are printed, never judged. Use an optimised server without sanitizers.
 # BENCH_ONLY=sqlite or BENCH_ONLY=postgresql measures one database.
@@ -24,7 +24,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 server="${1:-${ORBALEND_SERVER_BINARY:-$root/build/release/server/orbalend-server}}"
 duration="${BENCH_DURATION:-10s}"
 rounds="${BENCH_ROUNDS:-3}"
-warmup="${BENCH_WARMUP:-3s}"
+warmup="${BENCH_WARMUP:-10s}"
 only="${BENCH_ONLY:-}"
 seconds="${duration%s}"
 [ -x "$server" ] || { echo "no server program at $server" >&2; exit 1; }
@@ -62,7 +62,9 @@ free_port() {
 }
 
 # One request script for every wrk thread: a key per request, unique across
-# threads (thread number, then a counter), in the UUID shape the server wants.
+# threads (thread number, then a counter) and across runs of wrk (BENCH_RUN:
+# a key sent again is answered from its record, a cheaper thing than a
+# write), in the UUID shape the server wants.
 cat > "$work/keyed.lua" <<'LUA'
 local thread_number = 0
 function setup(thread)
@@ -72,7 +74,8 @@ end
 local counter = 0
 function request()
   counter = counter + 1
-  wrk.headers["Idempotency-Key"] = string.format("%08x-0000-4000-8000-%012x", number, counter)
+  wrk.headers["Idempotency-Key"] = string.format("%08x-%04x-4000-8000-%012x", number,
+    tonumber(os.getenv("BENCH_RUN")), counter)
   wrk.headers["Authorization"] = "Bearer " .. os.getenv("BENCH_TOKEN")
   wrk.headers["Content-Type"] = "application/json; charset=utf-8"
   return wrk.format("POST", "/v1/businesses", nil,
@@ -114,9 +117,10 @@ start_server() {
   export BENCH_TOKEN
 }
 
-# keyed_writes <connections> [duration]: "<writes/s> <errors>"
+# keyed_writes <connections> <duration> <run>: "<writes/s> <errors>"; each
+# run of one server needs its own number, so that its keys are new.
 keyed_writes() {
-  wrk -t4 -c"$1" -d"${2:-$duration}" -s "$work/keyed.lua" "$base" 2>&1 | awk '
+  BENCH_RUN=$3 wrk -t4 -c"$1" -d"$2" -s "$work/keyed.lua" "$base" 2>&1 | awk '
     /Requests\/sec:/ { rps = $2 }
     /^wrk-errors/ { errors = $2 }
     END { printf "%s %d\n", rps, errors }'
@@ -165,11 +169,11 @@ PY
 if [ "$only" != postgresql ]; then
 echo "SQLite (WAL, synchronous=FULL), $duration each, $rounds rounds"
 start_server "$work/sqlite"
-keyed_writes 32 "$warmup" > /dev/null
+keyed_writes 32 "$warmup" 0 > /dev/null
 raw_sqlite_commits "$work/raw.db" "${warmup%s}" > /dev/null
 ours=() floor=()
 for round in $(seq 1 "$rounds"); do
-  read -r rate errors < <(keyed_writes 32)
+  read -r rate errors < <(keyed_writes 32 "$duration" "$round")
   raw="$(raw_sqlite_commits "$work/raw.db")"
   printf '  round %d: keyed writes, 32 connections %8.0f /s (errors %d); raw one-row commits, 1 thread %8.0f /s\n' \
     "$round" "$rate" "$errors" "$raw"
@@ -189,11 +193,11 @@ echo "INSERT INTO bench_plain_rows (name) VALUES ('x');" > "$work/plain.sql"
 plain_inserts() {
   pgbench -n -c 8 -j 4 -T "$1" -f "$work/plain.sql" "$bench_postgres_url" 2>/dev/null | awk '/^tps/ { printf "%.0f", $3 }'
 }
-keyed_writes 8 "$warmup" > /dev/null
+keyed_writes 8 "$warmup" 0 > /dev/null
 plain_inserts "${warmup%s}" > /dev/null
 ours=() floor=()
 for round in $(seq 1 "$rounds"); do
-  read -r rate errors < <(keyed_writes 8)
+  read -r rate errors < <(keyed_writes 8 "$duration" "$round")
   plain="$(plain_inserts "$seconds")"
   printf '  round %d: keyed writes, 8 connections %8.0f /s (errors %d); plain one-row INSERT, 8 clients %8.0f /s\n' \
     "$round" "$rate" "$errors" "$plain"

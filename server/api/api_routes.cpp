@@ -130,10 +130,13 @@ Answer runKeyedWrite(ApiContext &context, Request &request, const Caller &caller
                 return made;
             }, Transaction::SavepointEnd::LeftForCommit);
             failBeforeCommitWhenProgrammed(context, request);
-            OperationStore::recordOutcome(tx, userId, key,
-                                          answer.status() < 400 ? OperationState::Confirmed
-                                                                : OperationState::Failed,
-                                          answer.status(), answer.jsonBody());
+            // The body as sent: an answer of Answer::json is valid JSON text
+            // already, and one without a JSON body replays as null.
+            const bool jsonText = answer.isJson() && !answer.body().empty();
+            OperationStore::recordOutcomeText(tx, userId, key,
+                                              answer.status() < 400 ? OperationState::Confirmed
+                                                                    : OperationState::Failed,
+                                              answer.status(), jsonText ? answer.body() : std::string("null"));
             return {std::move(answer), nullptr, tx.lateTexts()};
         } catch (const HttpError &refusal) {
             if (!isDefinitiveRefusal(refusal.status()))

@@ -173,13 +173,26 @@ Json createRecord(Transaction &tx, const Caller &caller, const WritableCollectio
 
     const QString id = QString::fromStdString(newUuid());
     const QString now = utcNowText();
+    const QDate today = institutionToday();
     const bool coded = !collection.codePrefix.isEmpty();
+    std::optional<AuditEntry> audit;
+    if (!collection.auditCreate.isEmpty())
+        audit = AuditEntry{caller.organizationId(), collection.auditCreate, caller.userId(), caller.displayName(),
+                           id, QString(), Json::object(), QString()};
+    // PostgreSQL locks the code counter's row until COMMIT, so there the id
+    // holds the code's place and the counter is taken last, with the COMMIT
+    // itself when the transaction allows it. SQLite's writes run one after
+    // another on one thread, so nobody waits on the counter: the code goes
+    // into the row as it is inserted (a statement fewer on that thread).
+    const bool codeFirst = coded && !tx.isPostgres();
+    QString code;
+    if (codeFirst)
+        code = nextRecordCode(tx, caller.organizationId(), collection.codePrefix, today);
     QStringList columns{u"id"_qs, u"organization_id"_qs, u"created_at"_qs, u"updated_at"_qs, u"version"_qs};
     SqlParams params{id, caller.organizationId(), now, now, 1};
     if (coded) {
-        // The id holds the code's place until the counter is taken, last.
         columns << u"code"_qs;
-        params.push_back(id);
+        params.push_back(codeFirst ? code : id);
     }
     for (auto &[column, value] : values) {
         columns << column;
@@ -188,25 +201,23 @@ Json createRecord(Transaction &tx, const Caller &caller, const WritableCollectio
     QStringList marks;
     for (qsizetype i = 0; i < columns.size(); ++i)
         marks << u"?"_qs;
-    tx.exec(u"INSERT INTO "_qs + collection.spec.table + u" ("_qs + columns.join(u", "_qs) + u") VALUES ("_qs
-                + marks.join(u", "_qs) + u")"_qs,
-            params);
-    const std::optional<SqlRow> stored = findRecord(tx, collection.spec, caller.organizationId(), id);
+    // The stored record comes back from the INSERT itself: no second look-up.
+    const std::optional<SqlRow> stored =
+        tx.one(u"INSERT INTO "_qs + collection.spec.table + u" ("_qs + columns.join(u", "_qs) + u") VALUES ("_qs
+                   + marks.join(u", "_qs) + u") RETURNING "_qs + collection.spec.columns + u", version"_qs,
+               params);
     Json created = stored ? collection.spec.toJson(*stored) : Json::object();
 
-    // The code counter's row is locked until COMMIT on PostgreSQL: taken
-    // after everything else this record needs, with the COMMIT itself when
-    // the transaction allows it (nothing here reads the code but the answer).
-    QString code;
-    if (coded) {
-        std::optional<AuditEntry> audit;
-        if (!collection.auditCreate.isEmpty())
-            audit = AuditEntry{caller.organizationId(), collection.auditCreate, caller.userId(), caller.displayName(),
-                               id, QString(), Json::object(), QString()};
+    if (codeFirst) {
+        if (audit) {
+            audit->entityCode = code;
+            writeAudit(tx, *audit);
+        }
+    } else if (coded) {
         code = assignRecordCodeAtCommit(tx, collection.spec.table, id, caller.organizationId(), collection.codePrefix,
-                                        institutionToday(), std::move(audit));
-    } else if (!collection.auditCreate.isEmpty()) {
-        writeAudit(tx, caller, collection.auditCreate, id, code);
+                                        today, std::move(audit));
+    } else if (audit) {
+        writeAudit(tx, *audit);
     }
     if (coded && created.contains("code"))
         created["code"] = code.toStdString();

@@ -106,11 +106,16 @@ void OperationStore::insertPending(Transaction &tx, const QString &userId, const
 void OperationStore::recordOutcome(Transaction &tx, const QString &userId, const QString &key, OperationState state,
                                    int httpStatus, const Json &answer)
 {
+    recordOutcomeText(tx, userId, key, state, httpStatus, answer.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+void OperationStore::recordOutcomeText(Transaction &tx, const QString &userId, const QString &key,
+                                       OperationState state, int httpStatus, const std::string &answerJson)
+{
     // Last in the keyed write: it travels with COMMIT, after the statements
     // whose texts (codes) the answer may still hold as tokens.
     SqlParams params{operationStateText(state), httpStatus};
-    const QString answerSql =
-        tx.lateTextSql(QString::fromStdString(answer.dump(-1, ' ', false, Json::error_handler_t::replace)), params);
+    const QString answerSql = tx.lateTextSql(QString::fromStdString(answerJson), params);
     params.insert(params.end(), {utcNowText(), userId, key});
     tx.execAtCommit(u"UPDATE operations SET state = ?, http_status = ?, answer = "_qs + answerSql
                         + u", updated_at = ? WHERE user_id = ? AND idempotency_key = ?"_qs,

@@ -55,6 +55,10 @@ public:
     static void insertPending(Transaction &tx, const QString &userId, const QString &key, const QString &fingerprint);
     static void recordOutcome(Transaction &tx, const QString &userId, const QString &key, OperationState state,
                               int httpStatus, const Json &answer);
+    // The same with the answer as JSON text already made (an answer's body,
+    // stored as the client gets it, rather than parsed and made again).
+    static void recordOutcomeText(Transaction &tx, const QString &userId, const QString &key, OperationState state,
+                                  int httpStatus, const std::string &answerJson);
     static void remove(Transaction &tx, const QString &userId, const QString &key);
     // Stores or turns the record into a cancelled tombstone.
     static void markCancelled(Transaction &tx, const QString &userId, const QString &key, bool exists);

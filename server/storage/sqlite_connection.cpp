@@ -13,6 +13,8 @@ namespace {
 // A cache that grows past this is emptied: statement texts come from our
 // code, so this only bounds the odd list with many filter combinations.
 constexpr int kMaxCachedStatements = 512;
+// Transaction-control texts: a few per savepoint depth.
+constexpr std::size_t kMaxCachedCommands = 64;
 
 // orbalend_fold(text): the search fold of text_fold.h inside SQLite, so
 // stored text and search text are folded by one function.
@@ -147,6 +149,7 @@ SqliteConnection::SqliteConnection(const QString &file)
 SqliteConnection::~SqliteConnection()
 {
     m_statements.clear();
+    m_commands.clear();
     sqlite3_close_v2(m_db);
 }
 
@@ -223,14 +226,51 @@ qint64 SqliteConnection::run(const QString &sql, const SqlParams &params, std::v
 
 void SqliteConnection::command(const char *sql)
 {
-    char *message = nullptr;
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const std::string text = std::string(message ? message : "failed") + " in: " + sql;
-        sqlite3_free(message);
-        if (isUniqueViolation(sqlite3_extended_errcode(m_db)))
-            throw UniqueViolation(text);
-        throw StorageError(text);
+    // Transaction control (BEGIN, SAVEPOINT, RELEASE, COMMIT) runs several
+    // times in every write on the one writer thread: each text is prepared
+    // once, like the statements of run(). A text of several statements
+    // goes through sqlite3_exec.
+    const auto found = m_commands.find(sql);
+    sqlite3_stmt *handle = found != m_commands.end() ? found->second->handle : nullptr;
+    if (!handle) {
+        auto statement = std::make_unique<Statement>();
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement->handle, &tail) != SQLITE_OK)
+            failCommand(sql);
+        if (!statement->handle || (tail && QByteArrayView(tail).trimmed().size() > 0)) {
+            char *message = nullptr;
+            if (sqlite3_exec(m_db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+                const std::string text = std::string(message ? message : "failed") + " in: " + sql;
+                sqlite3_free(message);
+                if (isUniqueViolation(sqlite3_extended_errcode(m_db)))
+                    throw UniqueViolation(text);
+                throw StorageError(text);
+            }
+            return;
+        }
+        if (m_commands.size() >= kMaxCachedCommands)
+            m_commands.clear();
+        handle = statement->handle;
+        m_commands.emplace(sql, std::move(statement));
     }
+    struct Reset
+    {
+        sqlite3_stmt *handle;
+        ~Reset() { sqlite3_reset(handle); }
+    } reset{handle};
+    int step = SQLITE_ROW;
+    while (step == SQLITE_ROW)
+        step = sqlite3_step(handle);
+    if (step != SQLITE_DONE)
+        failCommand(sql);
+}
+
+void SqliteConnection::failCommand(const char *sql) const
+{
+    const std::string text = std::string(sqlite3_errmsg(m_db)) + " in: " + sql;
+    if (isUniqueViolation(sqlite3_extended_errcode(m_db)))
+        throw UniqueViolation(text);
+    throw StorageError(text);
 }
 
 } // namespace server

@@ -4,6 +4,8 @@
 
 #include <QHash>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -31,9 +33,11 @@ private:
     struct Statement;
     Statement &prepare(const QString &sql);
     [[noreturn]] void fail(const QString &sql) const;
+    [[noreturn]] void failCommand(const char *sql) const;
 
     sqlite3 *m_db = nullptr;
     QHash<QString, std::shared_ptr<Statement>> m_statements;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> m_commands;
 };
 
 } // namespace server

@@ -312,6 +312,36 @@ private slots:
                                  db->read([](Transaction &tx) { tx.exec(QStringLiteral("SELECT nothing FROM nowhere")); }));
     }
 
+    // Transaction control and scripts given as commands: the same text runs
+    // again and again (SQLite keeps it prepared), a failed one leaves the
+    // connection usable, and a text of several statements runs them all.
+    void commandsRunAgainAfterAFailure_data() { addBackendRows(); }
+    void commandsRunAgainAfterAFailure()
+    {
+        FRESH_DATABASE(db);
+        SqlConnection &connection = db->threadConnection();
+        connection.command("CREATE TABLE first_kind (x INTEGER); CREATE TABLE second_kind (y INTEGER)");
+        QVERIFY_THROWS_EXCEPTION(StorageError, connection.command("RELEASE SAVEPOINT nowhere"));
+        for (int round = 0; round < 3; ++round) {
+            connection.command("BEGIN");
+            connection.command("SAVEPOINT kept");
+            connection.command("INSERT INTO first_kind (x) VALUES (1)");
+            connection.command("RELEASE SAVEPOINT kept");
+            connection.command("SAVEPOINT dropped");
+            connection.command("INSERT INTO second_kind (y) VALUES (2)");
+            connection.command("ROLLBACK TO SAVEPOINT dropped");
+            connection.command("RELEASE SAVEPOINT dropped");
+            connection.command("COMMIT");
+        }
+        QVERIFY_THROWS_EXCEPTION(StorageError, connection.command("RELEASE SAVEPOINT nowhere"));
+        std::vector<SqlRow> rows;
+        connection.run(QStringLiteral("SELECT (SELECT COUNT(*) FROM first_kind), (SELECT COUNT(*) FROM second_kind)"),
+                       {}, &rows);
+        QCOMPARE(rows.size(), std::size_t(1));
+        QCOMPARE(rows[0].whole(0), 3);
+        QCOMPARE(rows[0].whole(1), 0);
+    }
+
     void aThrowRollsBackItsWork_data() { addBackendRows(); }
     void aThrowRollsBackItsWork()
     {

@@ -307,6 +307,44 @@ struct Desk
 
     QString failures() const { return script.service.failures().join(u'\n'); }
 
+    // The stage form of the row listing `code` ("Editar processo"), filled by
+    // `steps` once it has read the process, then saved; what the result
+    // dialog said, or why it never came.
+    QString saveStageForm(CreditStagesView &view, const QString &code, std::vector<Step> steps)
+    {
+        steps.insert(steps.begin(), waitUntilRead());
+        steps.push_back(steps::click(u"stageFormSave"_qs));
+        QString result;
+        script.service.expect(u"stageForm"_qs, std::move(steps));
+        script.service.expect(u"resultDialog"_qs, {noteResult(&result)});
+        if (!edit(view, code) || !finish())
+            return u"the form did not end: "_qs + failures();
+        return result;
+    }
+
+    // "Estornar pagamento" on the payment's row of the payments page, with
+    // `reason`; what the result dialog said, or why it never came.
+    QString reversePayment(const QString &paymentId, const QString &reason)
+    {
+        if (!page || !openRoute(*page, u"payments"_qs))
+            return u"the payments page did not open"_qs;
+        auto *payments = qobject_cast<RecordsList *>(page->body());
+        int row = -1;
+        for (int index = 0; payments && index < int(page->rows().size()); ++index) {
+            if (readText(page->rows().at(index), "id") == paymentId)
+                row = index;
+        }
+        if (row < 0)
+            return u"the payment is not listed"_qs;
+        QString result;
+        script.service.expect(u"recordForm"_qs,
+                              {steps::type(u"reasonInput"_qs, reason), steps::click(u"recordFormSubmit"_qs)});
+        script.service.expect(u"resultDialog"_qs, {noteResult(&result)});
+        if (!await(payments->runAction(u"reverse"_qs, row)).ok() || !finish())
+            return u"the reversal did not end: "_qs + failures();
+        return result;
+    }
+
     TestDevice device;
     DialogScript script;
     ScriptedFileService files;
@@ -555,11 +593,9 @@ void CreditRoadEndToEndTest::mainRoad()
         view = desk.openStage(u"financial-analysis"_qs);
         QVERIFY(view);
         QString income;
-        QString analysed;
-        desk.script.service.expect(
-            u"stageForm"_qs,
-            {waitUntilRead(),
-             [&income](QDialog &dialog) { income = dialog.findChild<QLineEdit *>(u"incomeInput"_qs)->text(); },
+        const QString analysed = desk.saveStageForm(
+            *view, code,
+            {[&income](QDialog &dialog) { income = dialog.findChild<QLineEdit *>(u"incomeInput"_qs)->text(); },
              steps::choose(u"opinionInput"_qs, u"favourable"_qs), chooseText(u"guaranteeType1"_qs, u"Viatura"_qs),
              steps::type(u"guaranteeDescription1"_qs, u"Toyota Hiace 2016"_qs),
              steps::type(u"guaranteeValue1"_qs, u"450000"_qs),
@@ -567,11 +603,7 @@ void CreditRoadEndToEndTest::mainRoad()
              steps::type(u"guaranteeDescription2"_qs, u"Arca frigorífica a adquirir"_qs),
              steps::type(u"guaranteeValue2"_qs, u"30000"_qs),
              steps::type(u"guaranteeOwner2"_qs, clientName),
-             typeNotes(u"notesInput"_qs, u"Vendas diárias confirmadas no mercado."_qs),
-             steps::click(u"stageFormSave"_qs)});
-        desk.script.service.expect(u"resultDialog"_qs, {noteResult(&analysed)});
-        QVERIFY(Desk::edit(*view, code));
-        QVERIFY2(desk.finish(), qPrintable(desk.failures()));
+             typeNotes(u"notesInput"_qs, u"Vendas diárias confirmadas no mercado."_qs)});
         QVERIFY2(desk.failures().isEmpty(), qPrintable(desk.failures()));
         QCOMPARE(income, u"25.000,00"_qs);   // the client's record, as typed at creation
         QCOMPARE(analysed, u"Registo guardado: Análise financeira confirmada pelo servidor."_qs);
@@ -632,15 +664,10 @@ void CreditRoadEndToEndTest::mainRoad()
         view = desk.openStage(u"credit-disbursement"_qs);
         QVERIFY(view);
         QString amount;
-        QString disbursed;
-        desk.script.service.expect(
-            u"stageForm"_qs,
-            {waitUntilRead(),
-             [&amount](QDialog &dialog) { amount = dialog.findChild<QLineEdit *>(u"amountInput"_qs)->text(); },
-             steps::choose(u"accountInput"_qs, road.accountId), steps::click(u"stageFormSave"_qs)});
-        desk.script.service.expect(u"resultDialog"_qs, {noteResult(&disbursed)});
-        QVERIFY(Desk::edit(*view, code));
-        QVERIFY2(desk.finish(), qPrintable(desk.failures()));
+        const QString disbursed = desk.saveStageForm(
+            *view, code,
+            {[&amount](QDialog &dialog) { amount = dialog.findChild<QLineEdit *>(u"amountInput"_qs)->text(); },
+             steps::choose(u"accountInput"_qs, road.accountId)});
         QVERIFY2(desk.failures().isEmpty(), qPrintable(desk.failures()));
         QCOMPARE(amount, u"25.000,00"_qs);
         QCOMPARE(disbursed, u"Registo guardado: Desembolso confirmada pelo servidor."_qs);
@@ -709,21 +736,7 @@ void CreditRoadEndToEndTest::mainRoad()
         QVERIFY2(showsServerBalance(desk, server, road.managerToken, loanId, loanCode, &why), qPrintable(why));
 
         // The manager who took it may not reverse it: refused, nothing changes.
-        QVERIFY(openRoute(*desk.page, u"payments"_qs));
-        auto *payments = qobject_cast<RecordsList *>(desk.page->body());
-        QVERIFY(payments);
-        int row = -1;
-        for (int index = 0; index < int(desk.page->rows().size()); ++index) {
-            if (readText(desk.page->rows().at(index), "id") == paymentId)
-                row = index;
-        }
-        QVERIFY(row >= 0);
-        QString refused;
-        desk.script.service.expect(u"recordForm"_qs, {steps::type(u"reasonInput"_qs, u"Valor em duplicado"_qs),
-                                                      steps::click(u"recordFormSubmit"_qs)});
-        desk.script.service.expect(u"resultDialog"_qs, {noteResult(&refused)});
-        QVERIFY(await(payments->runAction(u"reverse"_qs, row)).ok());
-        QVERIFY2(desk.finish(), qPrintable(desk.failures()));
+        const QString refused = desk.reversePayment(paymentId, u"Valor em duplicado"_qs);
         QCOMPARE(refused, u"Operação não confirmada: duplo controlo: o estorno exige outra pessoa."_qs);
         QCOMPARE(centsOf(loanOf(server, road.managerToken, loanId), "balance_cents"), before - 500000);
         QVERIFY2(showsServerBalance(desk, server, road.managerToken, loanId, loanCode, &why), qPrintable(why));
@@ -737,21 +750,7 @@ void CreditRoadEndToEndTest::mainRoad()
         QVERIFY(!email.isEmpty());
         Desk desk(server, email, password);
         QVERIFY(desk.page);
-        QVERIFY(openRoute(*desk.page, u"payments"_qs));
-        auto *payments = qobject_cast<RecordsList *>(desk.page->body());
-        QVERIFY(payments);
-        int row = -1;
-        for (int index = 0; index < int(desk.page->rows().size()); ++index) {
-            if (readText(desk.page->rows().at(index), "id") == paymentId)
-                row = index;
-        }
-        QVERIFY(row >= 0);
-        QString reversed;
-        desk.script.service.expect(u"recordForm"_qs, {steps::type(u"reasonInput"_qs, u"Valor em duplicado"_qs),
-                                                      steps::click(u"recordFormSubmit"_qs)});
-        desk.script.service.expect(u"resultDialog"_qs, {noteResult(&reversed)});
-        QVERIFY(await(payments->runAction(u"reverse"_qs, row)).ok());
-        QVERIFY2(desk.finish(), qPrintable(desk.failures()));
+        const QString reversed = desk.reversePayment(paymentId, u"Valor em duplicado"_qs);
         QVERIFY2(desk.failures().isEmpty(), qPrintable(desk.failures()));
         QVERIFY2(reversed.startsWith(u"Operação confirmada"_qs), qPrintable(reversed));
         const Json payment = firstWhere(
@@ -779,12 +778,7 @@ void CreditRoadEndToEndTest::theCreatorMayNotApprove()
     QVERIFY(desk.page);
     CreditStagesView *view = desk.openStage(u"credit-approval"_qs);
     QVERIFY(view);
-    QString result;
-    desk.script.service.expect(u"stageForm"_qs, {waitUntilRead(), steps::choose(u"decisionInput"_qs, u"approved"_qs),
-                                                 steps::click(u"stageFormSave"_qs)});
-    desk.script.service.expect(u"resultDialog"_qs, {noteResult(&result)});
-    QVERIFY(Desk::edit(*view, code));
-    QVERIFY2(desk.finish(), qPrintable(desk.failures()));
+    const QString result = desk.saveStageForm(*view, code, {steps::choose(u"decisionInput"_qs, u"approved"_qs)});
     QVERIFY2(desk.failures().isEmpty(), qPrintable(desk.failures()));
 
     const JsonReply direct = moveStage(server, road.managerToken, before, u"approved"_qs);
@@ -852,12 +846,7 @@ void CreditRoadEndToEndTest::noDisbursementFromAnAccountWithoutBalance()
     QVERIFY(desk.page);
     CreditStagesView *view = desk.openStage(u"credit-disbursement"_qs);
     QVERIFY(view);
-    QString result;
-    desk.script.service.expect(u"stageForm"_qs, {waitUntilRead(), steps::choose(u"accountInput"_qs, road.emptyAccountId),
-                                                 steps::click(u"stageFormSave"_qs)});
-    desk.script.service.expect(u"resultDialog"_qs, {noteResult(&result)});
-    QVERIFY(Desk::edit(*view, code));
-    QVERIFY2(desk.finish(), qPrintable(desk.failures()));
+    const QString result = desk.saveStageForm(*view, code, {steps::choose(u"accountInput"_qs, road.emptyAccountId)});
     QVERIFY2(desk.failures().isEmpty(), qPrintable(desk.failures()));
 
     QCOMPARE(result, u"Não foi possível guardar: Saldo insuficiente na conta de desembolso."_qs);

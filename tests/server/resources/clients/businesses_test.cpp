@@ -139,6 +139,56 @@ private slots:
         QCOMPARE(server.api("PATCH", path, institution.accessToken, Json::parse(R"({"version": 2})"),
                             ServerHarness::newUuid()).status, 404);
     }
+
+    // What a create answers is the record as stored, with its code; a
+    // refused create between two others leaves no gap in the codes; the
+    // audit entry names the code; the key sent again replays the answer.
+    void answersTheStoredRecordWithConsecutiveCodes_data() { addServerBackendRows(); }
+    void answersTheStoredRecordWithConsecutiveCodes()
+    {
+        FETCH_SERVER(m_servers, server);
+        const Institution institution = server.registerInstitution();
+        const QString firstKey = ServerHarness::newUuid();
+        const JsonReply first = server.api("POST", QStringLiteral("/businesses"), institution.accessToken,
+                                           business("Primeira Lda", "Primeira"), firstKey);
+        QCOMPARE(first.status, 201);
+        Json refused = business("Recusada Lda", "Recusada");
+        refused["taxNumber"] = "12";
+        QCOMPARE(server.api("POST", QStringLiteral("/businesses"), institution.accessToken, refused,
+                            ServerHarness::newUuid()).status,
+                 422);
+        const JsonReply second = server.api("POST", QStringLiteral("/businesses"), institution.accessToken,
+                                            business("Segunda Lda", "Segunda"), ServerHarness::newUuid());
+        QCOMPARE(second.status, 201);
+
+        const QString firstCode = QString::fromStdString(first.body["code"].get<std::string>());
+        QVERIFY2(QRegularExpression(QStringLiteral("^EMP-[0-9]{4}-000001$")).match(firstCode).hasMatch(),
+                 qPrintable(firstCode));
+        QCOMPARE(second.body["code"], Json(firstCode.chopped(1).append(u'2').toStdString()));
+        QCOMPARE(first.body["version"], Json(1));
+        QCOMPARE(first.body["legal_name"], Json("Primeira Lda"));
+
+        const JsonReply list = server.api("GET", QStringLiteral("/businesses?sort=name&direction=asc"), institution.accessToken);
+        QCOMPARE(list.status, 200);
+        QCOMPARE(list.body["total"], Json(2));
+        QCOMPARE(list.body["data"][0], first.body);
+        QCOMPARE(list.body["data"][1], second.body);
+
+        const JsonReply audit = server.api("GET", QStringLiteral("/audit?q=client.create"), institution.accessToken);
+        QCOMPARE(audit.status, 200);
+        QStringList codes;
+        for (const Json &entry : audit.body["data"])
+            codes << QString::fromStdString(entry["entity_code"].get<std::string>());
+        codes.sort();
+        QCOMPARE(codes, (QStringList{QString::fromStdString(first.body["code"].get<std::string>()),
+                                     QString::fromStdString(second.body["code"].get<std::string>())}));
+
+        const JsonReply again = server.api("POST", QStringLiteral("/businesses"), institution.accessToken,
+                                           business("Primeira Lda", "Primeira"), firstKey);
+        QCOMPARE(again.status, 201);
+        QCOMPARE(again.header("Idempotent-Replayed"), QByteArray("true"));
+        QCOMPARE(again.body, first.body);
+    }
 };
 
 QTEST_GUILESS_MAIN(BusinessesTest)

@@ -153,9 +153,7 @@ QWidget *StageFormDialog::buildField(const StageField &field, QWidget *parent)
         column->addWidget(buildSelector(field, cell, widgets));
         return cell;
     case StageField::Kind::GuaranteeEditor: {
-        auto *heading = plainLabel(field.label, cell);
-        setDesignFont(heading, 13, QFont::DemiBold);
-        column->addWidget(heading);
+        // The editor carries the field's heading itself.
         m_guarantees = new GuaranteeListEditor(cell);
         m_guarantees->setObjectName(QStringLiteral("stageFormGuarantees"));
         column->addWidget(m_guarantees);

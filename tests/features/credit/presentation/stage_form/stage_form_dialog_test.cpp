@@ -85,6 +85,10 @@ private slots:
                  seen[u"income"_qs] = labelText(dialog, u"incomeError"_qs);
                  seen[u"notes"_qs] = labelText(dialog, u"notesError"_qs);
                  seen[u"opinionShown"_qs] = dialog.findChild<QComboBox *>(u"opinionInput"_qs)->currentText();
+                 int guaranteeHeadings = 0;
+                 for (const QLabel *label : dialog.findChildren<QLabel *>())
+                     guaranteeHeadings += label->text() == u"Garantias verificadas"_qs ? 1 : 0;
+                 seen[u"guaranteeHeadings"_qs] = QString::number(guaranteeHeadings);
                  auto &form = static_cast<StageFormDialog &>(dialog);
                  seen[u"terms"_qs] = form.state().termsMessage().value_or(QString());
              },
@@ -103,6 +107,8 @@ private slots:
         QCOMPARE(seen[u"history"_qs], u"Preencha este campo."_qs);
         QCOMPARE(seen[u"income"_qs], u"Dados do cliente ainda não carregados."_qs);
         QCOMPARE(seen[u"notes"_qs], QString());
+        // The guarantee editor brings its own heading; the form adds none.
+        QCOMPARE(seen[u"guaranteeHeadings"_qs], u"1"_qs);
         // Cancelled: nothing written, no outcome shown, nothing reloaded.
         QCOMPARE(repository.writes().size(), 0);
         QCOMPARE(dialogs.shown(), QStringList{u"stageForm"_qs});
