@@ -4,12 +4,14 @@
 #include "core/api/http_transport.h"
 #include "core/api/reliable_repository.h"
 #include "core/domain/clock.h"
+#include "core/domain/json_reading.h"
 #include "core/storage/memory_key_value_store.h"
 #include "support/fixed_token_session.h"
 #include "support/server_harness.h"
 
 #include <QUuid>
 #include <chrono>
+#include <memory>
 
 // One member's client stack against a harness server, as the application
 // builds it: a fixed session, the HTTPS transport, and the durable repository
@@ -17,12 +19,37 @@
 // orbalend_core_api and orbalend_core_storage.
 namespace testing_support {
 
+// A demonstration member signed in: the access token and the user id the
+// server gives it.
+struct SignedInMember
+{
+    QString userId;
+    QString token;
+};
+
+inline SignedInMember signInDemoMember(ServerHarness &server, const QString &role)
+{
+    SignedInMember member;
+    member.token = server.signInAs(role);
+    member.userId = readText(server.api("GET", QStringLiteral("/me"), member.token).body, "id");
+    return member;
+}
+
+// Where the stack's "now" comes from: held at the moment the stack is built,
+// or the computer's clock for tests that read the age of what the server
+// stamps later (notifications, documents).
+enum class MemberClock { HeldAtStart, System };
+
 struct MemberStack
 {
-    MemberStack(ServerHarness &server, const QString &userId, const QString &token)
+    MemberStack(ServerHarness &server, const QString &userId, const QString &token,
+                MemberClock time = MemberClock::HeldAtStart)
         : session(userId, token),
           operational(memory),
-          clock(QDateTime::currentDateTimeUtc()),
+          ownClock(time == MemberClock::System
+                       ? std::unique_ptr<Clock>(std::make_unique<SystemClock>())
+                       : std::unique_ptr<Clock>(std::make_unique<FixedClock>(QDateTime::currentDateTimeUtc()))),
+          clock(*ownClock),
           transport(server.baseUrl().toString(), session,
                     HttpTransportOptions{std::chrono::seconds(25), {}, server.sslConfiguration()}),
           repository([] { return QUuid::createUuid().toString(QUuid::WithoutBraces); }, QStringLiteral("scope"),
@@ -37,7 +64,8 @@ struct MemberStack
     FixedTokenSession session;
     MemoryKeyValueStore memory;
     DeviceOperationalStore operational;
-    FixedClock clock;
+    std::unique_ptr<Clock> ownClock;
+    const Clock &clock;
     HttpTransport transport;
     ReliableRepository repository;
 };

@@ -7,9 +7,10 @@
 #include "core/widgets/dialog_geometry.h"
 #include "core/widgets/dialog_shape.h"
 #include "core/widgets/dialog_service.h"
-#include "core/widgets/equal_button_group.h"
 #include "core/widgets/field_grid.h"
+#include "core/widgets/field_message.h"
 #include "core/widgets/floating_label_field.h"
+#include "core/widgets/form_actions.h"
 #include "core/widgets/input_formatting.h"
 #include "core/widgets/money_input_formatter.h"
 #include "core/widgets/painted_glyph.h"
@@ -17,7 +18,6 @@
 #include "core/widgets/record_form_rules.h"
 #include "core/widgets/rounded_panel.h"
 #include "core/widgets/snack_bar.h"
-#include "core/widgets/style_properties.h"
 #include "core/widgets/tap_line_edit.h"
 #include "core/widgets/upper_case_formatter.h"
 #include "core/widgets/widget_fonts.h"
@@ -109,22 +109,12 @@ RecordFormDialog::RecordFormDialog(DialogService &dialogs, Repository &repositor
     contentLayout()->addWidget(scroll, 1);
     contentLayout()->addSpacing(18);
 
-    auto *actions = new EqualButtonGroup(ButtonRowAlignment::End, this);
-    auto *cancel = new QPushButton(QStringLiteral("Cancelar"));
-    cancel->setObjectName(QStringLiteral("recordFormCancel"));
-    cancel->setAutoDefault(false);
-    setButtonVariant(cancel, "text");
-    auto *submitButton = new QPushButton(QStringLiteral("Continuar"));
-    submitButton->setObjectName(QStringLiteral("recordFormSubmit"));
-    submitButton->setAutoDefault(false);
-    setButtonVariant(submitButton, "filled");
-    actions->addButton(cancel);
-    actions->addButton(submitButton);
-    contentLayout()->addWidget(actions, 0, Qt::AlignRight);
-    connect(cancel, &QPushButton::clicked, this, [this] {
+    const FormActions actions = addFormActions(contentLayout(), this, QStringLiteral("recordFormCancel"),
+                                               QStringLiteral("Continuar"), QStringLiteral("recordFormSubmit"));
+    connect(actions.cancel, &QPushButton::clicked, this, [this] {
         finishByButton(QDialog::Rejected);
     });
-    connect(submitButton, &QPushButton::clicked, this, &RecordFormDialog::submit);
+    connect(actions.confirm, &QPushButton::clicked, this, &RecordFormDialog::submit);
 
     m_snackBar = new SnackBar(panel());
 
@@ -202,13 +192,7 @@ QWidget *RecordFormDialog::buildField(int index)
     if (rules::isLookUp(field) && !field.initialValue.isEmpty())
         m_resourceIds[field.key] = field.initialValue;
 
-    auto *message = new QLabel(cell);
-    message->setObjectName(field.key + QStringLiteral("Error"));
-    message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
-    setDesignFont(message, 12);
-    message->setForegroundRole(QPalette::BrightText);
-    message->hide();
+    auto *message = fieldMessageLabel(field.key + QStringLiteral("Error"), cell);
     widgets.message = message;
     column->addWidget(message);
     return cell;
@@ -239,10 +223,8 @@ QString RecordFormDialog::snackMessage() const
 void RecordFormDialog::showMessage(int index, const std::optional<QString> &message)
 {
     FieldWidgets &widgets = m_widgets[index];
-    widgets.message->setText(message.value_or(QString()));
-    widgets.message->setVisible(message.has_value());
     QWidget *input = widgets.combo ? static_cast<QWidget *>(widgets.combo) : widgets.edit;
-    setStyleProperty(input, "error", message.has_value());
+    showFieldMessage(widgets.message, input, message);
 }
 
 void RecordFormDialog::submit()

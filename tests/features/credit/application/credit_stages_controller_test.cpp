@@ -1,6 +1,7 @@
 #include "core/api/live_read_flag.h"
 #include "core/domain/clock.h"
 #include "features/credit/application/credit_stages_controller.h"
+#include "features/credit/credit_screen_reads.h"
 #include "support/await.h"
 #include "support/scripted_repository.h"
 
@@ -9,24 +10,9 @@
 
 using testing_support::await;
 
+using namespace credit_testing;
+
 namespace {
-
-const QString kRequests = QStringLiteral("/requests?limit=100&offset=0");
-const QString kLoans = QStringLiteral("/loans?limit=100&offset=0");
-const QString kClients = QStringLiteral("/clients?limit=100&offset=0");
-const QString kUsers = QStringLiteral("/users?limit=100&offset=0");
-const QString kAccounts = QStringLiteral("/payment-accounts");
-const QString kProducts = QStringLiteral("/products?limit=100&offset=0");
-
-QString uuid(int number)
-{
-    return QStringLiteral("00000000-0000-4000-8000-%1").arg(number, 12, 10, QLatin1Char('0'));
-}
-
-std::string uuidText(int number)
-{
-    return uuid(number).toStdString();
-}
 
 Json request(int number, const char *stage, const char *client, int clientNumber)
 {

@@ -19,20 +19,6 @@ QString textOf(const Json &value)
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
 }
 
-struct Signed
-{
-    QString token;
-    QString userId;
-};
-
-Signed signedIn(ServerHarness &server, const QString &role)
-{
-    Signed member;
-    member.token = server.signInAs(role);
-    member.userId = textOf(server.api("GET", u"/me"_qs, member.token).body["id"]);
-    return member;
-}
-
 Json moved(ServerHarness &server, const QString &token, const Json &request, const char *stage)
 {
     Json body = Json::object();
@@ -69,9 +55,9 @@ private slots:
     void aCommitteeNoticeReachesTheAnalystsBell()
     {
         FETCH_SERVER(m_servers, server);
-        const Signed manager = signedIn(server, u"manager"_qs);
-        const Signed analyst = signedIn(server, u"analyst"_qs);
-        const Signed operatorMember = signedIn(server, u"operator"_qs);
+        const SignedInMember manager = signInDemoMember(server, u"manager"_qs);
+        const SignedInMember analyst = signInDemoMember(server, u"analyst"_qs);
+        const SignedInMember operatorMember = signInDemoMember(server, u"operator"_qs);
         CreditSeed seed(server);
         const QString productId = seed.product(manager.token);
         const QString clientId = seed.client(manager.token, u"Amélia Cossa"_qs);

@@ -4,20 +4,20 @@
 #include "core/widgets/dialog_geometry.h"
 #include "core/widgets/dialog_service.h"
 #include "core/widgets/dialog_shape.h"
-#include "core/widgets/equal_button_group.h"
+#include "core/widgets/field_message.h"
 #include "core/widgets/floating_label_field.h"
+#include "core/widgets/form_actions.h"
 #include "core/widgets/input_formatting.h"
 #include "core/widgets/money_input_formatter.h"
 #include "core/widgets/painted_glyph.h"
-#include "core/widgets/style_properties.h"
 #include "core/widgets/tap_line_edit.h"
 #include "core/widgets/widget_fonts.h"
 #include "core/widgets/widget_palette.h"
 #include "features/credit/application/credit_commands.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/domain/credit_identifiers.h"
-#include "features/credit/presentation/request_editor/client_picker_dialog.h"
 #include "features/credit/presentation/request_editor/client_risk_banner.h"
+#include "features/credit/presentation/stage_form/stage_selector.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -33,18 +33,6 @@ namespace {
 
 constexpr int kContentWidth = 520;
 
-QLabel *messageLabel(const QString &name, QWidget *parent)
-{
-    auto *message = new QLabel(parent);
-    message->setObjectName(name);
-    message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
-    setDesignFont(message, 12);
-    message->setForegroundRole(QPalette::BrightText);
-    message->hide();
-    return message;
-}
-
 // A field with its message under it, as one cell.
 QWidget *fieldCell(QWidget *field, QLabel *message, QWidget *parent)
 {
@@ -55,13 +43,6 @@ QWidget *fieldCell(QWidget *field, QLabel *message, QWidget *parent)
     column->addWidget(field);
     column->addWidget(message);
     return cell;
-}
-
-void showMessage(QLabel *message, QWidget *input, const std::optional<QString> &text)
-{
-    message->setText(text.value_or(QString()));
-    message->setVisible(text.has_value());
-    setStyleProperty(input, "error", text.has_value());
 }
 
 } // namespace
@@ -101,7 +82,7 @@ FinancingRequestDialog::FinancingRequestDialog(Repository &repository, DialogSer
     keepLineEditIconsCompact(client);
     client->addAction(glyphIcon(Glyph::Search, iconInk, 17), QLineEdit::TrailingPosition);
     m_client = client;
-    m_clientError = messageLabel(QStringLiteral("financingClientError"), content);
+    m_clientError = fieldMessageLabel(QStringLiteral("financingClientError"), content);
     column->addWidget(fieldCell(new FloatingLabelField(QStringLiteral("Cliente"), client, false, content),
                                 m_clientError, content));
     connect(client, &TapLineEdit::tapped, this, [this] { pickClient(); });
@@ -114,7 +95,7 @@ FinancingRequestDialog::FinancingRequestDialog(Repository &repository, DialogSer
     m_product->setAccessibleName(QStringLiteral("Produto de crédito"));
     app_dropdown::apply(m_product);
     m_product->setEnabled(!m_editing);
-    m_productError = messageLabel(QStringLiteral("financingProductError"), content);
+    m_productError = fieldMessageLabel(QStringLiteral("financingProductError"), content);
     column->addWidget(fieldCell(new FloatingLabelField(QStringLiteral("Produto de crédito"), m_product, false, content),
                                 m_productError, content));
     connect(m_product, &QComboBox::currentIndexChanged, this, &FinancingRequestDialog::onProductChosen);
@@ -131,7 +112,7 @@ FinancingRequestDialog::FinancingRequestDialog(Repository &repository, DialogSer
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amount->setText(initial.amount);
     attachFormatter(m_amount, editFormatter(MoneyInputFormatter()));
-    m_amountError = messageLabel(QStringLiteral("financingAmountError"), amountAndTerm);
+    m_amountError = fieldMessageLabel(QStringLiteral("financingAmountError"), amountAndTerm);
     line->addWidget(fieldCell(new FloatingLabelField(QStringLiteral("Montante (MT)"), m_amount, true, amountAndTerm),
                               m_amountError, amountAndTerm),
                     1, Qt::AlignTop);
@@ -141,7 +122,7 @@ FinancingRequestDialog::FinancingRequestDialog(Repository &repository, DialogSer
     m_term->setText(initial.term);
     m_termField = new FloatingLabelField(QString(), m_term, true, amountAndTerm);
     m_termField->label()->setObjectName(QStringLiteral("financingTermLabel"));
-    m_termError = messageLabel(QStringLiteral("financingTermError"), amountAndTerm);
+    m_termError = fieldMessageLabel(QStringLiteral("financingTermError"), amountAndTerm);
     line->addWidget(fieldCell(m_termField, m_termError, amountAndTerm), 1, Qt::AlignTop);
     column->addWidget(amountAndTerm);
     // Every change of the term moves the rate line with it.
@@ -173,20 +154,10 @@ FinancingRequestDialog::FinancingRequestDialog(Repository &repository, DialogSer
     contentLayout()->addWidget(content);
     contentLayout()->addSpacing(18);
 
-    auto *actions = new EqualButtonGroup(ButtonRowAlignment::End, this);
-    auto *cancel = new QPushButton(QStringLiteral("Cancelar"));
-    cancel->setObjectName(QStringLiteral("financingCancel"));
-    cancel->setAutoDefault(false);
-    setButtonVariant(cancel, "text");
-    auto *save = new QPushButton(QStringLiteral("Guardar"));
-    save->setObjectName(QStringLiteral("financingSave"));
-    save->setAutoDefault(false);
-    setButtonVariant(save, "filled");
-    actions->addButton(cancel);
-    actions->addButton(save);
-    contentLayout()->addWidget(actions, 0, Qt::AlignRight);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(save, &QPushButton::clicked, this, &FinancingRequestDialog::submit);
+    const FormActions actions = addFormActions(contentLayout(), this, QStringLiteral("financingCancel"),
+                                               QStringLiteral("Guardar"), QStringLiteral("financingSave"));
+    connect(actions.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(actions.confirm, &QPushButton::clicked, this, &FinancingRequestDialog::submit);
 
     // A reload of the screen's lists while the editor is open refreshes the
     // drop-down in place; the fields being typed in stay as they are.
@@ -282,10 +253,10 @@ void FinancingRequestDialog::submit()
     const std::optional<QString> amountProblem = rules::amountProblem(m_amount->text());
     const std::optional<QString> termProblem =
         rules::termProblem(m_term->text(), CreditProduct(product().value_or(Json::object())));
-    showMessage(m_clientError, m_client, clientProblem);
-    showMessage(m_productError, m_product, productProblem);
-    showMessage(m_amountError, m_amount, amountProblem);
-    showMessage(m_termError, m_term, termProblem);
+    showFieldMessage(m_clientError, m_client, clientProblem);
+    showFieldMessage(m_productError, m_product, productProblem);
+    showFieldMessage(m_amountError, m_amount, amountProblem);
+    showFieldMessage(m_termError, m_term, termProblem);
     if (clientProblem || productProblem || amountProblem || termProblem)
         return;
     accept();
@@ -313,12 +284,14 @@ void FinancingRequestDialog::showEvent(QShowEvent *event)
 QCoro::Task<> FinancingRequestDialog::pickClient()
 {
     const QPointer<FinancingRequestDialog> self = this;
-    OwnedDialog<ClientPickerDialog> picker(new ClientPickerDialog(m_clients, m_clientId, this));
+    OwnedDialog<StageSelectorDialog> picker(new StageSelectorDialog(
+        SelectorKind::Client, QStringLiteral("cliente"), m_clients, m_clientId, this,
+        SelectorNames{QStringLiteral("clientPicker"), QStringLiteral("clientPicker")}));
     const int code = co_await m_dialogs.run(picker.get());
     // The editor may have closed while the picker was up.
     if (!self || !picker || !isVisible() || code != QDialog::Accepted || !picker->chosen())
         co_return;
-    chooseClient(*picker->chosen());
+    chooseClient(picker->chosen()->key);
 }
 
 QCoro::Task<> FinancingRequestDialog::loadRisk()

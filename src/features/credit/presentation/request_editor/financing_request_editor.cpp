@@ -39,7 +39,7 @@ QString initialClient(const CreditStagesController &controller, const QList<rule
     const QString namedId = controller.clientIdsByName().value(creditCase.clientName.trimmed());
     if (rules::entryIndex(entries, namedId))
         return namedId;
-    return entries.first().id;
+    return entries.first().key;
 }
 
 // The product a correction shows: the request's own product when it is still
@@ -63,7 +63,7 @@ FinancingRequestDialog::Values initialValues(const CreditStagesController &contr
 {
     FinancingRequestDialog::Values values;
     if (!creditCase) {
-        values.clientId = entries.first().id;
+        values.clientId = entries.first().key;
         values.productId = rules::productId(rules::defaultProduct(controller.products()).value_or(Json::object()));
         return values;
     }

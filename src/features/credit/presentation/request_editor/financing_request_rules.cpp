@@ -43,23 +43,10 @@ QList<ClientEntry> clientEntries(const QList<QPair<QString, QString>> &options)
     return entries;
 }
 
-QList<ClientEntry> matchingClients(const QList<ClientEntry> &entries, const QString &query)
-{
-    const QString needle = query.trimmed().toLower();
-    if (needle.isEmpty())
-        return entries;
-    QList<ClientEntry> found;
-    for (const ClientEntry &entry : entries) {
-        if (entry.label.toLower().contains(needle))
-            found.append(entry);
-    }
-    return found;
-}
-
 std::optional<int> entryIndex(const QList<ClientEntry> &entries, const QString &id)
 {
     for (int index = 0; index < entries.size(); ++index) {
-        if (entries[index].id == id)
+        if (entries[index].key == id)
             return index;
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "core/domain/json.h"
 #include "features/credit/domain/credit_product.h"
+#include "features/credit/presentation/stage_form/selector_items.h"
 
 #include <QList>
 #include <QPair>
@@ -16,24 +17,14 @@
 // and amount limits; these rules only keep a form from being sent malformed.
 namespace financing_request {
 
-// One client of the picker: the record's identifier and the label that
-// tells namesakes apart ("Ana Machava · CLI-0007").
-struct ClientEntry
-{
-    QString id;
-    QString label;
-
-    friend bool operator==(const ClientEntry &, const ClientEntry &) = default;
-};
+// One client of the picker: the record's identifier as its key and the label
+// that tells namesakes apart ("Ana Machava · CLI-0007").
+using ClientEntry = SelectorItem;
 
 // The controller's (identifier, label) client options whose identifier is a
 // UUID, in order: a client whose identifier could address another path is
 // never offered.
 QList<ClientEntry> clientEntries(const QList<QPair<QString, QString>> &options);
-
-// The entries whose lower-case label contains the trimmed, lower-case
-// `query`; all of them for a blank query.
-QList<ClientEntry> matchingClients(const QList<ClientEntry> &entries, const QString &query);
 
 // The index of the entry with identifier `id`, or nothing.
 std::optional<int> entryIndex(const QList<ClientEntry> &entries, const QString &id);

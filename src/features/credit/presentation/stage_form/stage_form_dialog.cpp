@@ -4,8 +4,9 @@
 #include "core/widgets/app_dropdown.h"
 #include "core/widgets/dialog_geometry.h"
 #include "core/widgets/dialog_shape.h"
-#include "core/widgets/equal_button_group.h"
+#include "core/widgets/field_message.h"
 #include "core/widgets/floating_label_field.h"
+#include "core/widgets/form_actions.h"
 #include "core/widgets/input_formatting.h"
 #include "core/widgets/money_input_formatter.h"
 #include "core/widgets/painted_glyph.h"
@@ -90,23 +91,13 @@ StageFormDialog::StageFormDialog(StageFormInputs inputs, StageFormLook look,
     contentLayout()->addWidget(scroll, 1);
     contentLayout()->addSpacing(18);
 
-    auto *actions = new EqualButtonGroup(ButtonRowAlignment::End, this);
-    auto *cancel = new QPushButton(QStringLiteral("Cancelar"));
-    cancel->setObjectName(QStringLiteral("stageFormCancel"));
-    cancel->setAutoDefault(false);
-    setButtonVariant(cancel, "text");
-    auto *saveButton = new QPushButton(glyphIcon(Glyph::Check, widget_palette::onPrimary(palette()), 16),
-                                       QStringLiteral("Guardar e continuar"));
-    saveButton->setObjectName(QStringLiteral("stageFormSave"));
-    saveButton->setAutoDefault(false);
-    setButtonVariant(saveButton, "filled");
-    actions->addButton(cancel);
-    actions->addButton(saveButton);
-    contentLayout()->addWidget(actions, 0, Qt::AlignRight);
-    connect(cancel, &QPushButton::clicked, this, [this] {
+    const FormActions actions =
+        addFormActions(contentLayout(), this, QStringLiteral("stageFormCancel"), QStringLiteral("Guardar e continuar"),
+                       QStringLiteral("stageFormSave"), glyphIcon(Glyph::Check, widget_palette::onPrimary(palette()), 16));
+    connect(actions.cancel, &QPushButton::clicked, this, [this] {
         finishByButton(QDialog::Rejected);
     });
-    connect(saveButton, &QPushButton::clicked, this, &StageFormDialog::save);
+    connect(actions.confirm, &QPushButton::clicked, this, &StageFormDialog::save);
 
     const QSize window = windowSizeFor(parent);
     const int margins = contentLayout()->contentsMargins().left() + contentLayout()->contentsMargins().right();
@@ -200,11 +191,7 @@ QWidget *StageFormDialog::buildField(const StageField &field, QWidget *parent)
         column->addWidget(buildTextField(field, cell, widgets));
         break;
     }
-    widgets.message = plainLabel(QString(), cell);
-    widgets.message->setObjectName(field.key + QStringLiteral("Error"));
-    setDesignFont(widgets.message, 12);
-    widgets.message->setForegroundRole(QPalette::BrightText);
-    widgets.message->hide();
+    widgets.message = fieldMessageLabel(field.key + QStringLiteral("Error"), cell);
     column->addWidget(widgets.message);
     if (m_state.isFinancialAnalysis() && field.key == u"income") {
         m_profileMessage = plainLabel(QString(), cell);
@@ -358,13 +345,10 @@ void StageFormDialog::showMessages()
         }
         if (!widgets.message)
             continue;
-        widgets.message->setText(message.value_or(QString()));
-        widgets.message->setVisible(message.has_value());
         QWidget *input = widgets.line ? static_cast<QWidget *>(widgets.line)
                        : widgets.notes ? static_cast<QWidget *>(widgets.notes)
                                        : static_cast<QWidget *>(widgets.combo);
-        if (input)
-            setStyleProperty(input, "error", message.has_value());
+        showFieldMessage(widgets.message, input, message);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/widgets/dialog_geometry.h"
 #include "core/widgets/dialog_shape.h"
 #include "core/widgets/dialog_service.h"
+#include "core/widgets/field_message.h"
 #include "core/widgets/floating_label_field.h"
 #include "core/widgets/painted_glyph.h"
 #include "core/widgets/style_properties.h"
@@ -39,17 +40,17 @@ Glyph rowGlyph(SelectorKind kind, const QString &label)
 } // namespace
 
 StageSelectorDialog::StageSelectorDialog(SelectorKind kind, const QString &label, QList<SelectorItem> items,
-                                         QString currentKey, QWidget *parent)
+                                         QString currentKey, QWidget *parent, const SelectorNames &names)
     : PanelDialog(parent, themedDialogRadius), m_kind(kind), m_label(label), m_items(std::move(items)),
       m_currentKey(std::move(currentKey))
 {
-    setObjectName(QStringLiteral("stageSelectorDialog"));
+    setObjectName(names.dialog);
     const bool client = kind == SelectorKind::Client;
     const QString title = client ? QStringLiteral("Selecionar cliente") : QStringLiteral("Selecionar ") + label;
     setWindowTitle(title);
 
     auto *titleLabel = new QLabel(title, this);
-    titleLabel->setObjectName(QStringLiteral("stageSelectorTitle"));
+    titleLabel->setObjectName(names.parts + QStringLiteral("Title"));
     titleLabel->setTextFormat(Qt::PlainText);
     setDialogTitleFont(titleLabel);
     contentLayout()->addWidget(titleLabel);
@@ -62,7 +63,7 @@ StageSelectorDialog::StageSelectorDialog(SelectorKind kind, const QString &label
     column->setSpacing(10);
     const QString searchLabel = client ? QStringLiteral("Pesquisar cliente") : QStringLiteral("Pesquisar ") + label;
     m_search = new QLineEdit(body);
-    m_search->setObjectName(QStringLiteral("stageSelectorSearch"));
+    m_search->setObjectName(names.parts + QStringLiteral("Search"));
     m_search->setAccessibleName(searchLabel);
     m_search->addAction(glyphIcon(Glyph::Search, widget_palette::onSurfaceVariant(palette()), 17),
                         QLineEdit::LeadingPosition);
@@ -70,7 +71,7 @@ StageSelectorDialog::StageSelectorDialog(SelectorKind kind, const QString &label
     column->addWidget(new FloatingLabelField(searchLabel, m_search, false, body));
 
     m_list = new QListWidget(body);
-    m_list->setObjectName(QStringLiteral("stageSelectorList"));
+    m_list->setObjectName(names.parts + QStringLiteral("List"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setIconSize(QSize(18, 18));
@@ -78,7 +79,7 @@ StageSelectorDialog::StageSelectorDialog(SelectorKind kind, const QString &label
     m_empty = new QLabel(client ? QStringLiteral("Nenhum cliente encontrado.")
                                 : QStringLiteral("Nenhum registo encontrado."),
                          body);
-    m_empty->setObjectName(QStringLiteral("stageSelectorEmpty"));
+    m_empty->setObjectName(names.parts + QStringLiteral("Empty"));
     m_empty->setTextFormat(Qt::PlainText);
     m_empty->setAlignment(Qt::AlignCenter);
     column->addWidget(m_empty, 1);
@@ -86,7 +87,7 @@ StageSelectorDialog::StageSelectorDialog(SelectorKind kind, const QString &label
     contentLayout()->addSpacing(14);
 
     auto *close = new QPushButton(QStringLiteral("Fechar"), this);
-    close->setObjectName(QStringLiteral("stageSelectorClose"));
+    close->setObjectName(names.parts + QStringLiteral("Close"));
     close->setAutoDefault(false);
     setButtonVariant(close, "text");
     contentLayout()->addWidget(close, 0, Qt::AlignRight);
@@ -114,6 +115,7 @@ void StageSelectorDialog::sync()
     m_list->clear();
     for (const SelectorItem &item : m_shown) {
         auto *row = new QListWidgetItem(icon, item.label, m_list);
+        row->setData(Qt::UserRole, item.key);
         if (item.key == m_currentKey) {
             QFont font = row->font();
             font.setBold(true);
@@ -142,13 +144,7 @@ StageSelectorField::StageSelectorField(DialogService &dialogs, SelectorKind kind
     QAction *search = m_input->addAction(glyphIcon(Glyph::Search, iconColour, 17), QLineEdit::TrailingPosition);
     keepLineEditIconsCompact(m_input);
     column->addWidget(new FloatingLabelField(label, m_input, false, this));
-    m_message = new QLabel(this);
-    m_message->setObjectName(name + QStringLiteral("Error"));
-    m_message->setTextFormat(Qt::PlainText);
-    m_message->setWordWrap(true);
-    setDesignFont(m_message, 12);
-    m_message->setForegroundRole(QPalette::BrightText);
-    m_message->hide();
+    m_message = fieldMessageLabel(name + QStringLiteral("Error"), this);
     column->addWidget(m_message);
 
     connect(m_input, &TapLineEdit::tapped, this, [this] { openList(); });
@@ -164,9 +160,7 @@ void StageSelectorField::setValue(const QString &key, const QString &text)
 
 void StageSelectorField::setMessage(const std::optional<QString> &message)
 {
-    m_message->setText(message.value_or(QString()));
-    m_message->setVisible(message.has_value());
-    setStyleProperty(m_input, "error", message.has_value());
+    showFieldMessage(m_message, m_input, message);
 }
 
 QString StageSelectorField::text() const

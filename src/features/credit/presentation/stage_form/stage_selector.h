@@ -18,19 +18,29 @@ class TapLineEdit;
 // client picker with its own words.
 enum class SelectorKind { Searchable, Client };
 
-// The list in which a stage form picker is chosen: a search box (empty at
+// The object names of a picker: the dialog's own, and the prefix of its
+// parts' names ("Title", "Search", "List", "Empty" and "Close" follow it).
+struct SelectorNames
+{
+    QString dialog = QStringLiteral("stageSelectorDialog");
+    QString parts = QStringLiteral("stageSelector");
+};
+
+// The list in which a credit form's picker is chosen: a search box (empty at
 // every opening) over the entries whose text holds it, the current entry
 // highlighted. A row finishes it accepted with that entry; "Fechar" rejects.
+// The stage forms and the financing request editor pick from it alike.
 //
-// Object names: "stageSelectorDialog", "stageSelectorSearch",
-// "stageSelectorList", "stageSelectorEmpty", "stageSelectorClose".
+// Object names, by default: "stageSelectorDialog", "stageSelectorSearch",
+// "stageSelectorList" (each row's key under Qt::UserRole),
+// "stageSelectorEmpty", "stageSelectorClose".
 class StageSelectorDialog : public PanelDialog
 {
     Q_OBJECT
 
 public:
     StageSelectorDialog(SelectorKind kind, const QString &label, QList<SelectorItem> items, QString currentKey,
-                        QWidget *parent);
+                        QWidget *parent, const SelectorNames &names = {});
 
     const std::optional<SelectorItem> &chosen() const { return m_chosen; }
     // The entries listed now.

@@ -1,6 +1,7 @@
 #include "features/credit/presentation/stage_parts/guarantee_list_editor.h"
 
 #include "core/widgets/app_dropdown.h"
+#include "core/widgets/field_message.h"
 #include "core/widgets/floating_label_field.h"
 #include "core/widgets/flow_layout.h"
 #include "core/widgets/input_formatting.h"
@@ -38,17 +39,6 @@ struct GuaranteeListEditor::Card
 
 namespace {
 
-QLabel *messageLabel(QWidget *parent)
-{
-    auto *message = new QLabel(parent);
-    message->setTextFormat(Qt::PlainText);
-    message->setWordWrap(true);
-    setDesignFont(message, 12);
-    message->setForegroundRole(QPalette::BrightText);
-    message->hide();
-    return message;
-}
-
 // A labelled input with an optional message line under it, as one flowing cell.
 QWidget *fieldCell(QWidget *parent, const QString &label, QWidget *input, bool hinted, QLabel *message = nullptr)
 {
@@ -63,13 +53,6 @@ QWidget *fieldCell(QWidget *parent, const QString &label, QWidget *input, bool h
         column->addWidget(message);
     }
     return cell;
-}
-
-void showMessage(QLabel *label, QWidget *input, const std::optional<QString> &message)
-{
-    label->setText(message.value_or(QString()));
-    label->setVisible(message.has_value());
-    setStyleProperty(input, "error", message.has_value());
 }
 
 } // namespace
@@ -144,13 +127,13 @@ void GuaranteeListEditor::appendCard()
 
     card->description = new QLineEdit(fields);
     card->description->setPlaceholderText(QStringLiteral("Ex.: Toyota Hilux 2018, conta BCI"));
-    card->descriptionError = messageLabel(fields);
+    card->descriptionError = fieldMessageLabel(QString(), fields);
     flow->addWidget(fieldCell(fields, QStringLiteral("Descrição"), card->description, true, card->descriptionError));
 
     card->value = new QLineEdit(fields);
     card->value->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     attachFormatter(card->value, editFormatter(MoneyInputFormatter()));
-    card->valueError = messageLabel(fields);
+    card->valueError = fieldMessageLabel(QString(), fields);
     flow->addWidget(fieldCell(fields, QStringLiteral("Valor estimado (MT)"), card->value, false, card->valueError));
 
     card->registration = new QLineEdit(fields);
@@ -258,8 +241,8 @@ bool GuaranteeListEditor::validate()
         Card &card = *m_cards[index];
         const auto description = guarantee_rules::descriptionMessage(m_drafts[index].description);
         const auto value = guarantee_rules::valueMessage(m_drafts[index].value);
-        showMessage(card.descriptionError, card.description, description);
-        showMessage(card.valueError, card.value, value);
+        showFieldMessage(card.descriptionError, card.description, description);
+        showFieldMessage(card.valueError, card.value, value);
         valid = valid && !description && !value;
     }
     return valid;

@@ -3,6 +3,7 @@
 #include "core/domain/json_reading.h"
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/presentation/panels/settings_data_table.h"
+#include "features/settings/presentation/fields/settings_marks.h"
 #include "features/settings/presentation/records/settings_record_rules.h"
 
 #include <QVBoxLayout>
@@ -27,8 +28,8 @@ SettingsAuditPanel::SettingsAuditPanel(SettingsScreenContext &context, QWidget *
       m_context(context)
 {
     setObjectName(QStringLiteral("auditPanel"));
-    m_empty = specialPanelNotice(QStringLiteral("Nenhuma alteração guardada. O primeiro registo será criado ao guardar."),
-                             false, this);
+    m_empty = new SettingsNotice(QStringLiteral("Nenhuma alteração guardada. O primeiro registo será criado ao guardar."),
+                                 false, this);
     m_empty->setObjectName(QStringLiteral("auditEmpty"));
     bodyLayout()->addWidget(m_empty);
     m_table = new SettingsDataTable({QStringLiteral("Data / hora"), QStringLiteral("Utilizador"),

@@ -1,6 +1,6 @@
 #include "features/settings/presentation/panels/settings_notice_panel.h"
 
-#include "features/settings/presentation/panels/settings_special_panel.h"
+#include "features/settings/presentation/fields/settings_marks.h"
 
 #include <QVBoxLayout>
 
@@ -9,5 +9,7 @@ SettingsNoticePanel::SettingsNoticePanel(const QString &text, QWidget *parent) :
     setObjectName(QStringLiteral("settingsNoticePanel"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(specialPanelNotice(text, false, this));
+    auto *notice = new SettingsNotice(text, false, this);
+    notice->setObjectName(QStringLiteral("specialPanelNotice"));
+    layout->addWidget(notice);
 }

@@ -1,21 +1,9 @@
 #include "features/settings/presentation/panels/settings_special_panel.h"
 
-#include "app/theme/icon_painting.h"
-#include "core/widgets/widget_palette.h"
 #include "features/settings/presentation/fields/settings_panel_frame.h"
-#include "features/settings/presentation/settings_text_label.h"
 
-#include <QApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-const IconGlyph kInfoIcon = fluentRegular(0xF4A3);
-const IconGlyph kErrorIcon = fluentRegular(0xF3F1);
-
-} // namespace
 
 SettingsSpecialPanel::SettingsSpecialPanel(const QString &title, const QString &description, QWidget *parent)
     : SettingsPanel(parent)
@@ -43,26 +31,4 @@ QString SettingsSpecialPanel::description() const
 void SettingsSpecialPanel::setAction(QWidget *action)
 {
     m_frame->setAction(action);
-}
-
-QWidget *specialPanelNotice(const QString &text, bool error, QWidget *parent)
-{
-    const QPalette palette = QApplication::palette();
-    const QColor tint = error ? widget_palette::error(palette) : widget_palette::primary(palette);
-    auto *box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("specialPanelNotice"));
-    box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#specialPanelNotice { background-color: rgba(%1, %2, %3, 20); border-radius: 12px; }")
-                           .arg(tint.red())
-                           .arg(tint.green())
-                           .arg(tint.blue()));
-    auto *row = new QHBoxLayout(box);
-    row->setContentsMargins(14, 12, 14, 12);
-    auto *icon = new QLabel(box);
-    icon->setPixmap(iconForGlyph(error ? kErrorIcon : kInfoIcon, tint).pixmap(20, 20));
-    row->addWidget(icon, 0, Qt::AlignTop);
-    auto *label = settingsTextLabel(text, box);
-    label->setObjectName(QStringLiteral("settingsNoticeText"));
-    row->addWidget(label, 1);
-    return box;
 }

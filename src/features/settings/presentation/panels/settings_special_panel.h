@@ -27,7 +27,3 @@ private:
     SettingsPanelFrame *m_frame;
     QVBoxLayout *m_body;
 };
-
-// A full-width box with an information icon and a text (an error icon and
-// the error tint when `error`).
-QWidget *specialPanelNotice(const QString &text, bool error = false, QWidget *parent = nullptr);

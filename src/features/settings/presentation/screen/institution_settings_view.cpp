@@ -17,7 +17,7 @@
 #include "features/settings/presentation/panels/settings_special_panels.h"
 #include "features/settings/presentation/screen/settings_action_bar.h"
 #include "features/settings/presentation/screen/settings_change_rules.h"
-#include "features/settings/presentation/screen/settings_marks.h"
+#include "features/settings/presentation/fields/settings_marks.h"
 #include "features/settings/presentation/screen/settings_navigator.h"
 #include "features/settings/presentation/screen/settings_review_dialog.h"
 #include "features/settings/presentation/screen/settings_screen_rules.h"

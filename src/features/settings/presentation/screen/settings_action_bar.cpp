@@ -6,7 +6,7 @@
 #include "core/widgets/style_properties.h"
 #include "core/widgets/widget_palette.h"
 #include "features/settings/presentation/screen/settings_change_rules.h"
-#include "features/settings/presentation/screen/settings_marks.h"
+#include "features/settings/presentation/fields/settings_marks.h"
 
 #include <QEvent>
 #include <QPushButton>

@@ -9,7 +9,7 @@
 #include "core/widgets/widget_palette.h"
 #include "features/settings/domain/setting_key_label.h"
 #include "features/settings/presentation/screen/settings_change_rules.h"
-#include "features/settings/presentation/screen/settings_marks.h"
+#include "features/settings/presentation/fields/settings_marks.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

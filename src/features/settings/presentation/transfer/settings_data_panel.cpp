@@ -4,6 +4,7 @@
 #include "features/settings/presentation/transfer/transfer_icons.h"
 
 #include "features/settings/application/settings_controller.h"
+#include "features/settings/presentation/fields/settings_marks.h"
 #include "features/settings/presentation/fields/settings_panel_frame.h"
 
 #include "core/widgets/flow_layout.h"
@@ -22,12 +23,9 @@ SettingsDataPanel::SettingsDataPanel(SettingsScreenContext &context, QWidget *pa
     auto *content = new QWidget;
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *notice = new QLabel(QStringLiteral("A exportação inclui as definições gerais e institucionais guardadas. "
-                                             "Dados operacionais e credenciais não são incluídos."));
+    auto *notice = new SettingsNotice(QStringLiteral("A exportação inclui as definições gerais e institucionais guardadas. "
+                                                     "Dados operacionais e credenciais não são incluídos."));
     notice->setObjectName(QStringLiteral("settingsDataNotice"));
-    notice->setTextFormat(Qt::PlainText);
-    notice->setWordWrap(true);
-    notice->setProperty("noticeBox", true);
     layout->addWidget(notice);
 
     m_backup->setIcon(transfer_icons::icon(transfer_icons::save, QPalette::HighlightedText));

@@ -1,6 +1,6 @@
 #include "core/domain/json_reading.h"
 #include "features/credit/application/credit_stages_controller.h"
-#include "features/credit/presentation/request_editor/client_picker_dialog.h"
+#include "features/credit/credit_screen_reads.h"
 #include "features/credit/presentation/request_editor/financing_request_dialog.h"
 #include "features/credit/presentation/request_editor/financing_request_editor.h"
 
@@ -22,23 +22,9 @@ namespace steps = testing_support::dialog_steps;
 
 Q_DECLARE_METATYPE(Json)
 
+using namespace credit_testing;
+
 namespace {
-
-const QString kRequests = QStringLiteral("/requests?limit=100&offset=0");
-const QString kClients = QStringLiteral("/clients?limit=100&offset=0");
-const QString kUsers = QStringLiteral("/users?limit=100&offset=0");
-const QString kAccounts = QStringLiteral("/payment-accounts");
-const QString kProducts = QStringLiteral("/products?limit=100&offset=0");
-
-QString uuid(int number)
-{
-    return QStringLiteral("00000000-0000-4000-8000-%1").arg(number, 12, 10, QLatin1Char('0'));
-}
-
-std::string uuidText(int number)
-{
-    return uuid(number).toStdString();
-}
 
 QString riskPath(int client)
 {
@@ -107,6 +93,17 @@ struct Fixture
 
     QList<ScriptedRepository::Write> writes() const { return repository.writes(); }
     int productReads() const { return int(repository.reads().count(kProducts)); }
+
+    // The editor of a new request over the screen, offering `clientEntries`,
+    // with `initial` in its fields.
+    std::unique_ptr<FinancingRequestDialog> newRequestEditor(
+        FinancingRequestDialog::Values initial,
+        QList<financing_request::ClientEntry> clientEntries = {{uuid(101), QStringLiteral("Ana Machava · CLI-1")}})
+    {
+        return std::make_unique<FinancingRequestDialog>(repository, dialogs, &controller, std::move(clientEntries),
+                                                        std::move(initial), QStringLiteral("Novo financiamento"),
+                                                        false, screen.get());
+    }
 
     ScriptedRepository repository;
     ScriptedDialogService dialogs;
@@ -252,10 +249,8 @@ private slots:
     {
         Fixture f;
         f.load();
-        FinancingRequestDialog dialog(f.repository, f.dialogs, &f.controller,
-                                      {{uuid(101), QStringLiteral("Ana Machava · CLI-1")}},
-                                      {QString(), QString(), QString(), QString(), QString()},
-                                      QStringLiteral("Novo financiamento"), false, f.screen.get());
+        const auto editor = f.newRequestEditor({QString(), QString(), QString(), QString(), QString()});
+        FinancingRequestDialog &dialog = *editor;
         dialog.submit();
         QVERIFY(!dialog.isVisible() && dialog.result() != QDialog::Accepted);
         QCOMPARE(dialog.messageOf(QStringLiteral("client")), QStringLiteral("Seleccione um cliente válido."));
@@ -288,10 +283,8 @@ private slots:
     {
         Fixture f;
         f.load();
-        FinancingRequestDialog dialog(f.repository, f.dialogs, &f.controller,
-                                      {{uuid(101), QStringLiteral("Ana Machava · CLI-1")}},
-                                      {uuid(101), uuid(301), QString(), QString(), QString()},
-                                      QStringLiteral("Novo financiamento"), false, f.screen.get());
+        const auto editor = f.newRequestEditor({uuid(101), uuid(301), QString(), QString(), QString()});
+        FinancingRequestDialog &dialog = *editor;
         auto *term = child<QLineEdit>(dialog, "financingTermInput");
         auto *rate = child<QLabel>(dialog, "financingRateLine");
         QCOMPARE(rate->text(), QStringLiteral("Taxas por prazo: até 3 meses: 15.00% · até 6 meses: 25.00%"));
@@ -318,10 +311,8 @@ private slots:
     {
         Fixture f;
         f.load();
-        FinancingRequestDialog dialog(f.repository, f.dialogs, &f.controller,
-                                      {{uuid(101), QStringLiteral("Ana Machava · CLI-1")}},
-                                      {uuid(101), uuid(301), QString(), QString(), QString()},
-                                      QStringLiteral("Novo financiamento"), false, f.screen.get());
+        const auto editor = f.newRequestEditor({uuid(101), uuid(301), QString(), QString(), QString()});
+        FinancingRequestDialog &dialog = *editor;
         auto *term = child<QLineEdit>(dialog, "financingTermInput");
         QTest::keyClicks(term, QStringLiteral("5"));
         Json renamed = monthlyProduct();
@@ -408,10 +399,8 @@ private slots:
             f.repository.fail(riskPath(101), QStringLiteral("Sem resposta do servidor."), 0);
         else
             f.repository.answer(riskPath(101), risk);
-        FinancingRequestDialog dialog(f.repository, f.dialogs, &f.controller,
-                                      {{uuid(101), QStringLiteral("Ana Machava · CLI-1")}},
-                                      {uuid(101), uuid(301), QString(), QString(), QString()},
-                                      QStringLiteral("Novo financiamento"), false, f.screen.get());
+        const auto editor = f.newRequestEditor({uuid(101), uuid(301), QString(), QString(), QString()});
+        FinancingRequestDialog &dialog = *editor;
         dialog.show();
         QTRY_COMPARE(f.repository.reads().count(riskPath(101)), 1);
         auto *banner = child<QLabel>(dialog, "financingRiskBanner");
@@ -437,11 +426,11 @@ private slots:
         f.repository.answer(riskPath(101), Json{{"riskClass", "blocked"}, {"label", "Bloqueado"}});
         f.repository.answer(riskPath(103), Json{{"riskClass", "watch"}, {"label", "Em observação"}});
         f.repository.hold(riskPath(101));
-        FinancingRequestDialog dialog(f.repository, f.dialogs, &f.controller,
-                                      {{uuid(101), QStringLiteral("Ana Machava · CLI-1")},
-                                       {uuid(103), QStringLiteral("Rui Langa · CLI-9")}},
-                                      {uuid(101), uuid(301), QString(), QString(), QString()},
-                                      QStringLiteral("Novo financiamento"), false, f.screen.get());
+        const auto editor =
+            f.newRequestEditor({uuid(101), uuid(301), QString(), QString(), QString()},
+                               {{uuid(101), QStringLiteral("Ana Machava · CLI-1")},
+                                {uuid(103), QStringLiteral("Rui Langa · CLI-9")}});
+        FinancingRequestDialog &dialog = *editor;
         dialog.show();
         QTRY_COMPARE(f.repository.waiting(), 1);
         dialog.chooseClient(uuid(103));

@@ -194,10 +194,10 @@ private slots:
         // Namesakes stay apart, each with its own identifier.
         QCOMPARE(entries, (QList<ClientEntry>{{kClientA, QStringLiteral("Rui Langa · CLI-7")},
                                               {kClientB, QStringLiteral("Rui Langa · CLI-9")}}));
-        QCOMPARE(matchingClients(entries, QStringLiteral("  cli-9 ")),
+        QCOMPARE(matchingItems(entries, QStringLiteral("  cli-9 ")),
                  (QList<ClientEntry>{{kClientB, QStringLiteral("Rui Langa · CLI-9")}}));
-        QCOMPARE(matchingClients(entries, QStringLiteral("   ")), entries);
-        QVERIFY(matchingClients(entries, QStringLiteral("ana")).isEmpty());
+        QCOMPARE(matchingItems(entries, QStringLiteral("   ")), entries);
+        QVERIFY(matchingItems(entries, QStringLiteral("ana")).isEmpty());
         QCOMPARE(entryIndex(entries, kClientB), std::optional<int>(1));
         QCOMPARE(entryIndex(entries, QStringLiteral("42")), std::nullopt);
     }

@@ -1,6 +1,7 @@
 #include "core/widgets/metric_tile.h"
 #include "core/widgets/responsive_header.h"
 #include "features/credit/application/credit_stages_controller.h"
+#include "features/credit/credit_screen_reads.h"
 #include "features/credit/presentation/stages/credit_cases_table.h"
 #include "features/credit/presentation/stages/credit_stage_list.h"
 #include "features/credit/presentation/stages/credit_stages_view.h"
@@ -26,23 +27,13 @@
 
 using testing_support::await;
 
+using namespace credit_testing;
+
 namespace {
-
-const QString kRequests = QStringLiteral("/requests?limit=100&offset=0");
-const QString kClients = QStringLiteral("/clients?limit=100&offset=0");
-const QString kUsers = QStringLiteral("/users?limit=100&offset=0");
-const QString kAccounts = QStringLiteral("/payment-accounts");
-const QString kProducts = QStringLiteral("/products?limit=100&offset=0");
-const QString kLoans = QStringLiteral("/loans?limit=100&offset=0");
-
-std::string uuid(int number)
-{
-    return QStringLiteral("00000000-0000-4000-8000-%1").arg(number, 12, 10, QLatin1Char('0')).toStdString();
-}
 
 Json request(int number, const char *code, const char *stage, const char *client)
 {
-    return Json{{"id", uuid(number)}, {"code", code}, {"stage", stage}, {"client_name", client},
+    return Json{{"id", uuidText(number)}, {"code", code}, {"stage", stage}, {"client_name", client},
                 {"amount_cents", 100000}, {"months", 6}, {"version", 1}};
 }
 
@@ -184,14 +175,14 @@ void CreditStagesViewTest::creditStatusReportsThroughTheDocuments()
 {
     ScriptedRepository repository;
     scriptLookups(repository);
-    repository.answer(kLoans, Json::array({Json{{"id", uuid(11)}, {"code", "CRE-11"}, {"status", "active"},
+    repository.answer(kLoans, Json::array({Json{{"id", uuidText(11)}, {"code", "CRE-11"}, {"status", "active"},
                                                 {"client_name", "Ana Mussa"}, {"balance_cents", 250000},
                                                 {"payments_count", 0}},
-                                           Json{{"id", uuid(12)}, {"code", "CRE-12"}, {"status", "paid"},
+                                           Json{{"id", uuidText(12)}, {"code", "CRE-12"}, {"status", "paid"},
                                                 {"client_name", "Rui Langa"}, {"balance_cents", 0},
                                                 {"payments_count", 3}}}));
     const QByteArray statement("%PDF-1.4 extracto");
-    repository.answerBytes(QStringLiteral("/loans/") + QString::fromStdString(uuid(11))
+    repository.answerBytes(QStringLiteral("/loans/") + QString::fromStdString(uuidText(11))
                                + QStringLiteral("/documents/credit-statement"),
                            statement);
     testing_support::ScriptedDialogService dialogs;
@@ -271,8 +262,8 @@ void CreditStagesViewTest::reversalOfAClosing()
 {
     ScriptedRepository repository;
     scriptLookups(repository);
-    const QString loanId = QString::fromStdString(uuid(21));
-    repository.answer(kLoans, Json::array({Json{{"id", uuid(21)}, {"code", "CRE-21"}, {"status", "written_off"},
+    const QString loanId = QString::fromStdString(uuidText(21));
+    repository.answer(kLoans, Json::array({Json{{"id", uuidText(21)}, {"code", "CRE-21"}, {"status", "written_off"},
                                                 {"client_name", "Zito Cossa"}, {"balance_cents", 0}}}));
     const QString resolutions = QStringLiteral("/loans/") + loanId + QStringLiteral("/resolutions");
     testing_support::ScriptedDialogService dialogs;
@@ -302,8 +293,8 @@ void CreditStagesViewTest::reversalOfAClosing()
                                                  "encerramento já revertido não pode ser revertido de novo."));
 
     // A cancelled form writes nothing.
-    const Json open = Json::array({Json{{"id", uuid(31)}, {"reversal_id", uuid(41)}},
-                                   Json{{"id", uuid(32)}, {"reversal_id", nullptr}, {"previous_balance_cents", 500050}}});
+    const Json open = Json::array({Json{{"id", uuidText(31)}, {"reversal_id", uuidText(41)}},
+                                   Json{{"id", uuidText(32)}, {"reversal_id", nullptr}, {"previous_balance_cents", 500050}}});
     repository.answer(resolutions, open);
     dialogs.expect(QStringLiteral("recordForm"), {testing_support::dialog_steps::click(QStringLiteral("recordFormCancel"))});
     QVERIFY(run().ok());
@@ -332,7 +323,7 @@ void CreditStagesViewTest::reversalOfAClosing()
     QCOMPARE(repository.writes().size(), 1);
     QCOMPARE(repository.writes().first().method, QStringLiteral("POST"));
     QCOMPARE(repository.writes().first().path, QStringLiteral("/loans/") + loanId
-                                                    + QStringLiteral("/resolutions/") + QString::fromStdString(uuid(32))
+                                                    + QStringLiteral("/resolutions/") + QString::fromStdString(uuidText(32))
                                                     + QStringLiteral("/reverse"));
     QCOMPARE(repository.writes().first().body, (Json{{"reason", "Pago em atraso"}}));
     // Reloaded before the success was shown.

@@ -17,9 +17,10 @@
 // scripted dialogs and the screen's context.
 struct SettingsScreenRig
 {
-    explicit SettingsScreenRig(bool canManage = true)
+    explicit SettingsScreenRig(bool canManage = true,
+                               const QDateTime &now = QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::UTC))
         : store(preferences),
-          clock(QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::UTC)),
+          clock(now),
           controller(QStringLiteral("Ana Gestora"), QStringLiteral("Caixa Norte"), repository,
                      QStringLiteral("org-1:user-1"), store, clock),
           context{controller, dialogs, files, canManage, [this] { return submitted; }}

@@ -1,17 +1,12 @@
 #include "features/credit/presentation/documents/loan_documents.h"
 
-#include "core/api/device_operational_store.h"
-#include "core/api/http_transport.h"
-#include "core/api/reliable_repository.h"
-#include "core/domain/clock.h"
 #include "core/domain/json_reading.h"
-#include "core/storage/memory_key_value_store.h"
 #include "features/credit/application/credit_stages_controller.h"
 #include "features/credit/presentation/stage_parts/guarantee_list_editor.h"
 #include "features/settings/domain/default_settings.h"
 
 #include "support/await.h"
-#include "support/fixed_token_session.h"
+#include "support/member_stack.h"
 #include "support/scripted_dialog_service.h"
 #include "support/scripted_file_service.h"
 #include "support/server_pool.h"
@@ -53,20 +48,6 @@ Json apiWrite(ServerHarness &server, const QByteArray &method, const QString &pa
     return reply.body;
 }
 
-struct Member
-{
-    QString userId;
-    QString token;
-};
-
-Member signIn(ServerHarness &server, const QString &role)
-{
-    Member member;
-    member.token = server.signInAs(role);
-    member.userId = textAt(server.api("GET", QStringLiteral("/me"), member.token).body, "id");
-    return member;
-}
-
 // The guarantees as the analyst types them into the editor.
 Json typedGuarantees(QString *summaries)
 {
@@ -98,7 +79,7 @@ struct Road
     QString loanCode;
 };
 
-Road disbursedLoan(ServerHarness &server, const Member &manager, const Member &analyst, const Member &operatorMember,
+Road disbursedLoan(ServerHarness &server, const SignedInMember &manager, const SignedInMember &analyst, const SignedInMember &operatorMember,
                    const QString &clientName, bool analysed, const QString &productId, const QString &accountId)
 {
     Json client = Json::object();
@@ -183,20 +164,14 @@ using dialog_steps::noteResult;
 // controller loaded, as the stage screen holds them.
 struct OperatorDesk
 {
-    OperatorDesk(ServerHarness &server, const Member &member)
-        : session(member.userId, member.token),
-          operational(memory),
-          transport(server.baseUrl().toString(), session,
-                    HttpTransportOptions{std::chrono::seconds(25), {}, server.sslConfiguration()}),
-          repository([] { return QUuid::createUuid().toString(QUuid::WithoutBraces); }, QStringLiteral("scope"),
-                     transport, operational, [this] { return session.currentUserId(); }, clock),
-          controller(repository, QStringLiteral("credit-status")),
-          documents(repository, files, dialogs, [] { return savedSettings(); })
+    OperatorDesk(ServerHarness &server, const SignedInMember &member)
+        : stack(server, member.userId, member.token, MemberClock::System),
+          controller(stack.repository, QStringLiteral("credit-status")),
+          documents(stack.repository, files, dialogs, [] { return savedSettings(); })
     {
         screen.resize(800, 600);
         screen.show();
     }
-    ~OperatorDesk() { transport.close(); }
 
     std::optional<CreditCase> caseOf(const QString &loanId)
     {
@@ -226,12 +201,7 @@ struct OperatorDesk
         return seen;
     }
 
-    FixedTokenSession session;
-    MemoryKeyValueStore memory;
-    DeviceOperationalStore operational;
-    SystemClock clock;
-    HttpTransport transport;
-    ReliableRepository repository;
+    MemberStack stack;
     CreditStagesController controller;
     ScriptedFileService files;
     ScriptedDialogService dialogs;
@@ -249,9 +219,9 @@ class LoanDocumentsServerTest : public QObject
 private:
     struct World
     {
-        Member manager;
-        Member analyst;
-        Member operatorMember;
+        SignedInMember manager;
+        SignedInMember analyst;
+        SignedInMember operatorMember;
         Road paid;    // analysed with two guarantees, one payment
         Road plain;   // no analysis, no payment
     };
@@ -265,9 +235,9 @@ private:
         if (found != m_worlds.end())
             return found->second;
         World w;
-        w.manager = signIn(server, QStringLiteral("manager"));
-        w.analyst = signIn(server, QStringLiteral("analyst"));
-        w.operatorMember = signIn(server, QStringLiteral("operator"));
+        w.manager = signInDemoMember(server, QStringLiteral("manager"));
+        w.analyst = signInDemoMember(server, QStringLiteral("analyst"));
+        w.operatorMember = signInDemoMember(server, QStringLiteral("operator"));
 
         Json product = Json::parse(R"({"description": "Produto de teste", "annualRateBps": 3600,
             "rateTiers": [], "minAmountCents": 100000, "maxAmountCents": 100000000, "minMonths": 1, "maxMonths": 12,

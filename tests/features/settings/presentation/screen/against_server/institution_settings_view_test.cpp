@@ -2,7 +2,7 @@
 #include "features/settings/application/settings_controller.h"
 #include "features/settings/domain/settings_schema.h"
 #include "features/settings/presentation/screen/institution_settings_view.h"
-#include "features/settings/presentation/screen/settings_marks.h"
+#include "features/settings/presentation/fields/settings_marks.h"
 #include "features/settings/presentation/screen/settings_navigator.h"
 #include "features/settings/settings_member_client.h"
 #include "support/await.h"

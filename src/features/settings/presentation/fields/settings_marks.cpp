@@ -1,4 +1,4 @@
-#include "features/settings/presentation/screen/settings_marks.h"
+#include "features/settings/presentation/fields/settings_marks.h"
 
 #include "app/theme/icon_painting.h"
 #include "core/widgets/widget_fonts.h"
