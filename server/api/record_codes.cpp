@@ -107,7 +107,10 @@ QString assignRecordCodeAtCommit(Transaction &tx, const QString &table, const QS
 
 QDate institutionToday()
 {
-    return serverNowUtc().toTimeZone(QTimeZone("Africa/Maputo")).date();
+    // Looked up once per thread: building a QTimeZone reads the zone
+    // database, and a QTimeZone is not to be shared between threads.
+    static thread_local const QTimeZone maputo("Africa/Maputo");
+    return serverNowUtc().toTimeZone(maputo).date();
 }
 
 } // namespace server
