@@ -113,13 +113,12 @@ void OperationStore::recordOutcomeText(Transaction &tx, const QString &userId, c
                                        OperationState state, int httpStatus, const std::string &answerJson)
 {
     // Last in the keyed write: it travels with COMMIT, after the statements
-    // whose texts (codes) the answer may still hold as tokens.
-    SqlParams params{operationStateText(state), httpStatus};
-    const QString answerSql = tx.lateTextSql(QString::fromStdString(answerJson), params);
-    params.insert(params.end(), {utcNowText(), userId, key});
-    tx.execAtCommit(u"UPDATE operations SET state = ?, http_status = ?, answer = "_qs + answerSql
-                        + u", updated_at = ? WHERE user_id = ? AND idempotency_key = ?"_qs,
-                    params);
+    // whose texts (codes) the answer may still hold as tokens, and joins the
+    // statement that takes the code where it can.
+    tx.execAtCommitWithText(u"UPDATE operations SET state = ?, http_status = ?, answer = "_qs,
+                            {operationStateText(state), httpStatus}, QString::fromStdString(answerJson),
+                            u", updated_at = ? WHERE user_id = ? AND idempotency_key = ?"_qs,
+                            {utcNowText(), userId, key});
 }
 
 void OperationStore::insertOutcomeText(Transaction &tx, const QString &userId, const QString &key,

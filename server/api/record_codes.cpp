@@ -28,10 +28,11 @@ QString nextRecordCode(Transaction &tx, const QString &organizationId, const QSt
 
 namespace {
 
-// Counter and record in one statement on PostgreSQL, answering `answered`
-// of "coded" ("value": the counter's, or "code"); `tail` adds more of our
-// own that reads the code from "coded" (with its parameters).
-QString codedStatement(const QString &table, const QString &tail, const QString &answered = u"value"_qs)
+// Counter and record in one statement on PostgreSQL, up to its final
+// SELECT: "counter" answers the counter's value, "coded" the record's code
+// and that value; `tail` adds more of our own that reads the code from
+// "coded" (with its parameters).
+QString codedWith(const QString &table, const QString &tail)
 {
     return u"WITH counter AS (INSERT INTO code_counters (organization_id, prefix, year, value) VALUES (?, ?, ?, 1) "
            "ON CONFLICT (organization_id, prefix, year) DO UPDATE SET value = code_counters.value + 1 "
@@ -41,7 +42,12 @@ QString codedStatement(const QString &table, const QString &tail, const QString 
                   "lpad(counter.value::text, greatest(6, length(counter.value::text)), '0') "
                   "FROM counter WHERE "_qs
         + table + u".id = ? AND "_qs + table + u".organization_id = ? RETURNING "_qs + table
-        + u".code, counter.value)"_qs + tail + u" SELECT "_qs + answered + u" FROM coded"_qs;
+        + u".code, counter.value)"_qs + tail;
+}
+
+QString codedStatement(const QString &table, const QString &tail)
+{
+    return codedWith(table, tail) + u" SELECT value FROM coded"_qs;
 }
 
 QString auditedTail()
@@ -100,7 +106,9 @@ QString assignRecordCodeAtCommit(Transaction &tx, const QString &table, const QS
         for (QVariant &value : auditParams(*audit, false))
             params.push_back(std::move(value));
     }
-    return tx.textAtCommit(codedStatement(table, audit ? auditedTail() : QString(), u"code"_qs), params,
+    const Transaction::LateStatement statement{codedWith(table, audit ? auditedTail() : QString()),
+                                               u" SELECT code FROM coded"_qs, u"(SELECT code FROM coded)"_qs};
+    return tx.textAtCommit(statement, params,
                            u"SELECT code FROM "_qs + table + u" WHERE id = ? AND organization_id = ?"_qs,
                            {id, organizationId});
 }

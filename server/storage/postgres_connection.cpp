@@ -347,23 +347,33 @@ void PostgresConnection::commitWith(const std::vector<Deferred> &statements, Com
     }
 
     // One pipeline: the held-back statements, the commit, and (locks
-    // released first) the synchronous commit that waits for the flush.
+    // released first) the synchronous commit that waits for the flush. The
+    // setting goes first, so that nothing but the held-back statements and
+    // COMMIT runs while they hold their row locks.
+    std::vector<const char *> head;
     std::vector<const char *> tail;
-    if (releaseFirst)
+    if (releaseFirst) {
+        head = {"SET LOCAL synchronous_commit = off"};
         // The second transaction must write WAL of its own, or its commit
         // would not wait for a flush either.
-        tail = {"SET LOCAL synchronous_commit = off", "COMMIT", "BEGIN",
-                "SELECT pg_logical_emit_message(true, 'orbalend', '')", "COMMIT"};
-    else
+        tail = {"COMMIT", "BEGIN", "SELECT pg_logical_emit_message(true, 'orbalend', '')", "COMMIT"};
+    } else {
         tail = {"COMMIT"};
-    const std::size_t committedAfter = prepared.size() + (releaseFirst ? 2 : 1);   // steps up to the first COMMIT
-    const std::size_t steps = prepared.size() + tail.size();
+    }
+    const std::size_t first = head.size();                          // step of the first held-back statement
+    const std::size_t committedAfter = first + prepared.size() + 1;   // steps up to the first COMMIT
+    const std::size_t steps = first + prepared.size() + tail.size();
 
     if (PQenterPipelineMode(m_conn) != 1)
         throw StorageError(std::string("Cannot enter pipeline mode: ") + PQerrorMessage(m_conn));
+    const auto sendFixed = [&](const char *sql) {
+        return PQsendQueryParams(m_conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    };
     std::vector<BoundParams> bound;
     bound.reserve(prepared.size());
     bool sent = true;
+    for (std::size_t i = 0; i < head.size() && sent; ++i)
+        sent = sendFixed(head[i]);
     for (std::size_t i = 0; i < prepared.size() && sent; ++i) {
         bound.emplace_back(statements[i].params);
         const BoundParams &values = bound.back();
@@ -372,7 +382,7 @@ void PostgresConnection::commitWith(const std::vector<Deferred> &statements, Com
             == 1;
     }
     for (std::size_t i = 0; i < tail.size() && sent; ++i)
-        sent = PQsendQueryParams(m_conn, tail[i], 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        sent = sendFixed(tail[i]);
     sent = sent && PQpipelineSync(m_conn) == 1;
 
     // Every result up to the sync, keeping the first failure and where it was.
@@ -388,8 +398,9 @@ void PostgresConnection::commitWith(const std::vector<Deferred> &statements, Com
             failure = status == PGRES_PIPELINE_ABORTED ? "aborted" : PQresultErrorMessage(result);
             failedStep = i;
         }
-        if (status == PGRES_TUPLES_OK && i < prepared.size() && statements[i].rows)
-            appendRows(result, *prepared[i], *statements[i].rows);
+        const bool heldBack = i >= first && i < first + prepared.size();
+        if (status == PGRES_TUPLES_OK && heldBack && statements[i - first].rows)
+            appendRows(result, *prepared[i - first], *statements[i - first].rows);
         PQclear(result);
         PQclear(PQgetResult(m_conn));   // the null that ends each statement's results
     }
@@ -400,8 +411,13 @@ void PostgresConnection::commitWith(const std::vector<Deferred> &statements, Com
     PQclear(PQexec(m_conn, "ROLLBACK"));
     if (sent && failedStep >= committedAfter)
         throw StorageError("The commit was written but its flush to disk was not confirmed: " + failure);
-    const QString failedSql = failedStep < prepared.size() ? statements[failedStep].sql
-                                                           : QString::fromUtf8(tail[failedStep - prepared.size()]);
+    QString failedSql;
+    if (failedStep < first)
+        failedSql = QString::fromUtf8(head[failedStep]);
+    else if (failedStep < first + prepared.size())
+        failedSql = statements[failedStep - first].sql;
+    else
+        failedSql = QString::fromUtf8(tail[failedStep - first - prepared.size()]);
     const std::string text = failure + " [" + failedState + "] in: " + failedSql.simplified().toStdString();
     if (failedState == "23505")
         throw UniqueViolation(text);

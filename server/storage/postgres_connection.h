@@ -14,7 +14,7 @@ struct pg_result;
 // once per connection (named s1, s2, …) with "?" turned into $n.
 //
 // A commit with CommitLocks::ReleasedBeforeFlush is sent in one round trip
-// as: the deferred statements, SET LOCAL synchronous_commit = off, COMMIT
+// as: SET LOCAL synchronous_commit = off, the deferred statements, COMMIT
 // (its locks go as soon as its WAL record is written), then a second tiny
 // transaction that writes one WAL record (a logical message, no table) and
 // commits synchronously. WAL is flushed in order, so that

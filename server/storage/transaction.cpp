@@ -84,16 +84,67 @@ QString Transaction::textAtCommit(const QString &sql, const SqlParams &params, c
         const std::optional<SqlRow> row = one(sql, params);
         return row ? row->text(0) : QString();
     }
+    return holdLateText(sql, params, readBack, readBackParams, {});
+}
+
+QString Transaction::textAtCommit(const LateStatement &statement, const SqlParams &params, const QString &readBack,
+                                  const SqlParams &readBackParams)
+{
+    const QString sql = statement.with + statement.select;
+    if (!m_lateTextsAllowed) {
+        const std::optional<SqlRow> row = one(sql, params);
+        return row ? row->text(0) : QString();
+    }
+    return holdLateText(sql, params, readBack, readBackParams, statement);
+}
+
+QString Transaction::holdLateText(const QString &sql, const SqlParams &params, const QString &readBack,
+                                  const SqlParams &readBackParams, LateStatement joinable)
+{
     LateText late;
     late.token = u"late-text-"_qs + QUuid::createUuid().toString(QUuid::Id128);
     late.readBack = readBack;
     late.readBackParams = readBackParams;
     late.depth = m_savepoints;
     late.rows = std::make_unique<std::vector<SqlRow>>();
+    late.joinable = std::move(joinable);
     m_atCommit.push_back({sql, params, late.rows.get()});
     m_atCommitDepths.push_back(m_savepoints);
     m_lateTexts.push_back(std::move(late));
     return m_lateTexts.back().token;
+}
+
+void Transaction::execAtCommitWithText(const QString &before, const SqlParams &beforeParams, const QString &text,
+                                       const QString &after, const SqlParams &afterParams)
+{
+    // The one late text the value holds, when it may be joined: held back
+    // last, made at this depth, of a statement that can take a WITH part.
+    LateText *joined = nullptr;
+    int tokens = 0;
+    for (LateText &late : m_lateTexts) {
+        if (text.contains(late.token)) {
+            ++tokens;
+            joined = &late;
+        }
+    }
+    const bool canJoin = tokens == 1 && m_scope == Scope::Own && m_savepoints == 0 && !joined->joinable.select.isEmpty()
+        && joined->depth == 0 && !m_atCommit.empty() && m_atCommit.back().rows == joined->rows.get();
+    if (!canJoin) {
+        SqlParams params = beforeParams;
+        const QString sql = before + lateTextSql(text, params) + after;
+        params.insert(params.end(), afterParams.begin(), afterParams.end());
+        execAtCommit(sql, params);
+        return;
+    }
+    SqlConnection::Deferred &statement = m_atCommit.back();
+    LateStatement &parts = joined->joinable;
+    parts.with += u", orbalend_joined"_qs + QString::number(++joined->joined) + u" AS ("_qs + before
+        + u"replace(?, ?, coalesce("_qs + parts.inlineValue + u", ''))"_qs + after + u')';
+    statement.sql = parts.with + parts.select;
+    statement.params.insert(statement.params.end(), beforeParams.begin(), beforeParams.end());
+    statement.params.push_back(text);
+    statement.params.push_back(joined->token);
+    statement.params.insert(statement.params.end(), afterParams.begin(), afterParams.end());
 }
 
 QString Transaction::lateTextSql(const QString &text, SqlParams &params) const

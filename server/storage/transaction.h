@@ -61,9 +61,30 @@ public:
     void allowLateTexts();
     QString textAtCommit(const QString &sql, const SqlParams &params, const QString &readBack,
                          const SqlParams &readBackParams);
+    // The same for a statement of the shape "WITH … SELECT x FROM y": a
+    // statement that stores a text holding its token (execAtCommitWithText)
+    // can then join it as one more WITH part, which reads the text as
+    // `inlineValue` (an expression over the statement's own parts). The
+    // counter's lock is then held through one statement and COMMIT only.
+    // All of the statement's placeholders are in `with`.
+    struct LateStatement
+    {
+        QString with;          // "WITH a AS (…), b AS (…)"
+        QString select;        // " SELECT code FROM b": answers the text
+        QString inlineValue;   // "(SELECT code FROM b)"
+    };
+    QString textAtCommit(const LateStatement &statement, const SqlParams &params, const QString &readBack,
+                         const SqlParams &readBackParams);
     // SQL for `text` with the tokens in it replaced by their texts; appends
     // its values to `params`.
     QString lateTextSql(const QString &text, SqlParams &params) const;
+    // The last statement of a transaction, `before` + (`text` with its
+    // tokens replaced) + `after`, held back like execAtCommit(). When the
+    // tokens are those of the last held-back LateStatement it joins that
+    // statement (one statement fewer at COMMIT); otherwise it runs as
+    // lateTextSql() makes it.
+    void execAtCommitWithText(const QString &before, const SqlParams &beforeParams, const QString &text,
+                              const QString &after, const SqlParams &afterParams);
     // Token and text of each late text, filled by commit().
     using LateTexts = std::vector<std::pair<QString, QString>>;
     std::shared_ptr<const LateTexts> lateTexts() const { return m_lateValues; }
@@ -148,7 +169,11 @@ private:
         SqlParams readBackParams;
         int depth = 0;
         std::unique_ptr<std::vector<SqlRow>> rows;   // the statement's, at commit
+        LateStatement joinable;                       // with an empty `select`: none joins it
+        int joined = 0;
     };
+    QString holdLateText(const QString &sql, const SqlParams &params, const QString &readBack,
+                         const SqlParams &readBackParams, LateStatement joinable);
 
     std::vector<SqlConnection::Deferred> m_atCommit;
     std::vector<int> m_atCommitDepths;   // the savepoint depth each was made at

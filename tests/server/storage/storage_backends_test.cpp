@@ -269,6 +269,89 @@ private slots:
         QCOMPARE(noteOf("b"), QStringLiteral("já"));
     }
 
+    // A statement that stores a text holding a late text's token joins the
+    // statement that makes the text when that one is the last held back
+    // (one statement fewer at COMMIT, so a row lock the first takes is held
+    // for less); otherwise it runs after it. Either way it stores the text
+    // made in that commit, never what the row held before.
+    void aStatementStoringALateTextJoinsItsMaker_data()
+    {
+        using storage_testing::Backend;
+        QTest::addColumn<Backend>("backend");
+        QTest::addColumn<bool>("allowed");
+        QTest::addColumn<bool>("anotherAfter");   // a further statement held back after the maker
+        QTest::addColumn<int>("statementsAtCommit");   // prepared at COMMIT; 0: the maker ran at once
+        QTest::newRow("sqlite") << Backend::Sqlite << true << false << 0;
+        QTest::newRow("postgresql, joined") << Backend::Postgres << true << false << 1;
+        QTest::newRow("postgresql, another statement between") << Backend::Postgres << true << true << 3;
+        QTest::newRow("postgresql, not allowed") << Backend::Postgres << false << false << 0;
+    }
+    void aStatementStoringALateTextJoinsItsMaker()
+    {
+        QFETCH(bool, allowed);
+        QFETCH(bool, anotherAfter);
+        QFETCH(int, statementsAtCommit);
+        FRESH_DATABASE(db);
+        createTable(*db);
+        db->write([](Transaction &tx) {
+            tx.exec(QStringLiteral("INSERT INTO items (name, note) VALUES ('a', 'antes'), ('b', NULL), ('c', NULL)"));
+        });
+        const auto noteOf = [&](const char *name) {
+            return db->read([&](Transaction &tx) {
+                return tx.one(QStringLiteral("SELECT note FROM items WHERE name = ?"), {QString::fromUtf8(name)})->text(0);
+            });
+        };
+        // SQLite has no UPDATE inside WITH; there the maker runs at once anyway.
+        const bool postgres = db->dialect() == SqlDialect::Postgres;
+        const Transaction::LateStatement maker{
+            postgres ? QStringLiteral("WITH made AS (UPDATE items SET note = ? WHERE name = 'a' RETURNING note)")
+                     : QStringLiteral("UPDATE items SET note = ? WHERE name = 'a' RETURNING note"),
+            postgres ? QStringLiteral(" SELECT note FROM made") : QString(), QStringLiteral("(SELECT note FROM made)")};
+        int cachedBeforeCommit = 0;
+        std::shared_ptr<const Transaction::LateTexts> late;
+        db->write([&](Transaction &tx) {
+            if (allowed)
+                tx.allowLateTexts();
+            const QString token = tx.textAtCommit(maker, {QStringLiteral("depois")},
+                                                  QStringLiteral("SELECT note FROM items WHERE name = ?"),
+                                                  {QStringLiteral("a")});
+            if (anotherAfter)
+                tx.execAtCommit(QStringLiteral("UPDATE items SET amount = 7 WHERE name = 'c'"));
+            tx.execAtCommitWithText(QStringLiteral("UPDATE items SET note = "), {}, QStringLiteral("nota: ") + token,
+                                    QStringLiteral(" WHERE name = ?"), {QStringLiteral("b")});
+            cachedBeforeCommit = tx.connection().cachedStatements();
+            late = tx.lateTexts();
+        });
+        const int preparedAtCommit = db->threadConnection().cachedStatements() - cachedBeforeCommit;
+        QCOMPARE(noteOf("a"), QStringLiteral("depois"));
+        QCOMPARE(noteOf("b"), QStringLiteral("nota: depois"));
+        if (statementsAtCommit > 0) {
+            QCOMPARE(preparedAtCommit, statementsAtCommit);
+            QCOMPARE(late->size(), std::size_t(1));
+            QCOMPARE(late->front().second, QStringLiteral("depois"));
+        }
+        if (anotherAfter) {
+            QCOMPARE(db->read([](Transaction &tx) {
+                         return tx.one(QStringLiteral("SELECT amount FROM items WHERE name = 'c'"))->whole(0);
+                     }),
+                     7);
+        }
+
+        // The joined statement fails with its maker: nothing of the work stays.
+        if (postgres && allowed) {
+            QVERIFY_THROWS_EXCEPTION(UniqueViolation, db->write([&](Transaction &tx) {
+                tx.allowLateTexts();
+                const QString token = tx.textAtCommit(maker, {QStringLiteral("outra vez")},
+                                                      QStringLiteral("SELECT note FROM items WHERE name = ?"),
+                                                      {QStringLiteral("a")});
+                tx.execAtCommitWithText(QStringLiteral("UPDATE items SET name = 'a', note = "), {}, token,
+                                        QStringLiteral(" WHERE name = ?"), {QStringLiteral("c")});
+            }));
+            QCOMPARE(noteOf("a"), QStringLiteral("depois"));
+            QCOMPARE(noteOf("c"), QString());
+        }
+    }
+
     // PostgreSQL lets a write's row locks go before its commit is flushed;
     // the write still returns only once the WAL is on disk past its commit.
     void aWriteReturnsOnceItsCommitIsFlushed()
