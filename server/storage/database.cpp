@@ -6,11 +6,17 @@
 #include "server/storage/utc_time.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 #include <atomic>
 #include <map>
 #include <set>
@@ -65,6 +71,41 @@ QString DatabaseLocation::describe() const
     return text + host + u':' + QString::number(port) + u'/' + databaseName;
 }
 
+namespace {
+
+// The WAL file of a SQLite database, synced from outside SQLite: fdatasync
+// acts on the file, whichever descriptor SQLite wrote it through.
+class WalFile
+{
+public:
+    explicit WalFile(const QString &path) : m_path(QFile::encodeName(path)) {}
+    ~WalFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    WalFile(const WalFile &) = delete;
+    WalFile &operator=(const WalFile &) = delete;
+
+    // Called after a COMMIT, so the file exists.
+    void sync()
+    {
+        if (m_fd < 0) {
+            m_fd = ::open(m_path.constData(), O_RDONLY | O_CLOEXEC);
+            if (m_fd < 0)
+                throw StorageError("Cannot open " + m_path.toStdString() + ": " + std::strerror(errno));
+        }
+        if (::fdatasync(m_fd) != 0)
+            throw StorageError("Cannot sync " + m_path.toStdString() + ": " + std::strerror(errno));
+    }
+
+private:
+    QByteArray m_path;
+    int m_fd = -1;
+};
+
+} // namespace
+
 Database::Database(DatabaseLocation location)
     : m_location(std::move(location))
     , m_instance(nextInstance++)
@@ -75,7 +116,13 @@ Database::Database(DatabaseLocation location)
         m_checkpointer = std::make_unique<SqliteCheckpointer>(m_location.sqliteFile);
         auto writer = std::make_unique<SqliteConnection>(m_location.sqliteFile);
         m_checkpointer->watch(*writer);
-        m_writer = std::make_unique<GroupWriter>(std::move(writer), this);
+        // The writer's COMMIT only writes the WAL; the group writer's flush
+        // thread syncs it, as synchronous=FULL would have inside COMMIT, while
+        // the next group runs. Every caller is still answered after its
+        // commit is on disk, and reads wait for what they may have seen.
+        writer->command("PRAGMA synchronous=NORMAL");
+        auto wal = std::make_shared<WalFile>(m_location.sqliteFile + u"-wal"_qs);
+        m_writer = std::make_unique<GroupWriter>(std::move(writer), this, [wal] { wal->sync(); }, &m_flushGate);
     }
     threadConnection();   // fails here, at start, when the database cannot be reached
 }

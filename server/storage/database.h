@@ -33,9 +33,11 @@
 // open one of their own; a read or write started inside a work joins its
 // transaction in a savepoint.
 //
-// SQLite: WAL, synchronous=FULL, a connection per reading thread, and one
-// writer thread that commits writes in groups (group_writer.h): write()
-// blocks until the work's group is on disk. PostgreSQL: a connection per
+// SQLite: WAL, a connection per reading thread, and one writer thread that
+// commits writes in groups (group_writer.h): write() blocks until the
+// work's group is on disk (synced by a second thread while the next group
+// runs), and read() returns only once the writes it may have seen are on
+// disk too (flush_gate.h). PostgreSQL: a connection per
 // thread, ordinary READ COMMITTED transactions; write() returns once its
 // commit is on disk, its row locks having gone before the flush
 // (postgres_connection.h), and read() returns only once the writes it may
@@ -132,8 +134,10 @@ private:
                 tx.commit();
             } else {
                 tx.commit();
-                if (m_location.dialect == SqlDialect::Postgres)
-                    m_flushGate.awaitEarlierWrites();
+                // Whatever it read may be committed but not yet flushed (a
+                // PostgreSQL write that let its locks go first, a SQLite
+                // group whose flush overlaps the next group).
+                m_flushGate.awaitEarlierWrites();
             }
         };
         if constexpr (std::is_void_v<decltype(work(tx))>) {
@@ -155,7 +159,7 @@ private:
     std::vector<std::unique_ptr<SqlConnection>> m_connections;
     std::unique_ptr<SqliteCheckpointer> m_checkpointer;   // SQLite: the WAL's checkpoints, off the writer
     std::unique_ptr<GroupWriter> m_writer;
-    FlushGate m_flushGate;   // PostgreSQL: reads wait for the flush of writes they may have seen
+    FlushGate m_flushGate;   // reads wait for the flush of writes they may have seen
 };
 
 } // namespace server

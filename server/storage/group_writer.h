@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/storage/flush_gate.h"
 #include "server/storage/sql_connection.h"
 #include "server/storage/sql_dialect.h"
 
@@ -18,8 +19,17 @@
 // changes and its caller gets the exception), one COMMIT, so one fsync for
 // the whole group. A caller is answered only after its group's COMMIT
 // succeeded; a failed COMMIT fails every caller of the group.
+//
+// With a flush (the connection then commits without waiting for the disk),
+// a committed group passes to a second thread that makes it durable while
+// the writer runs the next group; its callers are answered only after that
+// flush. Until then the group holds a pass of `gate`, so a read that may
+// have seen it waits for the flush too (flush_gate.h). A flush that fails
+// stops the process: what it committed is visible already and can neither
+// be promised nor taken back.
 namespace server {
 
+class FlushGate;
 class Transaction;
 
 class GroupWriter
@@ -29,7 +39,9 @@ public:
 
     // `owner` marks the transactions the works run in (see
     // Transaction::openOnThisThread).
-    GroupWriter(std::unique_ptr<SqlConnection> connection, const void *owner);
+    using Flush = std::function<void()>;
+    GroupWriter(std::unique_ptr<SqlConnection> connection, const void *owner, Flush flush = {},
+                FlushGate *gate = nullptr);
     ~GroupWriter();   // finishes what is queued, then stops
     GroupWriter(const GroupWriter &) = delete;
     GroupWriter &operator=(const GroupWriter &) = delete;
@@ -56,8 +68,17 @@ private:
         bool done = false;
     };
 
+    struct Committed
+    {
+        std::deque<Job *> jobs;
+        std::unique_ptr<FlushGate::Pass> pass;
+    };
+
     void loop();
-    void runGroup(std::deque<Job *> &group);
+    // Answers whether the group committed changes.
+    bool runGroup(std::deque<Job *> &group, std::unique_ptr<FlushGate::Pass> &pass);
+    static void answer(const std::deque<Job *> &jobs);
+    void flushLoop();
 
     std::unique_ptr<SqlConnection> m_connection;
     const void *m_owner;
@@ -67,6 +88,14 @@ private:
     bool m_stopping = false;
     long long m_groups = 0;
     std::thread m_thread;
+
+    Flush m_flush;
+    FlushGate *m_gate;
+    std::mutex m_flushMutex;
+    std::condition_variable m_flushWake;
+    std::deque<Committed> m_toFlush;
+    bool m_flushStopping = false;
+    std::thread m_flushThread;
 };
 
 } // namespace server

@@ -1,4 +1,6 @@
 #include "server/storage/database.h"
+#include "server/storage/flush_gate.h"
+#include "server/storage/group_writer.h"
 #include "server/storage/sqlite_connection.h"
 
 #include <QDeadlineTimer>
@@ -7,6 +9,8 @@
 #include <QtTest>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 using namespace server;
@@ -219,6 +223,68 @@ private slots:
         std::vector<SqlRow> rows;
         reader.run(QStringLiteral("SELECT COUNT(*) FROM notes"), {}, &rows);
         QCOMPARE(rows.at(0).whole(0), qint64(200));
+    }
+
+    // With a flush of its own, a group's callers are answered only once the
+    // flush ran, and a read that could see the group (it is committed
+    // already) waits for that flush too; the writer meanwhile goes on.
+    void nobodyIsAnsweredBeforeTheFlush()
+    {
+        const QString file = m_folder.filePath(QStringLiteral("flushed.db"));
+        {
+            SqliteConnection setup(file);
+            setup.command("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT NOT NULL)");
+        }
+        std::mutex mutex;
+        std::condition_variable released;
+        bool mayFlush = false;
+        std::atomic<int> flushes{0};
+        FlushGate gate;
+        const int owner = 0;
+        GroupWriter writer(std::make_unique<SqliteConnection>(file), &owner, [&] {
+            std::unique_lock lock(mutex);
+            released.wait(lock, [&] { return mayFlush; });
+            ++flushes;
+        }, &gate);
+
+        std::atomic<bool> written{false};
+        std::thread caller([&] {
+            writer.run([](Transaction &tx) { tx.exec(QStringLiteral("INSERT INTO notes (body) VALUES ('first')")); });
+            written = true;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(writer.groupsCommitted(), 1LL, 20000);
+        // Committed and visible to another connection, yet not answered.
+        SqliteConnection reader(file);
+        std::vector<SqlRow> rows;
+        reader.run(QStringLiteral("SELECT COUNT(*) FROM notes"), {}, &rows);
+        QCOMPARE(rows.at(0).whole(0), qint64(1));
+        std::atomic<bool> readPassed{false};
+        std::thread read([&] {
+            gate.awaitEarlierWrites();
+            readPassed = true;
+        });
+        // The writer is free for the next group while the first waits.
+        std::atomic<bool> secondWritten{false};
+        std::thread second([&] {
+            writer.run([](Transaction &tx) { tx.exec(QStringLiteral("INSERT INTO notes (body) VALUES ('second')")); });
+            secondWritten = true;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(writer.groupsCommitted(), 2LL, 20000);
+        QTest::qWait(50);
+        QVERIFY(!written);
+        QVERIFY(!secondWritten);
+        QVERIFY(!readPassed);
+        QCOMPARE(flushes.load(), 0);
+        {
+            std::lock_guard lock(mutex);
+            mayFlush = true;
+        }
+        released.notify_all();
+        caller.join();
+        second.join();
+        read.join();
+        QVERIFY(written && secondWritten && readPassed);
+        QVERIFY(flushes.load() >= 1);
     }
 };
 
