@@ -3,14 +3,14 @@
 #include "sample_statement.h"
 
 #include "doc/pdf_writer.h"
+#include "bench/support/gui_bench_main.h"
 
 #include <QGuiApplication>
 #include <cstdio>
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench_support::preferOffscreenPlatform();
     QGuiApplication application(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: doc_sample_pdf FILE.pdf\n");

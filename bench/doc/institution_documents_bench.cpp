@@ -3,9 +3,11 @@
 #include "institution_samples.h"
 #include "server/documents/loan_documents.h"
 #include "server/documents/portfolio_reports.h"
+#include "bench/support/gui_bench_main.h"
 
 #include <QDate>
 #include <QGuiApplication>
+
 #include <benchmark/benchmark.h>
 
 // The institution's real documents over its frame, from ledger-shaped
@@ -86,11 +88,5 @@ BENCHMARK(portfolioCsv)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runGuiBenchmarks<QGuiApplication>(argc, argv);
 }

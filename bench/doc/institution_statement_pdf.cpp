@@ -2,6 +2,7 @@
 #include "doc/pdf_writer.h"
 #include "institution_samples.h"
 #include "server/documents/loan_documents.h"
+#include "bench/support/gui_bench_main.h"
 
 #include <QDate>
 #include <QGuiApplication>
@@ -11,8 +12,7 @@
 // the command line, for a look at the institution's pages.
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench_support::preferOffscreenPlatform();
     QGuiApplication application(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: institution_statement_pdf OUT.pdf\n");

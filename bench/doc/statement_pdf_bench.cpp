@@ -1,8 +1,10 @@
 #include "sample_statement.h"
 
 #include "doc/pdf_writer.h"
+#include "bench/support/gui_bench_main.h"
 
 #include <QGuiApplication>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -52,11 +54,5 @@ BENCHMARK(buildLayOutAndWrite)->Arg(360)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runGuiBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -12,11 +12,13 @@
 #include "features/settings/presentation/previews/interface_preview_canvas.h"
 
 #include "sample_logo.h"
+#include "bench/support/gui_bench_main.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -157,11 +159,5 @@ BENCHMARK(keystrokeToPublishedBranding)->Arg(0)->Arg(1)->Unit(benchmark::kMicros
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runGuiBenchmarks<QApplication>(argc, argv);
 }

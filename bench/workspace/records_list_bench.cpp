@@ -11,6 +11,7 @@
 #include "support/scripted_dialog_service.h"
 #include "support/scripted_workspace_host.h"
 #include "support/server_harness.h"
+#include "bench/support/gui_bench_main.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -198,8 +199,7 @@ BENCHMARK(readOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench_support::preferOffscreenPlatform();
     QApplication application(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("orbalend.api.info=false"));
     benchmark::Initialize(&argc, argv);

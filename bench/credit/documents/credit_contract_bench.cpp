@@ -3,8 +3,10 @@
 #include "doc/pdf_writer.h"
 #include "features/credit/documents/credit_contract_pdf.h"
 #include "features/credit/documents/debt_confession_pdf.h"
+#include "bench/support/gui_bench_main.h"
 
 #include <QGuiApplication>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -75,11 +77,5 @@ BENCHMARK(composeAndWriteDebtConfession)->Arg(360)->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::runGuiBenchmarks<QGuiApplication>(argc, argv);
 }

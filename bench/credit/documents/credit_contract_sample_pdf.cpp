@@ -2,6 +2,7 @@
 
 #include "doc/pdf_writer.h"
 #include "features/credit/documents/credit_contract_pdf.h"
+#include "bench/support/gui_bench_main.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -9,8 +10,7 @@
 // credit_contract_sample_pdf OUT.pdf [INSTALMENTS]: a sample credit contract.
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench_support::preferOffscreenPlatform();
     QGuiApplication application(argc, argv);
     const QStringList arguments = application.arguments();
     if (arguments.size() < 2) {

@@ -25,6 +25,10 @@ QString variantName(ButtonVariant variant)
 
 void repolish(QWidget *widget)
 {
+    // A widget not polished yet reads its properties at its first polish,
+    // when it is shown or measured: polishing it now would only polish it twice.
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();

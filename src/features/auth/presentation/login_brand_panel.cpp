@@ -54,13 +54,16 @@ QLabel *whiteText(const QString &text, double size, int weight, double whitePerc
 // left edge and a dark veil. Paints into an image, so a worker thread may.
 QImage paintedBackground(QSize size, double devicePixelRatio, const QImage &picture)
 {
+    // Without an alpha channel: handing an image with one to a pixmap scans
+    // every pixel for transparency, on the thread that paints. Filled whole:
+    // at a fractional ratio the box leaves part of the last row and column.
     QImage image(QSize(int(std::ceil(size.width() * devicePixelRatio)), int(std::ceil(size.height() * devicePixelRatio))),
-                 QImage::Format_ARGB32_Premultiplied);
+                 QImage::Format_RGB32);
     image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(ink);
     const QRectF box(QPointF(0, 0), QSizeF(size));
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(box, ink);
     if (!picture.isNull())
         painter.drawImage(QPointF(0, 0), picture);
 

@@ -41,6 +41,8 @@ private slots:
     void applyInstallsPaletteSheetAndStyle();
     void styleSheetParsesOnEveryControl();
     void variantsRepolish();
+    void variantTakesEffect_data();
+    void variantTakesEffect();
     void fieldErrorFlag();
     void surfaceFollowsTheTheme();
     void actionButtonKinds_data();
@@ -107,6 +109,45 @@ void ThemeApplicationTest::variantsRepolish()
     QCOMPARE(button.property("variant").toString(), QStringLiteral("filled"));
     setButtonVariant(&button, ButtonVariant::text);
     QCOMPARE(button.property("variant").toString(), QStringLiteral("text"));
+}
+
+void ThemeApplicationTest::variantTakesEffect_data()
+{
+    QTest::addColumn<bool>("shownFirst");
+    QTest::newRow("set before the first polish") << false;
+    QTest::newRow("changed on a shown button") << true;
+}
+
+// A variant set before the button is first polished is read at that polish;
+// one changed later is put on at once. Either way the sheet's rule shows.
+void ThemeApplicationTest::variantTakesEffect()
+{
+    QFETCH(bool, shownFirst);
+    activeTheme().apply(appTheme(false));
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *button = new QPushButton(QStringLiteral("Guardar"), &window);
+    button->setFocusPolicy(Qt::NoFocus);   // the focused look has a colour of its own
+    layout->addWidget(button);
+    const auto show = [&window] {
+        window.show();
+        return QTest::qWaitForWindowExposed(&window);
+    };
+    if (shownFirst) {
+        setButtonVariant(button, ButtonVariant::text);
+        QVERIFY(show());
+        QCOMPARE(button->font().weight(), QFont::Medium);
+        QVERIFY(button->grab().toImage().pixelColor(6, button->height() / 2) != activeTheme().current().tokens.primary);
+    }
+    setButtonVariant(button, ButtonVariant::filled);
+    QVERIFY(!shownFirst || window.isVisible());
+    if (!shownFirst) {
+        QVERIFY(!button->testAttribute(Qt::WA_WState_Polished));
+        QVERIFY(show());
+    }
+    QCOMPARE(button->font().weight(), QFont::DemiBold);
+    const QImage picture = button->grab().toImage();
+    QCOMPARE(picture.pixelColor(6, picture.height() / 2), activeTheme().current().tokens.primary);
 }
 
 void ThemeApplicationTest::fieldErrorFlag()
