@@ -91,6 +91,36 @@ std::optional<OperationRecord> claimKey(Transaction &tx, const QString &userId, 
     return existing;
 }
 
+// Where a keyed write's record goes. PostgreSQL claims the key first (a
+// second request with it then waits on the row); SQLite runs every write on
+// its one writer thread, so nobody can take the key between the look-up and
+// the end of the work, and the record is written once, outcome and all.
+class KeyRecord
+{
+public:
+    KeyRecord(const QString &userId, const QString &key, const QString &fingerprint, bool claimFirst)
+        : m_userId(userId), m_key(key), m_fingerprint(fingerprint), m_claimFirst(claimFirst) {}
+
+    std::optional<OperationRecord> claimOrFind(Transaction &tx) const
+    {
+        return m_claimFirst ? claimKey(tx, m_userId, m_key, m_fingerprint) : OperationStore::find(tx, m_userId, m_key);
+    }
+
+    void recordOutcome(Transaction &tx, OperationState state, int httpStatus, const std::string &answerJson) const
+    {
+        if (m_claimFirst)
+            OperationStore::recordOutcomeText(tx, m_userId, m_key, state, httpStatus, answerJson);
+        else
+            OperationStore::insertOutcomeText(tx, m_userId, m_key, m_fingerprint, state, httpStatus, answerJson);
+    }
+
+private:
+    const QString &m_userId;
+    const QString &m_key;
+    const QString &m_fingerprint;
+    bool m_claimFirst;
+};
+
 // One transaction: claim the key (or replay / refuse what it already holds),
 // run the handler in a savepoint and record the outcome, all committed
 // together. A definitive refusal rolls back the effect and commits the
@@ -109,7 +139,8 @@ Answer runKeyedWrite(ApiContext &context, Request &request, const Caller &caller
 
     KeyedOutcome outcome = context.db.write([&](Transaction &tx) -> KeyedOutcome {
         tx.allowLateTexts();
-        const std::optional<OperationRecord> existing = claimKey(tx, userId, key, fingerprint);
+        const KeyRecord record(userId, key, fingerprint, tx.isPostgres());
+        const std::optional<OperationRecord> existing = record.claimOrFind(tx);
         switch (decideKeyedWrite(existing, fingerprint)) {
         case KeyedWriteDecision::Execute:
             break;
@@ -133,17 +164,15 @@ Answer runKeyedWrite(ApiContext &context, Request &request, const Caller &caller
             // The body as sent: an answer of Answer::json is valid JSON text
             // already, and one without a JSON body replays as null.
             const bool jsonText = answer.isJson() && !answer.body().empty();
-            OperationStore::recordOutcomeText(tx, userId, key,
-                                              answer.status() < 400 ? OperationState::Confirmed
-                                                                    : OperationState::Failed,
-                                              answer.status(), jsonText ? answer.body() : std::string("null"));
+            record.recordOutcome(tx, answer.status() < 400 ? OperationState::Confirmed : OperationState::Failed,
+                                 answer.status(), jsonText ? answer.body() : std::string("null"));
             return {std::move(answer), nullptr, tx.lateTexts()};
         } catch (const HttpError &refusal) {
             if (!isDefinitiveRefusal(refusal.status()))
                 throw;
             // The savepoint took the effect back; the refusal itself is the outcome.
-            OperationStore::recordOutcome(tx, userId, key, OperationState::Failed, refusal.status(),
-                                          refusal.body());
+            record.recordOutcome(tx, OperationState::Failed, refusal.status(),
+                                 refusal.body().dump(-1, ' ', false, Json::error_handler_t::replace));
             return {std::nullopt, std::current_exception(), nullptr};
         }
     });
@@ -242,6 +271,44 @@ void ApiRoutes::add(Method method, const std::string &path, ApiHandler handler, 
                      if (!isWrite(request.method()))
                          return context.db.read([&](Transaction &tx) { return handler(request, caller, tx); });
                      return runKeyedWrite(context, request, caller, handler);
+                 },
+                 RouteOptions{options.maxBodyBytes});
+}
+
+void ApiRoutes::addPrepared(Method method, const std::string &path, PreparingHandler handler,
+                            ApiRouteOptions options)
+{
+    if (!isWrite(method))
+        throw std::logic_error("a prepared route is a write: " + path);
+    ApiContext &context = m_context;
+    m_router.add(method, kPrefix + path,
+                 [&context, prepare = std::move(handler), access = options.access](Request &request) {
+                     const SessionsChangedNotice notice(context, request);
+                     request.json();   // a body that is no JSON is refused before anything else
+                     const Caller caller = authenticateCaller(context, request, access);
+                     PreparedWork work;
+                     {
+                         std::optional<ClockShift> shift;
+                         if (context.clock)
+                             shift.emplace(context.clock->shiftDays());
+                         try {
+                             work = prepare(request, caller);
+                         } catch (...) {
+                             // Thrown inside the keyed write, where an existing
+                             // record of the key answers first.
+                             work = [refusal = std::current_exception()](Transaction &) -> Answer {
+                                 std::rethrow_exception(refusal);
+                             };
+                         }
+                     }
+                     const ApiHandler inTransaction = [&context, &work](const Request &, const Caller &,
+                                                                        Transaction &tx) {
+                         std::optional<ClockShift> shift;
+                         if (context.clock)
+                             shift.emplace(context.clock->shiftDays());
+                         return work(tx);
+                     };
+                     return runKeyedWrite(context, request, caller, inTransaction);
                  },
                  RouteOptions{options.maxBodyBytes});
 }

@@ -54,6 +54,14 @@ struct ApiRouteOptions
 
 using ApiHandler = std::function<Answer(const Request &, const Caller &, Transaction &)>;
 using PublicHandler = std::function<Answer(const Request &, Transaction &)>;
+// A write in two halves: the preparing handler runs on the request's own
+// thread before the transaction (checks of the body, ids, times: whatever
+// needs no database) and answers the work that runs inside it, so that
+// SQLite's one writer thread does only the rest. A refusal thrown while
+// preparing is the write's outcome as if the work had thrown it (a replay
+// of the key still answers what the key recorded).
+using PreparedWork = std::function<Answer(Transaction &)>;
+using PreparingHandler = std::function<PreparedWork(const Request &, const Caller &)>;
 // Routes outside the idempotency layer that open their own transactions
 // (the operations endpoints).
 using SelfManagedHandler = std::function<Answer(const Request &, const Caller &, ApiContext &)>;
@@ -71,6 +79,8 @@ public:
     {
         add(Method::Get, path, std::move(handler), options);
     }
+    // A write (POST, PUT, PATCH, DELETE) prepared before its transaction.
+    void addPrepared(Method method, const std::string &path, PreparingHandler handler, ApiRouteOptions options = {});
     // Public: `options.access` is ignored.
     void addPublic(Method method, const std::string &path, PublicHandler handler, ApiRouteOptions options = {});
     // Authenticated (any valid token), exempt from the idempotency layer.

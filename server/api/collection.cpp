@@ -162,7 +162,7 @@ std::vector<std::pair<QString, QVariant>> readFields(BodyReader &reader, const W
 
 } // namespace
 
-Json createRecord(Transaction &tx, const Caller &caller, const WritableCollection &collection, const Json &body)
+PreparedCreate prepareCreate(const Caller &caller, const WritableCollection &collection, const Json &body)
 {
     requireWriteRights(caller, collection.rights);
     BodyReader reader(body);
@@ -171,14 +171,37 @@ Json createRecord(Transaction &tx, const Caller &caller, const WritableCollectio
         collection.crossCheck(reader, values);
     reader.check();
 
-    const QString id = QString::fromStdString(newUuid());
+    PreparedCreate prepared;
+    prepared.id = QString::fromStdString(newUuid());
+    prepared.organizationId = caller.organizationId();
+    prepared.today = institutionToday();
     const QString now = utcNowText();
-    const QDate today = institutionToday();
-    const bool coded = !collection.codePrefix.isEmpty();
-    std::optional<AuditEntry> audit;
     if (!collection.auditCreate.isEmpty())
-        audit = AuditEntry{caller.organizationId(), collection.auditCreate, caller.userId(), caller.displayName(),
-                           id, QString(), Json::object(), QString()};
+        prepared.audit = AuditEntry{caller.organizationId(), collection.auditCreate, caller.userId(),
+                                    caller.displayName(), prepared.id, QString(), Json::object(), QString()};
+    QStringList columns{u"id"_qs, u"organization_id"_qs, u"created_at"_qs, u"updated_at"_qs, u"version"_qs};
+    prepared.params = {prepared.id, caller.organizationId(), now, now, 1};
+    if (!collection.codePrefix.isEmpty()) {
+        columns << u"code"_qs;
+        prepared.codeAt = int(prepared.params.size());
+        prepared.params.push_back(prepared.id);   // the code's place until it is taken
+    }
+    for (auto &[column, value] : values) {
+        columns << column;
+        prepared.params.push_back(std::move(value));
+    }
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << u"?"_qs;
+    // The stored record comes back from the INSERT itself: no second look-up.
+    prepared.sql = u"INSERT INTO "_qs + collection.spec.table + u" ("_qs + columns.join(u", "_qs) + u") VALUES ("_qs
+                 + marks.join(u", "_qs) + u") RETURNING "_qs + collection.spec.columns + u", version"_qs;
+    return prepared;
+}
+
+std::string insertPrepared(Transaction &tx, const WritableCollection &collection, PreparedCreate &prepared)
+{
+    const bool coded = prepared.codeAt >= 0;
     // PostgreSQL locks the code counter's row until COMMIT, so there the id
     // holds the code's place and the counter is taken last, with the COMMIT
     // itself when the transaction allows it. SQLite's writes run one after
@@ -186,42 +209,35 @@ Json createRecord(Transaction &tx, const Caller &caller, const WritableCollectio
     // into the row as it is inserted (a statement fewer on that thread).
     const bool codeFirst = coded && !tx.isPostgres();
     QString code;
-    if (codeFirst)
-        code = nextRecordCode(tx, caller.organizationId(), collection.codePrefix, today);
-    QStringList columns{u"id"_qs, u"organization_id"_qs, u"created_at"_qs, u"updated_at"_qs, u"version"_qs};
-    SqlParams params{id, caller.organizationId(), now, now, 1};
-    if (coded) {
-        columns << u"code"_qs;
-        params.push_back(codeFirst ? code : id);
+    if (codeFirst) {
+        code = nextRecordCode(tx, prepared.organizationId, collection.codePrefix, prepared.today);
+        prepared.params[std::size_t(prepared.codeAt)] = code;
     }
-    for (auto &[column, value] : values) {
-        columns << column;
-        params.push_back(value);
-    }
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << u"?"_qs;
-    // The stored record comes back from the INSERT itself: no second look-up.
-    const std::optional<SqlRow> stored =
-        tx.one(u"INSERT INTO "_qs + collection.spec.table + u" ("_qs + columns.join(u", "_qs) + u") VALUES ("_qs
-                   + marks.join(u", "_qs) + u") RETURNING "_qs + collection.spec.columns + u", version"_qs,
-               params);
-    Json created = stored ? collection.spec.toJson(*stored) : Json::object();
+    const std::optional<SqlRow> stored = tx.one(prepared.sql, prepared.params);
 
     if (codeFirst) {
-        if (audit) {
-            audit->entityCode = code;
-            writeAudit(tx, *audit);
+        if (prepared.audit) {
+            prepared.audit->entityCode = code;
+            writeAudit(tx, *prepared.audit);
         }
     } else if (coded) {
-        code = assignRecordCodeAtCommit(tx, collection.spec.table, id, caller.organizationId(), collection.codePrefix,
-                                        today, std::move(audit));
-    } else if (audit) {
-        writeAudit(tx, *audit);
+        code = assignRecordCodeAtCommit(tx, collection.spec.table, prepared.id, prepared.organizationId,
+                                        collection.codePrefix, prepared.today, prepared.audit);
+    } else if (prepared.audit) {
+        writeAudit(tx, *prepared.audit);
     }
-    if (coded && created.contains("code"))
+    // The row holds its code already unless the code was taken after the
+    // INSERT; then the answer gets it in place of the id that held its place.
+    const bool codeInRow = !coded || codeFirst;
+    if (stored && codeInRow && collection.spec.rowJson) {
+        std::string text;
+        collection.spec.rowJson->appendObject(text, *stored);
+        return text;
+    }
+    Json created = stored ? collection.spec.toJson(*stored) : Json::object();
+    if (!codeInRow && created.contains("code"))
         created["code"] = code.toStdString();
-    return created;
+    return created.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 Json updateRecord(Transaction &tx, const Caller &caller, const WritableCollection &collection, const QString &id,

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/domain/json.h"
+#include "server/api/audit_trail.h"
 #include "server/api/list_query.h"
 #include "server/api/role.h"
 #include "server/api/row_json.h"
 #include "server/storage/transaction.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -114,7 +116,25 @@ struct WritableCollection
 
 void requireWriteRights(const Caller &caller, const WriteRights &rights);
 
-Json createRecord(Transaction &tx, const Caller &caller, const WritableCollection &collection, const Json &body);
+// A record's creation in two halves: prepareCreate() does what needs no
+// database (rights, the body's checks, id, times, the statement) before the
+// transaction, so that SQLite's one writer thread does only the rest;
+// insertPrepared() takes the code, stores the record and its audit entry and
+// answers the created record's JSON text.
+struct PreparedCreate
+{
+    QString id;
+    QString organizationId;
+    QDate today;
+    QString sql;
+    SqlParams params;
+    int codeAt = -1;   // the code's position in params; -1 for a collection without codes
+    std::optional<AuditEntry> audit;
+};
+PreparedCreate prepareCreate(const Caller &caller, const WritableCollection &collection, const Json &body);
+// `prepared` gets its code; it is left to be freed by its maker, off the
+// writer thread.
+std::string insertPrepared(Transaction &tx, const WritableCollection &collection, PreparedCreate &prepared);
 // 404 unknown, 409 "conflict: version" when version is missing, null or
 // stale, 422 for refused values.
 Json updateRecord(Transaction &tx, const Caller &caller, const WritableCollection &collection, const QString &id,

@@ -24,8 +24,11 @@ void registerCollectionRoutes(ApiRoutes &routes, const std::string &path,
         });
     }
     if (which.create) {
-        routes.add(Method::Post, path, [collection](const Request &request, const Caller &caller, Transaction &tx) {
-            return Answer::created(createRecord(tx, caller, *collection, request.json()));
+        routes.addPrepared(Method::Post, path, [collection](const Request &request, const Caller &caller) {
+            auto prepared = std::make_shared<PreparedCreate>(prepareCreate(caller, *collection, request.json()));
+            return PreparedWork([collection, prepared](Transaction &tx) {
+                return Answer::jsonText(201, insertPrepared(tx, *collection, *prepared));
+            });
         });
     }
     if (which.update) {

@@ -121,6 +121,17 @@ void OperationStore::recordOutcomeText(Transaction &tx, const QString &userId, c
                             {utcNowText(), userId, key});
 }
 
+void OperationStore::insertOutcomeText(Transaction &tx, const QString &userId, const QString &key,
+                                       const QString &fingerprint, OperationState state, int httpStatus,
+                                       const std::string &answerJson)
+{
+    const QString now = utcNowText();
+    tx.exec(u"INSERT INTO operations (user_id, idempotency_key, fingerprint, state, http_status, answer, created_at, "
+            "updated_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_qs,
+            {userId, key, fingerprint, operationStateText(state), httpStatus, QString::fromStdString(answerJson), now,
+             now});
+}
+
 void OperationStore::remove(Transaction &tx, const QString &userId, const QString &key)
 {
     tx.exec(u"DELETE FROM operations WHERE user_id = ? AND idempotency_key = ?"_qs, {userId, key});

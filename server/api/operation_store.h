@@ -59,6 +59,13 @@ public:
     // stored as the client gets it, rather than parsed and made again).
     static void recordOutcomeText(Transaction &tx, const QString &userId, const QString &key, OperationState state,
                                   int httpStatus, const std::string &answerJson);
+    // The record of a key nobody holds, written once with its outcome (for a
+    // database whose writes run one at a time, so that no other request can
+    // take the key between find() and this). Throws UniqueViolation when
+    // one did all the same.
+    static void insertOutcomeText(Transaction &tx, const QString &userId, const QString &key,
+                                  const QString &fingerprint, OperationState state, int httpStatus,
+                                  const std::string &answerJson);
     static void remove(Transaction &tx, const QString &userId, const QString &key);
     // Stores or turns the record into a cancelled tombstone.
     static void markCancelled(Transaction &tx, const QString &userId, const QString &key, bool exists);

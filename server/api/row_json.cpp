@@ -85,52 +85,67 @@ void RowJson::appendArray(std::string &out, const std::vector<SqlRow> &rows) con
     out.push_back('[');
     if (!rows.empty()) {
         // Every row of one statement shares its columns: positions are looked up once.
-        std::vector<int> columns;
-        std::vector<int> fallbacks;
-        columns.reserve(m_fields.size());
-        fallbacks.reserve(m_fields.size());
-        for (const RowField &field : m_fields) {
-            columns.push_back(rows.front().indexOf(field.column));
-            fallbacks.push_back(field.fallbackColumn.isEmpty() ? -1 : rows.front().indexOf(field.fallbackColumn));
-        }
+        const Positions positions = positionsIn(rows.front());
         out.reserve(out.size() + rows.size() * 64 * m_fields.size());
         bool first = true;
         for (const SqlRow &row : rows) {
             if (!first)
                 out.push_back(',');
             first = false;
-            out.push_back('{');
-            for (std::size_t i = 0; i < m_fields.size(); ++i) {
-                out.append(m_keyTexts[i]);
-                const int column = columns[i];
-                switch (m_fields[i].kind) {
-                case RowFieldKind::Text:
-                    appendRowText(out, row, column);
-                    break;
-                case RowFieldKind::OptionalText:
-                    if (row.isNull(column))
-                        out.append("null");
-                    else
-                        appendRowText(out, row, column);
-                    break;
-                case RowFieldKind::Flag:
-                    out.append(row.flag(column) ? "true" : "false");
-                    break;
-                case RowFieldKind::OptionalFlag:
-                    out.append(row.isNull(column) ? "null" : row.flag(column) ? "true" : "false");
-                    break;
-                case RowFieldKind::Whole:
-                    appendJsonInteger(out, row.whole(column));
-                    break;
-                case RowFieldKind::TextOrElse:
-                    appendRowText(out, row, isEmptyText(row, column) ? fallbacks[i] : column);
-                    break;
-                }
-            }
-            out.push_back('}');
+            appendRecord(out, row, positions);
         }
     }
     out.push_back(']');
+}
+
+void RowJson::appendObject(std::string &out, const SqlRow &row) const
+{
+    appendRecord(out, row, positionsIn(row));
+}
+
+RowJson::Positions RowJson::positionsIn(const SqlRow &row) const
+{
+    Positions positions;
+    positions.columns.reserve(m_fields.size());
+    positions.fallbacks.reserve(m_fields.size());
+    for (const RowField &field : m_fields) {
+        positions.columns.push_back(row.indexOf(field.column));
+        positions.fallbacks.push_back(field.fallbackColumn.isEmpty() ? -1 : row.indexOf(field.fallbackColumn));
+    }
+    return positions;
+}
+
+void RowJson::appendRecord(std::string &out, const SqlRow &row, const Positions &positions) const
+{
+    out.push_back('{');
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        out.append(m_keyTexts[i]);
+        const int column = positions.columns[i];
+        switch (m_fields[i].kind) {
+        case RowFieldKind::Text:
+            appendRowText(out, row, column);
+            break;
+        case RowFieldKind::OptionalText:
+            if (row.isNull(column))
+                out.append("null");
+            else
+                appendRowText(out, row, column);
+            break;
+        case RowFieldKind::Flag:
+            out.append(row.flag(column) ? "true" : "false");
+            break;
+        case RowFieldKind::OptionalFlag:
+            out.append(row.isNull(column) ? "null" : row.flag(column) ? "true" : "false");
+            break;
+        case RowFieldKind::Whole:
+            appendJsonInteger(out, row.whole(column));
+            break;
+        case RowFieldKind::TextOrElse:
+            appendRowText(out, row, isEmptyText(row, column) ? positions.fallbacks[i] : column);
+            break;
+        }
+    }
+    out.push_back('}');
 }
 
 } // namespace server

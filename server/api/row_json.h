@@ -40,8 +40,18 @@ public:
     Json toJson(const SqlRow &row) const;
     // The JSON array of the rows' records, appended to `out`.
     void appendArray(std::string &out, const std::vector<SqlRow> &rows) const;
+    // The JSON object of one row's record (the text of toJson's), appended to `out`.
+    void appendObject(std::string &out, const SqlRow &row) const;
 
 private:
+    struct Positions
+    {
+        std::vector<int> columns;
+        std::vector<int> fallbacks;
+    };
+    Positions positionsIn(const SqlRow &row) const;
+    void appendRecord(std::string &out, const SqlRow &row, const Positions &positions) const;
+
     std::vector<RowField> m_fields;
     // "\"key\":" of each field, with the comma of all but the first.
     std::vector<std::string> m_keyTexts;

@@ -72,7 +72,10 @@ Database::Database(DatabaseLocation location)
     if (m_location.dialect == SqlDialect::Sqlite) {
         const QFileInfo file(m_location.sqliteFile);
         QDir().mkpath(file.absolutePath());
-        m_writer = std::make_unique<GroupWriter>(openConnection(), this);
+        m_checkpointer = std::make_unique<SqliteCheckpointer>(m_location.sqliteFile);
+        auto writer = std::make_unique<SqliteConnection>(m_location.sqliteFile);
+        m_checkpointer->watch(*writer);
+        m_writer = std::make_unique<GroupWriter>(std::move(writer), this);
     }
     threadConnection();   // fails here, at start, when the database cannot be reached
 }
@@ -80,6 +83,7 @@ Database::Database(DatabaseLocation location)
 Database::~Database()
 {
     m_writer.reset();
+    m_checkpointer.reset();
     threadConnections.erase(m_instance);
 }
 

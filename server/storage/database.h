@@ -66,6 +66,7 @@ struct DatabaseLocation
 };
 
 class GroupWriter;
+class SqliteCheckpointer;
 
 class Database
 {
@@ -152,6 +153,7 @@ private:
     int m_instance;
     std::mutex m_connectionsMutex;
     std::vector<std::unique_ptr<SqlConnection>> m_connections;
+    std::unique_ptr<SqliteCheckpointer> m_checkpointer;   // SQLite: the WAL's checkpoints, off the writer
     std::unique_ptr<GroupWriter> m_writer;
     FlushGate m_flushGate;   // PostgreSQL: reads wait for the flush of writes they may have seen
 };

@@ -265,6 +265,81 @@ void SqliteConnection::command(const char *sql)
         failCommand(sql);
 }
 
+void SqliteConnection::onWalCommit(std::function<void(int frames)> grown)
+{
+    m_walGrown = std::move(grown);
+    // Replaces SQLite's automatic checkpoint, which is a WAL hook too.
+    sqlite3_wal_hook(
+        m_db,
+        [](void *self, sqlite3 *, const char *, int frames) {
+            static_cast<SqliteConnection *>(self)->m_walGrown(frames);
+            return SQLITE_OK;
+        },
+        this);
+}
+
+SqliteCheckpointer::SqliteCheckpointer(const QString &file, int frames)
+    : m_connection(file)
+    , m_frames(frames)
+{
+    m_thread = std::thread([this] { loop(); });
+}
+
+SqliteCheckpointer::~SqliteCheckpointer()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void SqliteCheckpointer::watch(SqliteConnection &writer)
+{
+    writer.onWalCommit([this](int frames) { walGrown(frames); });
+}
+
+long long SqliteCheckpointer::checkpoints() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_checkpoints;
+}
+
+void SqliteCheckpointer::walGrown(int frames)
+{
+    if (frames < m_frames)
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_due)
+            return;
+        m_due = true;
+    }
+    m_wake.notify_one();
+}
+
+void SqliteCheckpointer::loop()
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [&] { return m_stopping || m_due; });
+        if (m_stopping)
+            return;
+        lock.unlock();
+        bool done = true;
+        try {
+            m_connection.command("PRAGMA wal_checkpoint(PASSIVE)");
+        } catch (const StorageError &) {
+            done = false;   // the next commit past the mark asks again
+        }
+        lock.lock();
+        m_due = false;
+        if (done)
+            ++m_checkpoints;
+    }
+}
+
 void SqliteConnection::failCommand(const char *sql) const
 {
     const std::string text = std::string(sqlite3_errmsg(m_db)) + " in: " + sql;

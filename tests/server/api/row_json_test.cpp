@@ -151,6 +151,12 @@ private slots:
         std::string written;
         shape().appendArray(written, rows);
         QCOMPARE(written, records.dump(-1, ' ', false, Json::error_handler_t::replace));
+        // One record alone (a created record's answer) reads the same.
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            std::string one = "x";
+            shape().appendObject(one, rows[i]);
+            QCOMPARE(one, "x" + records[i].dump(-1, ' ', false, Json::error_handler_t::replace));
+        }
         QCOMPARE(records.size(), std::size_t(4));
         QVERIFY(records[2]["email"].is_null());
         QVERIFY(records[1]["notify"].is_null());

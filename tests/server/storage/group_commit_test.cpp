@@ -2,6 +2,7 @@
 #include "server/storage/sqlite_connection.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -175,6 +176,49 @@ private slots:
         // The writer goes on with the next group.
         db->write([](Transaction &tx) { tx.exec(QStringLiteral("INSERT INTO entries (writer) VALUES ('after')")); });
         QCOMPARE(countOf(*db, QStringLiteral("after")), 1);
+    }
+
+    // The writer's COMMIT leaves the copying of WAL frames into the database
+    // file to the checkpoint thread: the file grows only once the mark is
+    // passed and that thread ran, and every committed row is there after.
+    void checkpointsRunOffTheWriter_data()
+    {
+        QTest::addColumn<int>("mark");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("past the mark: the thread copies") << 20 << true;
+        QTest::newRow("below the mark: the commits copy nothing") << 1'000'000 << false;
+    }
+    void checkpointsRunOffTheWriter()
+    {
+        QFETCH(int, mark);
+        QFETCH(bool, copied);
+        const QString file = m_folder.filePath(QStringLiteral("checkpoints-%1.db").arg(mark));
+        {
+            SqliteConnection setup(file);
+            setup.command("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT NOT NULL)");
+            setup.command("PRAGMA wal_checkpoint(TRUNCATE)");
+        }
+        const qint64 before = QFileInfo(file).size();
+        SqliteCheckpointer checkpointer(file, mark);
+        SqliteConnection writer(file);
+        checkpointer.watch(writer);
+        const QString body(2000, u'x');
+        for (int i = 0; i < 200; ++i) {
+            Transaction tx(writer, SqlDialect::Sqlite);
+            tx.exec(QStringLiteral("INSERT INTO notes (body) VALUES (?)"), {body});
+            tx.commit();
+        }
+        if (copied) {
+            QTRY_VERIFY_WITH_TIMEOUT(checkpointer.checkpoints() > 0, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > before + 100 * 2000, 20000);
+        } else {
+            QCOMPARE(checkpointer.checkpoints(), 0);
+            QCOMPARE(QFileInfo(file).size(), before);
+        }
+        SqliteConnection reader(file);
+        std::vector<SqlRow> rows;
+        reader.run(QStringLiteral("SELECT COUNT(*) FROM notes"), {}, &rows);
+        QCOMPARE(rows.at(0).whole(0), qint64(200));
     }
 };
 

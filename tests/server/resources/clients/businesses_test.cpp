@@ -154,9 +154,10 @@ private slots:
         QCOMPARE(first.status, 201);
         Json refused = business("Recusada Lda", "Recusada");
         refused["taxNumber"] = "12";
-        QCOMPARE(server.api("POST", QStringLiteral("/businesses"), institution.accessToken, refused,
-                            ServerHarness::newUuid()).status,
-                 422);
+        const QString refusedKey = ServerHarness::newUuid();
+        const JsonReply refusal = server.api("POST", QStringLiteral("/businesses"), institution.accessToken, refused,
+                                             refusedKey);
+        QCOMPARE(refusal.status, 422);
         const JsonReply second = server.api("POST", QStringLiteral("/businesses"), institution.accessToken,
                                             business("Segunda Lda", "Segunda"), ServerHarness::newUuid());
         QCOMPARE(second.status, 201);
@@ -188,6 +189,18 @@ private slots:
         QCOMPARE(again.status, 201);
         QCOMPARE(again.header("Idempotent-Replayed"), QByteArray("true"));
         QCOMPARE(again.body, first.body);
+        QCOMPARE(again.raw, first.raw);
+        // The refusal is the outcome of its key too, byte for byte.
+        const JsonReply refusedAgain = server.api("POST", QStringLiteral("/businesses"), institution.accessToken,
+                                                  refused, refusedKey);
+        QCOMPARE(refusedAgain.status, 422);
+        QCOMPARE(refusedAgain.header("Idempotent-Replayed"), QByteArray("true"));
+        QCOMPARE(refusedAgain.raw, refusal.raw);
+        // Another body under a used key is refused, not run.
+        QCOMPARE(server.api("POST", QStringLiteral("/businesses"), institution.accessToken,
+                            business("Outra Lda", "Outra"), firstKey).status,
+                 422);
+        QCOMPARE(server.api("GET", QStringLiteral("/businesses"), institution.accessToken).body["total"], Json(2));
     }
 };
 
