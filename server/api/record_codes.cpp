@@ -28,6 +28,17 @@ QString nextRecordCode(Transaction &tx, const QString &organizationId, const QSt
 
 namespace {
 
+// The record is found by its id alone: the organisation is checked in a
+// form no index serves. A statement's plan is made once per connection,
+// often while the table is still nearly empty, and an indexable
+// "organization_id = ?" could then choose the (organization_id, code) index
+// and read every record of the organisation on each write, with the
+// counter's row locked.
+QString byIdOfOrganization(const QString &table)
+{
+    return table + u".id = ? AND "_qs + table + u".organization_id IS NOT DISTINCT FROM ?"_qs;
+}
+
 // Counter and record in one statement on PostgreSQL, up to its final
 // SELECT: "counter" answers the counter's value, "coded" the record's code
 // and that value; `tail` adds more of our own that reads the code from
@@ -41,7 +52,7 @@ QString codedWith(const QString &table, const QString &tail)
         + table + u" SET code = ? || '-' || ? || '-' || "
                   "lpad(counter.value::text, greatest(6, length(counter.value::text)), '0') "
                   "FROM counter WHERE "_qs
-        + table + u".id = ? AND "_qs + table + u".organization_id = ? RETURNING "_qs + table
+        + byIdOfOrganization(table) + u" RETURNING "_qs + table
         + u".code, counter.value)"_qs + tail;
 }
 
@@ -109,7 +120,7 @@ QString assignRecordCodeAtCommit(Transaction &tx, const QString &table, const QS
     const Transaction::LateStatement statement{codedWith(table, audit ? auditedTail() : QString()),
                                                u" SELECT code FROM coded"_qs, u"(SELECT code FROM coded)"_qs};
     return tx.textAtCommit(statement, params,
-                           u"SELECT code FROM "_qs + table + u" WHERE id = ? AND organization_id = ?"_qs,
+                           u"SELECT code FROM "_qs + table + u" WHERE "_qs + byIdOfOrganization(table),
                            {id, organizationId});
 }
 

@@ -93,6 +93,39 @@ class RecordCodesTest : public QObject
     Q_OBJECT
 
 private slots:
+    // A statement's plan is made once per connection and may be made while
+    // the organisation has no records yet; whatever plan is made, taking a
+    // code finds the record by its id and never reads the organisation's
+    // other records (which, with the counter's row locked, made every
+    // creation slower than the one before).
+    void takingACodeNeverReadsTheOrganisationsOtherRecords()
+    {
+        if (!storage_testing::postgresAvailable())
+            QSKIP("ORBALEND_TEST_POSTGRES_URL is not set");
+        FreshDatabase db(Backend::Postgres);
+        prepare(*db);
+        db->threadConnection().command("SET plan_cache_mode = force_generic_plan");
+        const auto tuplesReadByCodeIndex = [&] {
+            db->read([](Transaction &tx) { tx.one(QStringLiteral("SELECT pg_stat_force_next_flush()")); });
+            return db->read([](Transaction &tx) {
+                tx.one(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+                return tx.one(QStringLiteral("SELECT idx_tup_read FROM pg_stat_user_indexes "
+                                             "WHERE indexrelname = 'businesses_organization_id_code_key'"))
+                    ->whole(0);
+            });
+        };
+        const qint64 before = tuplesReadByCodeIndex();
+        constexpr int kRecords = 40;
+        for (int i = 0; i < kRecords; ++i) {
+            const QString id = QStringLiteral("b-%1").arg(i, 3, 10, QLatin1Char('0'));
+            QCOMPARE(createAtCommit(*db, id, i % 2 == 0), QStringLiteral("EMP-2026-%1").arg(i + 1, 6, 10, QLatin1Char('0')));
+        }
+        // Each code's uniqueness check reads its own entry; a plan over the
+        // organisation's records would read hundreds.
+        QVERIFY2(tuplesReadByCodeIndex() - before <= kRecords,
+                 qPrintable(QString::number(tuplesReadByCodeIndex() - before)));
+    }
+
     // The code, the record and the audit row that names it come from one
     // step; a rolled-back creation leaves no gap.
     void assignsTheCodeWithItsAuditRow_data() { storage_testing::addBackendRows(); }

@@ -27,7 +27,11 @@ void ActiveTheme::apply(const AppTheme &theme)
         }
         m_style->setTheme(theme);
         QApplication::setPalette(theme.palette);
-        QApplication::setFont(theme.font);
+        // Inter's outlines drawn unhinted look the same at these sizes, and
+        // spare the thread that paints the hinter's work on every glyph.
+        QFont font = theme.font;
+        font.setHintingPreference(QFont::PreferNoHinting);
+        QApplication::setFont(font);
         application->setStyleSheet(theme.styleSheet);
     }
     emit changed();

@@ -7,7 +7,7 @@
 #include "app/theme/widgets/brand_logo.h"
 #include "app/theme/widgets/theme_properties.h"
 #include "core/widgets/flow_layout.h"
-#include "core/widgets/wrapping_label.h"
+#include "core/widgets/prerendered_text.h"
 #include "features/auth/presentation/auth_pictures.h"
 #include "features/auth/presentation/glass_surface.h"
 #include "features/auth/presentation/login_page.h"
@@ -40,14 +40,20 @@ QColor noteIconColor()
     return atPercent(Qt::white, 90);
 }
 
-QLabel *whiteText(const QString &text, double size, int weight, double whitePercent, QWidget *parent,
-                  double letterSpacing = 0, std::optional<double> lineHeight = std::nullopt)
+// The panel's texts are fixed and white: measured and drawn ahead, on worker
+// threads, for the width the page expects the panel to have.
+PrerenderedText *whiteText(const QString &text, double size, int weight, double whitePercent, QWidget *parent,
+                           double letterSpacing = 0)
 {
-    auto *label = new WrappingLabel(text, parent);
-    applyTextStyle(label, TextStyle{activeTheme().current().fontFamily, size, weight, letterSpacing, lineHeight,
-                                    atPercent(Qt::white, whitePercent)});
-    return label;
+    return new PrerenderedText(text, LoginBrandPanel::textFont(size, weight, letterSpacing),
+                               atPercent(Qt::white, whitePercent), true, parent);
 }
+
+// Margins of the panel's column.
+constexpr QMargins columnMargins(52, 48, 52, 44);
+// Padding of the frosted note, and its icon's gap to the text.
+constexpr QMargins notePadding(16, 14, 16, 14);
+constexpr int noteGap = 11;
 
 // The panel's background, opaque: the sign-in picture (null when the
 // resources lack it) under a ring past the top-right corner, a disc past the
@@ -91,52 +97,70 @@ LoginBrandPanel::LoginBrandPanel(QWidget *parent) : QWidget(parent)
     // The frosted pills and note blur what this panel paints.
     setProperty("glassBackdrop", true);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(52, 48, 52, 44);
+    layout->setContentsMargins(columnMargins);
     layout->setSpacing(0);
 
     auto *logoRow = new QHBoxLayout;
     logoRow->setSpacing(11);
     logoRow->addWidget(new BrandLogo(LoginPage::brandLogoSize, this));
-    logoRow->addWidget(whiteText(QStringLiteral("Orbalend"), 24, 700, 100, this));
+    m_name = whiteText(QStringLiteral("Orbalend"), 24, 700, 100, this);
+    logoRow->addWidget(m_name);
     logoRow->addStretch(1);
     layout->addLayout(logoRow);
     layout->addSpacing(8);
-    layout->addWidget(whiteText(QStringLiteral("Microcrédito · Moçambique"), 13, 500, 62, this));
+    m_columnTexts.push_back(whiteText(QStringLiteral("Microcrédito · Moçambique"), 13, 500, 62, this));
+    layout->addWidget(m_columnTexts.back());
     layout->addStretch(1);
 
-    auto *headline = whiteText(QStringLiteral("Crédito que faz\ncrescer possibilidades."), 44, 700, 100, this, -1.6, 1.08);
+    auto *headline = whiteText(QStringLiteral("Crédito que faz\ncrescer possibilidades."), 44, 700, 100, this, -1.6);
     headline->setObjectName(QStringLiteral("loginHeadline"));
+    m_columnTexts.push_back(headline);
     layout->addWidget(headline);
     layout->addSpacing(18);
-    layout->addWidget(whiteText(
-        QStringLiteral("Uma operação mais clara para cada cliente, cada prestação e cada decisão."), 16, 400, 78, this,
-        0, 1.5));
+    m_columnTexts.push_back(whiteText(
+        QStringLiteral("Uma operação mais clara para cada cliente, cada prestação e cada decisão."), 16, 400, 78, this));
+    layout->addWidget(m_columnTexts.back());
     layout->addSpacing(30);
 
     auto *pillRow = new QWidget(this);
     auto *pillLayout = new FlowLayout(pillRow, 10, 10);
     pillLayout->setContentsMargins(0, 0, 0, 0);
-    for (const Pill &pill : pills)
-        pillLayout->addWidget(new LoginPill(pill.icon, QString::fromUtf8(pill.label), pillRow));
+    for (const Pill &pill : pills) {
+        m_pills.push_back(new LoginPill(pill.icon, QString::fromUtf8(pill.label), pillRow));
+        pillLayout->addWidget(m_pills.back());
+    }
     layout->addWidget(pillRow);
     layout->addSpacing(24);
 
     auto *note = new QWidget;
     auto *noteLayout = new QHBoxLayout(note);
     noteLayout->setContentsMargins(0, 0, 0, 0);
-    noteLayout->setSpacing(11);
+    noteLayout->setSpacing(noteGap);
     auto *noteGlyph = new QLabel(note);
     noteGlyph->setPixmap(iconForGlyph(designSystemIcon(noteIcon), noteIconColor()).pixmap(noteIconSize, noteIconSize));
     noteLayout->addWidget(noteGlyph, 0, Qt::AlignTop);
-    noteLayout->addWidget(whiteText(QStringLiteral("Uma visão mais clara para decisões melhores."), 13, 400, 90, note), 1);
-    layout->addWidget(new GlassSurface(note, 16, QMargins(16, 14, 16, 14), this));
+    m_note = whiteText(QStringLiteral("Uma visão mais clara para decisões melhores."), 13, 400, 90, note);
+    noteLayout->addWidget(m_note, 1);
+    layout->addWidget(new GlassSurface(note, 16, notePadding, this));
     layout->addStretch(1);
 
-    auto *quote = whiteText(QStringLiteral("“Acreditamos no potencial de cada história.”"), 13, 400, 60, this);
-    QFont italic = quote->font();
+    QFont italic = textFont(13, 400);
     italic.setItalic(true);
-    quote->setFont(italic);
-    layout->addWidget(quote);
+    m_columnTexts.push_back(new PrerenderedText(QStringLiteral("“Acreditamos no potencial de cada história.”"), italic,
+                                                atPercent(Qt::white, 60), true, this));
+    layout->addWidget(m_columnTexts.back());
+
+    // A theme of another family draws the texts in it.
+    connect(&activeTheme(), &ActiveTheme::changed, this, [this] {
+        const QString family = activeTheme().current().fontFamily;
+        for (PrerenderedText *text : findChildren<PrerenderedText *>()) {
+            QFont font = text->givenFont();
+            if (font.family() == family)
+                continue;
+            font.setFamily(family);
+            text->setTextFont(font);
+        }
+    });
 }
 
 std::vector<glyph_pictures::Request> LoginBrandPanel::iconPictures(double devicePixelRatio)
@@ -154,8 +178,29 @@ QString LoginBrandPanel::backgroundKey(QSize size, double devicePixelRatio)
     return QStringLiteral("%1x%2@%3").arg(size.width()).arg(size.height()).arg(devicePixelRatio);
 }
 
+QFont LoginBrandPanel::textFont(double size, int weight, double letterSpacing)
+{
+    // As the style sheet of a styled label has it: whole pixels.
+    return designFont(activeTheme().current().fontFamily, qMax(1, qRound(size)), weight, letterSpacing);
+}
+
+void LoginBrandPanel::prepareTexts(int width)
+{
+    const double ratio = devicePixelRatioF();
+    const int column = width - columnMargins.left() - columnMargins.right();
+    // Each text's own width where it sits beside others; the row's height
+    // where something taller sits beside it.
+    m_name->prepare(0, ratio, LoginPage::brandLogoSize);
+    for (PrerenderedText *text : m_columnTexts)
+        text->prepare(column, ratio);
+    for (LoginPill *pill : m_pills)
+        pill->prepare(ratio);
+    m_note->prepare(column - notePadding.left() - notePadding.right() - noteIconSize - noteGap, ratio, noteIconSize);
+}
+
 void LoginBrandPanel::prepareBackground(QSize size)
 {
+    prepareTexts(size.width());
     const double ratio = devicePixelRatioF();
     const QString key = backgroundKey(size, ratio);
     if (size.isEmpty() || key == m_backgroundKey || key == m_pendingKey)
@@ -186,6 +231,21 @@ const QPixmap &LoginBrandPanel::background()
     m_background = QPixmap::fromImage(std::move(image));
     m_backgroundKey = key;
     return m_background;
+}
+
+// The panel is as tall as the page beside it, whatever its width: the page
+// need not ask what its texts would need at widths they never get (each
+// answer a layout of the text on this thread).
+bool LoginBrandPanel::hasHeightForWidth() const
+{
+    return false;
+}
+
+QSize LoginBrandPanel::sizeHint() const
+{
+    // Its column's preferred size, without the heights the texts would take
+    // at that width: the page gives the panel its own height anyway.
+    return layout()->sizeHint();
 }
 
 void LoginBrandPanel::paintBackdrop(QPainter &painter)

@@ -2,10 +2,8 @@
 
 #include "app/theme/design_system_icons.h"
 #include "app/theme/icon_painting.h"
-#include "app/theme/text_style.h"
-#include "app/theme/widgets/active_theme.h"
-#include "app/theme/widgets/theme_properties.h"
-#include "core/widgets/measured_label.h"
+#include "core/widgets/prerendered_text.h"
+#include "features/auth/presentation/login_brand_panel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,9 +18,8 @@ QWidget *pillContent(char32_t icon, const QString &label)
     layout->setSpacing(7);
     auto *glyph = new QLabel(content);
     glyph->setPixmap(iconForGlyph(designSystemIcon(icon), Qt::white).pixmap(LoginPill::iconSize, LoginPill::iconSize));
-    auto *text = new MeasuredLabel(label, content);
+    auto *text = new PrerenderedText(label, LoginBrandPanel::textFont(12.5, 500), Qt::white, false, content);
     text->setObjectName(QStringLiteral("loginPillLabel"));
-    applyTextStyle(text, TextStyle{activeTheme().current().fontFamily, 12.5, 500, 0, std::nullopt, Qt::white});
     layout->addWidget(glyph);
     layout->addWidget(text);
     return content;
@@ -33,5 +30,11 @@ QWidget *pillContent(char32_t icon, const QString &label)
 LoginPill::LoginPill(char32_t icon, const QString &label, QWidget *parent)
     : GlassSurface(pillContent(icon, label), 999, QMargins(14, 8, 14, 8), parent)
 {
+    m_label = findChild<PrerenderedText *>();
     setObjectName(QStringLiteral("loginPill"));
+}
+
+void LoginPill::prepare(double devicePixelRatio)
+{
+    m_label->prepare(0, devicePixelRatio, iconSize);
 }

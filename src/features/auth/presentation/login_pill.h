@@ -12,4 +12,10 @@ public:
     LoginPill(char32_t icon, const QString &label, QWidget *parent = nullptr);
 
     static constexpr int iconSize = 14;
+
+    // Measures and draws the label on a worker thread.
+    void prepare(double devicePixelRatio);
+
+private:
+    class PrerenderedText *m_label = nullptr;
 };
