@@ -270,10 +270,20 @@ private slots:
             secondWritten = true;
         });
         QTRY_COMPARE_WITH_TIMEOUT(writer.groupsCommitted(), 2LL, 20000);
+        // A work that changes nothing (a replay reads what an earlier group
+        // stored) is not answered before that group is on disk either.
+        std::atomic<qint64> seenByReadOnly{-1};
+        std::thread readOnly([&] {
+            qint64 seen = 0;
+            writer.run([&seen](Transaction &tx) { seen = tx.one(QStringLiteral("SELECT COUNT(*) FROM notes"))->whole(0); });
+            seenByReadOnly = seen;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(writer.groupsCommitted(), 3LL, 20000);
         QTest::qWait(50);
         QVERIFY(!written);
         QVERIFY(!secondWritten);
         QVERIFY(!readPassed);
+        QCOMPARE(seenByReadOnly.load(), qint64(-1));
         QCOMPARE(flushes.load(), 0);
         {
             std::lock_guard lock(mutex);
@@ -283,7 +293,9 @@ private slots:
         caller.join();
         second.join();
         read.join();
+        readOnly.join();
         QVERIFY(written && secondWritten && readPassed);
+        QCOMPARE(seenByReadOnly.load(), qint64(2));
         QVERIFY(flushes.load() >= 1);
     }
 };
