@@ -27,11 +27,7 @@ void ActiveTheme::apply(const AppTheme &theme)
         }
         m_style->setTheme(theme);
         QApplication::setPalette(theme.palette);
-        // Inter's outlines drawn unhinted look the same at these sizes, and
-        // spare the thread that paints the hinter's work on every glyph.
-        QFont font = theme.font;
-        font.setHintingPreference(QFont::PreferNoHinting);
-        QApplication::setFont(font);
+        QApplication::setFont(theme.font);
         application->setStyleSheet(theme.styleSheet);
     }
     emit changed();
