@@ -89,14 +89,6 @@ QString inviteMember(ServerHarness &server, const QString &managerToken, const Q
     return {};
 }
 
-std::vector<ScriptedDialogService::Step> typing(const QList<QPair<QString, QString>> &answers)
-{
-    std::vector<ScriptedDialogService::Step> result;
-    for (const auto &[key, text] : answers)
-        result.push_back(steps::type(key + QStringLiteral("Input"), text));
-    return result;
-}
-
 QString freshDocument()
 {
     return QStringLiteral("1101") + QString::number(QRandomGenerator::global()->bounded(10000000, 99999999))
@@ -105,25 +97,10 @@ QString freshDocument()
 
 std::vector<ScriptedDialogService::Step> individualForm(const QString &name)
 {
-    std::vector<ScriptedDialogService::Step> form = typing({
-        {QStringLiteral("name"), name},
-        {QStringLiteral("email"), QStringLiteral("cliente.") + QString::number(QRandomGenerator::global()->bounded(100000, 999999))
-                                       + QStringLiteral("@exemplo.co.mz")},
-        {QStringLiteral("phone"), QStringLiteral("841234567")},
-        {QStringLiteral("document"), freshDocument()},
-        {QStringLiteral("documentIssuedAt"), QStringLiteral("2019-04-10")},
-        {QStringLiteral("documentIssuedPlace"), QStringLiteral("Maputo")},
-        {QStringLiteral("activity"), QStringLiteral("Comércio")},
-        {QStringLiteral("location"), QStringLiteral("Xipamanine")},
-        {QStringLiteral("birthDate"), QStringLiteral("1988-02-14")},
-        {QStringLiteral("address"), QStringLiteral("Av. de Angola, 12")},
-        {QStringLiteral("monthlyIncomeCents"), QStringLiteral("25.000,00")},
-        {QStringLiteral("dependents"), QStringLiteral("2")},
-    });
-    form.push_back(steps::choose(QStringLiteral("maritalStatusInput"), QStringLiteral("Casado")));
-    form.push_back(steps::choose(QStringLiteral("genderInput"), QStringLiteral("female")));
-    form.push_back(steps::click(QStringLiteral("recordFormSubmit")));
-    return form;
+    return individualClientForm(name,
+                                QStringLiteral("cliente.") + QString::number(QRandomGenerator::global()->bounded(100000, 999999))
+                                    + QStringLiteral("@exemplo.co.mz"),
+                                freshDocument());
 }
 
 bool pressAdd(WorkspacePage &page)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/bootstrap/session_test_rig.h"
+#include "support/record_form_steps.h"
 #include "support/server_harness.h"
 
 #include <QList>
@@ -37,10 +38,6 @@ bool settled(WorkspacePage &page);
 // e-mail, or empty when any step was refused.
 QString inviteMember(testing_support::ServerHarness &server, const QString &managerToken, const QString &role,
                      const QString &name, const QString &password);
-
-// Steps that type each (field key, text) pair into the record form's input
-// of that key.
-std::vector<testing_support::ScriptedDialogService::Step> typing(const QList<QPair<QString, QString>> &answers);
 
 // A document number no other test uses.
 QString freshDocument();

@@ -6,6 +6,7 @@
 
 #include "support/await.h"
 #include "support/member_stack.h"
+#include "support/record_form_steps.h"
 #include "support/scripted_dialog_service.h"
 #include "support/scripted_file_service.h"
 #include "support/scripted_workspace_host.h"
@@ -47,14 +48,6 @@ struct MemberWorkspace
     ScriptedWorkspaceHost host;
     ClientActions clients;
 };
-
-std::vector<ScriptedDialogService::Step> typing(const QList<QPair<QString, QString>> &answers)
-{
-    std::vector<ScriptedDialogService::Step> result;
-    for (const auto &[key, text] : answers)
-        result.push_back(steps::type(key + QStringLiteral("Input"), text));
-    return result;
-}
 
 // Taps the client look-up of the form; the picker comes up over it.
 void tapClientLookUp(QDialog &dialog)
@@ -126,24 +119,10 @@ private slots:
 
         // An individual client.
         host.setRoute(QStringLiteral("clients"));
-        std::vector<ScriptedDialogService::Step> individual = typing({
-            {QStringLiteral("name"), QStringLiteral("Ana Mussa")},
-            {QStringLiteral("email"), QStringLiteral("ana.mussa@exemplo.co.mz")},
-            {QStringLiteral("phone"), QStringLiteral("841234567")},
-            {QStringLiteral("document"), QStringLiteral("110100123456A")},
-            {QStringLiteral("documentIssuedAt"), QStringLiteral("2019-04-10")},
-            {QStringLiteral("documentIssuedPlace"), QStringLiteral("Maputo")},
-            {QStringLiteral("activity"), QStringLiteral("Comércio")},
-            {QStringLiteral("location"), QStringLiteral("Xipamanine")},
-            {QStringLiteral("birthDate"), QStringLiteral("1988-02-14")},
-            {QStringLiteral("address"), QStringLiteral("Av. de Angola, 12")},
-            {QStringLiteral("monthlyIncomeCents"), QStringLiteral("25.000,00")},
-            {QStringLiteral("dependents"), QStringLiteral("2")},
-        });
-        individual.push_back(steps::choose(QStringLiteral("maritalStatusInput"), QStringLiteral("Casado")));
-        individual.push_back(steps::choose(QStringLiteral("genderInput"), QStringLiteral("female")));
-        individual.push_back(steps::click(QStringLiteral("recordFormSubmit")));
-        workspace.dialogs.expect(QStringLiteral("recordForm"), individual);
+        workspace.dialogs.expect(QStringLiteral("recordForm"),
+                                 individualClientForm(QStringLiteral("Ana Mussa"),
+                                                      QStringLiteral("ana.mussa@exemplo.co.mz"),
+                                                      QStringLiteral("110100123456A")));
         QVERIFY(await(createRecord(host, workspace.clients)).ok());
         QVERIFY2(workspace.dialogs.failures().isEmpty(), qPrintable(workspace.dialogs.failures().join(u'\n')));
         QVERIFY2(host.feedbacks().size() == 1 && host.feedbacks().last().success, qPrintable(feedbackText(host)));
